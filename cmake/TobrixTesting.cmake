@@ -1,0 +1,36 @@
+# One private PostgreSQL server per test run: a CTest fixture starts it before the
+# first test and stops it after the last, also when tests fail. Every test gets
+# a database of its own, copied from the template that holds the whole schema.
+set(TOBRIX_PGTEST_DIR "" CACHE PATH "Folder of the test cluster (default: a folder under /tmp for this build)")
+if(NOT TOBRIX_PGTEST_DIR)
+  string(MD5 _tobrix_build_hash "${CMAKE_BINARY_DIR}")
+  string(SUBSTRING "${_tobrix_build_hash}" 0 10 _tobrix_build_hash)
+  set(TOBRIX_PGTEST_DIR "/tmp/tobrix-pgtest-${_tobrix_build_hash}")
+endif()
+
+add_test(NAME pgtest_start
+         COMMAND ${CMAKE_SOURCE_DIR}/scripts/pgtest start ${TOBRIX_PGTEST_DIR} ${CMAKE_SOURCE_DIR})
+add_test(NAME pgtest_stop
+         COMMAND ${CMAKE_SOURCE_DIR}/scripts/pgtest stop ${TOBRIX_PGTEST_DIR})
+set_tests_properties(pgtest_start PROPERTIES FIXTURES_SETUP pgserver)
+set_tests_properties(pgtest_stop PROPERTIES FIXTURES_CLEANUP pgserver)
+
+set(TOBRIX_TEST_ENV
+    "TOBRIX_TEST_PGHOST=${TOBRIX_PGTEST_DIR}/socket"
+    "TOBRIX_TEST_TEMPLATE=tobrix_template"
+    "QT_QPA_PLATFORM=offscreen"
+    "TOBRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    "TOBRIX_PLUGIN_DIR=${TOBRIX_PLUGIN_DIR}"
+    "LC_ALL=C.UTF-8")
+
+# tobrix_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# Builds one GoogleTest program and registers each of its tests with CTest, all
+# of them needing the test server.
+function(tobrix_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE tobrix_testsupport ${T_LIBS} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES FIXTURES_REQUIRED pgserver ENVIRONMENT "${TOBRIX_TEST_ENV}" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,447 @@
+#include "DBBaseMan.h"
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace tbx {
+
+// ------------------------------------------------------------ the result set
+struct TDBBaseMan::Result {
+    PGresult* res = nullptr;
+    explicit Result(PGresult* r) : res(r) {}
+    ~Result() { PQclear(res); }
+};
+
+namespace {
+
+TFieldType fieldTypeOf(Oid oid)
+{
+    switch (oid) {
+    case 16: return ftBoolean;
+    case 20: return ftLargeint;
+    case 21: return ftSmallint;
+    case 23: case 26: return ftInteger;
+    case 700: case 701: case 1700: return ftFloat;
+    case 790: return ftCurrency;
+    case 1082: return ftDate;
+    case 1083: return ftTime;
+    case 1114: case 1184: return ftDateTime;
+    case 17: return ftBlob;
+    case 25: return ftMemo;
+    default: return ftString;
+    }
+}
+
+inline int digits(const char* p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v * 10 + (p[i] - '0');
+    return v;
+}
+
+// "YYYY-MM-DD[ HH:MM:SS[.ffffff]][+TZ]" as the server writes it in ISO style.
+TDateTime parseTimestamp(const char* s, int len)
+{
+    if (len < 10 || s[4] != '-')
+        return TDateTime(0.0);
+    static const QDate epoch(1899, 12, 30);
+    QDate d(digits(s, 4), digits(s + 5, 2), digits(s + 8, 2));
+    double v = double(epoch.daysTo(d));
+    if (len >= 19 && s[13] == ':') {
+        double secs = digits(s + 11, 2) * 3600.0 + digits(s + 14, 2) * 60.0 + digits(s + 17, 2);
+        if (len > 20 && s[19] == '.') {
+            double scale = 0.1, frac = 0;
+            for (int i = 20; i < len && s[i] >= '0' && s[i] <= '9'; ++i, scale /= 10)
+                frac += (s[i] - '0') * scale;
+            secs += frac;
+        }
+        double f = secs / 86400.0;
+        v = v >= 0 ? v + f : v - f;
+    }
+    return TDateTime(v);
+}
+
+TDateTime parseTime(const char* s, int len)
+{
+    if (len < 8)
+        return TDateTime(0.0);
+    double secs = digits(s, 2) * 3600.0 + digits(s + 3, 2) * 60.0 + digits(s + 6, 2);
+    return TDateTime(secs / 86400.0);
+}
+
+class PgDataSet final : public TDataSet {
+public:
+    explicit PgDataSet(std::shared_ptr<void> holder, PGresult* res)
+        : holder_(std::move(holder)), res_(res), rows_(PQntuples(res))
+    {
+        const int n = PQnfields(res);
+        std::vector<TFieldDef> defs;
+        defs.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            TFieldType t = fieldTypeOf(PQftype(res, i));
+            int size = 0;
+            int mod = PQfmod(res, i);
+            if (t == ftString && mod > 4)
+                size = mod - 4;
+            defs.push_back(TFieldDef{QString::fromUtf8(PQfname(res, i)), t, size});
+        }
+        defineFields(std::move(defs));
+        resetPosition();
+    }
+
+protected:
+    int rowCount() const override { return rows_; }
+    bool cellIsNull(int row, int col) const override { return PQgetisnull(res_, row, col); }
+    QString cellString(int row, int col) const override
+    {
+        return QString::fromUtf8(PQgetvalue(res_, row, col), PQgetlength(res_, row, col));
+    }
+    long long cellInt(int row, int col) const override
+    {
+        const char* p = PQgetvalue(res_, row, col);
+        if (IsIntegerType(FieldDef(col).DataType))
+            return std::strtoll(p, nullptr, 10);
+        if (FieldDef(col).DataType == ftBoolean)
+            return *p == 't' ? 1 : 0;
+        return (long long)std::strtod(p, nullptr);
+    }
+    double cellFloat(int row, int col) const override
+    {
+        return std::strtod(PQgetvalue(res_, row, col), nullptr);
+    }
+    TDateTime cellDateTime(int row, int col) const override
+    {
+        const char* p = PQgetvalue(res_, row, col);
+        const int len = PQgetlength(res_, row, col);
+        if (FieldDef(col).DataType == ftTime)
+            return parseTime(p, len);
+        if (IsDateType(FieldDef(col).DataType))
+            return parseTimestamp(p, len);
+        return TDateTime(std::strtod(p, nullptr));
+    }
+    bool cellBool(int row, int col) const override
+    {
+        const char* p = PQgetvalue(res_, row, col);
+        return *p == 't' || *p == 'T' || *p == '1';
+    }
+    QByteArray cellBytes(int row, int col) const override
+    {
+        const char* p = PQgetvalue(res_, row, col);
+        if (FieldDef(col).DataType != ftBlob)
+            return QByteArray(p, PQgetlength(res_, row, col));
+        size_t len = 0;
+        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(p), &len);
+        QByteArray out(reinterpret_cast<const char*>(raw), qsizetype(len));
+        PQfreemem(raw);
+        return out;
+    }
+    QVariant cellValue(int row, int col) const override
+    {
+        const TFieldType t = FieldDef(col).DataType;
+        if (IsIntegerType(t))
+            return QVariant::fromValue(cellInt(row, col));
+        if (IsFloatType(t))
+            return QVariant::fromValue(cellFloat(row, col));
+        if (IsDateType(t))
+            return QVariant(cellDateTime(row, col).ToQDateTime());
+        if (t == ftBoolean)
+            return QVariant(cellBool(row, col));
+        if (t == ftBlob)
+            return QVariant(cellBytes(row, col));
+        return QVariant(cellString(row, col));
+    }
+
+private:
+    std::shared_ptr<void> holder_;   // keeps the PGresult alive
+    PGresult* res_;
+    int rows_;
+};
+
+// A parameter's value as libpq takes it: text, '.' in numbers, ISO dates.
+struct BoundValues {
+    std::vector<std::string> texts;
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    std::vector<Oid> types;
+};
+
+void bind(const TParams& params, BoundValues& b)
+{
+    const int n = params.Count();
+    b.texts.resize(size_t(n));
+    b.values.resize(size_t(n));
+    b.lengths.resize(size_t(n));
+    b.formats.resize(size_t(n));
+    b.types.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const TParam& p = params[i];
+        size_t k = size_t(i);
+        b.types[k] = 0;   // the server infers the type from the statement
+        b.formats[k] = 0;
+        if (p.IsNull()) {
+            b.values[k] = nullptr;
+            b.lengths[k] = 0;
+            continue;
+        }
+        if (p.DataType == ftBlob || p.DataType == ftBytes || p.DataType == ftVarBytes) {
+            b.texts[k] = p.Value.toByteArray().toStdString();
+            b.types[k] = 17;
+            b.formats[k] = 1;
+        } else if (IsIntegerType(p.DataType)) {
+            b.texts[k] = std::to_string(p.Value.toLongLong());
+        } else if (IsFloatType(p.DataType)) {
+            b.texts[k] = SqlFloat(p.Value.toDouble()).toStdString();
+        } else if (IsDateType(p.DataType)) {
+            QDateTime dt = TDateTime(p.Value.toDouble()).ToQDateTime();
+            b.texts[k] = dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
+        } else if (p.DataType == ftBoolean) {
+            b.texts[k] = p.Value.toBool() ? "true" : "false";
+        } else {
+            b.texts[k] = p.Value.toString().toStdString();
+        }
+        b.values[k] = b.texts[k].data();
+        b.lengths[k] = int(b.texts[k].size());
+    }
+}
+
+bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QChar('_'); }
+
+// Replaces ":name" with "$n" (outside quotes, not "::" casts), adding the
+// names to params in order of first appearance when they are missing.
+QString translateNamed(const QString& sql, TParams* params)
+{
+    if (!sql.contains(QChar(':')))
+        return sql;
+    QString out;
+    out.reserve(sql.size());
+    const int n = sql.size();
+    QChar quote;
+    for (int i = 0; i < n; ++i) {
+        QChar c = sql[i];
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QChar('\'') || c == QChar('"')) {
+            quote = c;
+            out += c;
+            continue;
+        }
+        if (c == QChar(':') && i + 1 < n && sql[i + 1] == QChar(':')) {
+            out += QStringLiteral("::");
+            ++i;
+            continue;
+        }
+        if (c == QChar(':') && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == QChar('_'))
+            && (i == 0 || !isIdentChar(sql[i - 1]))) {
+            int j = i + 1;
+            while (j < n && isIdentChar(sql[j]))
+                ++j;
+            QString name = sql.mid(i + 1, j - i - 1);
+            if (params) {
+                int k = params->IndexOf(name);
+                if (k < 0)
+                    k = params->Add(name, ftString, QVariant());
+                out += TParams::Placeholder(k);
+            } else {
+                out += sql.mid(i, j - i);
+            }
+            i = j - 1;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+QString escapeLike(const QString& v)
+{
+    QString t = v;
+    t.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
+    t.replace(QStringLiteral("%"), QStringLiteral("\\%"));
+    t.replace(QStringLiteral("_"), QStringLiteral("\\_"));
+    return t;
+}
+
+void noNotices(void*, const char*) {}
+
+} // namespace
+
+// ------------------------------------------------------------ the manager
+TDBBaseMan::TDBBaseMan(const QString& conninfo)
+{
+    conn_ = PQconnectdb(conninfo.toUtf8().constData());
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+        QString err = conn_ ? QString::fromUtf8(PQerrorMessage(conn_)).trimmed() : QStringLiteral("няма памет");
+        if (conn_)
+            PQfinish(conn_);
+        conn_ = nullptr;
+        FLastErr = err;
+        throw EDatabaseError(QStringLiteral("Няма връзка с базата данни: ") + err);
+    }
+    PQsetClientEncoding(conn_, "UTF8");
+    PQsetNoticeProcessor(conn_, noNotices, nullptr);
+    ExecSql(QStringLiteral("set datestyle to ISO, YMD"));
+    ExecSql(QStringLiteral("create temporary table if not exists %1 (did integer)").arg(_USHName));
+}
+
+TDBBaseMan::~TDBBaseMan()
+{
+    datasets_.clear();
+    if (conn_)
+        PQfinish(conn_);
+}
+
+void TDBBaseMan::fail(const QString& text)
+{
+    FLastErr = text;
+    throw EDatabaseError(text);
+}
+
+std::shared_ptr<TDBBaseMan::Result> TDBBaseMan::run(const QString& sql, TParams* params)
+{
+    if (!conn_)
+        fail(QStringLiteral("Няма връзка с базата данни"));
+    const QString text = params ? translateNamed(sql, params) : sql;
+    const QByteArray utf8 = text.toUtf8();
+    PGresult* res;
+    if (params && params->Count() > 0) {
+        BoundValues b;
+        bind(*params, b);
+        res = PQexecParams(conn_, utf8.constData(), params->Count(), b.types.data(), b.values.data(),
+                           b.lengths.data(), b.formats.data(), 0);
+    } else {
+        res = PQexecParams(conn_, utf8.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    }
+    auto result = std::make_shared<Result>(res);
+    ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        QString err = res ? QString::fromUtf8(PQresultErrorMessage(res)) : QString::fromUtf8(PQerrorMessage(conn_));
+        fail(err.trimmed());
+    }
+    FLastErr.clear();
+    return result;
+}
+
+TDataSetPtr TDBBaseMan::GetDS(const QString& qname, const QString& sql, TParams* params, bool, bool)
+{
+    auto result = run(sql, params);
+    PGresult* res = result->res;
+    auto ds = std::make_shared<PgDataSet>(std::static_pointer_cast<void>(result), res);
+    if (!qname.isEmpty())
+        datasets_.insert(qname.toLower(), ds);
+    return ds;
+}
+
+void TDBBaseMan::freeDS(const QString& qname) { datasets_.remove(qname.toLower()); }
+
+TDataSetPtr TDBBaseMan::FindDS(const QString& qname) const { return datasets_.value(qname.toLower()); }
+
+int TDBBaseMan::ExecSql(const QString& sql, TParams* params, bool)
+{
+    auto result = run(sql, params);
+    const char* n = PQcmdTuples(result->res);
+    return n && *n ? std::atoi(n) : 0;
+}
+
+std::unique_ptr<TParams> TDBBaseMan::GetQueryParams(const QString& sql) const
+{
+    auto params = std::make_unique<TParams>();
+    translateNamed(sql, params.get());
+    return params;
+}
+
+long long TDBBaseMan::SequenceNextVal(const QString& sequence)
+{
+    TParams p;
+    p.Add(QStringLiteral("seq"), ftString, sequence);
+    auto ds = GetDS(QString(), QStringLiteral("select nextval($1::text::regclass)"), &p);
+    return ds->Fields(0).AsLargeInt();
+}
+
+void TDBBaseMan::starttransaction()
+{
+    if (inTransaction_)
+        fail(QStringLiteral("Вече има започната транзакция"));
+    ExecSql(QStringLiteral("begin"));
+    inTransaction_ = true;
+}
+
+void TDBBaseMan::commit()
+{
+    if (!inTransaction_)
+        fail(QStringLiteral("Няма започната транзакция"));
+    inTransaction_ = false;
+    ExecSql(QStringLiteral("commit"));
+}
+
+void TDBBaseMan::rollback()
+{
+    if (!inTransaction_)
+        return;
+    inTransaction_ = false;
+    ExecSql(QStringLiteral("rollback"));
+}
+
+QString TDBBaseMan::addprmval(TParams& params, const QString& column, TFieldType type, const QVariant& value,
+                              int mode)
+{
+    const QString name = QStringLiteral("prm_%1_%2").arg(column).arg(++paramSerial_);
+    if (IsTextType(type) && mode != mmEquals) {
+        QString pattern = escapeLike(value.toString());
+        pattern = mode == mmBegins ? pattern + QStringLiteral("%") : QStringLiteral("%") + pattern + QStringLiteral("%");
+        QString ph = addprmvalPNM(params, name, ftString, pattern);
+        return QStringLiteral("%1 ilike %2").arg(column, ph);
+    }
+    QString ph = addprmvalPNM(params, name, type, value);
+    return QStringLiteral("%1=%2").arg(column, ph);
+}
+
+QString TDBBaseMan::addprmvalPNM(TParams& params, const QString& name, TFieldType type, const QVariant& value)
+{
+    return TParams::Placeholder(params.Add(name, type, value));
+}
+
+void TDBBaseMan::addUpdParams(TParams& params, QString& cols, QString& vals, const QString& column,
+                              TFieldType type, const QVariant& value)
+{
+    cols += QStringLiteral(",") + column;
+    vals += QStringLiteral(",") + addprmvalPNM(params, QStringLiteral("upd_") + column, type, value);
+}
+
+QString TDBBaseMan::SQLBetween(const QString& column, const QString& low, const QString& high)
+{
+    return QStringLiteral("(%1 between %2 and %3)").arg(column, low, high);
+}
+
+QString TDBBaseMan::CurrentRole()
+{
+    return GetDS(QString(), QStringLiteral("select session_user"))->Fields(0).AsString();
+}
+
+TTransactionGuard::~TTransactionGuard()
+{
+    if (!done_) {
+        try {
+            db_.rollback();
+        } catch (...) {
+            // The connection may be gone; nothing more can be undone here.
+        }
+    }
+}
+
+void TTransactionGuard::Commit()
+{
+    done_ = true;
+    db_.commit();
+}
+
+} // namespace tbx

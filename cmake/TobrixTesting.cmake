@@ -29,7 +29,7 @@ set(TOBRIX_TEST_ENV
 function(tobrix_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE tobrix_testsupport ${T_LIBS} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE tobrix_testsupport tobrix_testmain ${T_LIBS} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES FIXTURES_REQUIRED pgserver ENVIRONMENT "${TOBRIX_TEST_ENV}" TIMEOUT 300)

@@ -1,0 +1,118 @@
+#include "TbxCommon.h"
+
+#include "host/hqbase/Params.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QTextStream>
+#include <cstdio>
+
+namespace tbx {
+
+namespace {
+
+inline bool keptChar(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')
+        || (c >= 0x0400 && c <= 0x045F);
+}
+
+} // namespace
+
+QString AClearStr(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s)
+        if (keptChar(c.unicode()))
+            out += c;
+    return out.toUpper();
+}
+
+QString ANum4Search(const QString& number) { return AClearStr(number); }
+
+QString strdt(TDateTime d)
+{
+    if (d.IsZero())
+        return QString();
+    return FormatDateTime(QStringLiteral("dd.mm.yyyy"), d);
+}
+
+QString strdttms(TDateTime d)
+{
+    if (d.IsZero())
+        return QString();
+    return FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn:ss"), d);
+}
+
+QString GetBeforDelimiter(QString& line, const QString& delimiter)
+{
+    const int i = delimiter.isEmpty() ? -1 : line.indexOf(delimiter);
+    if (i < 0) {
+        QString all = line;
+        line.clear();
+        return all;
+    }
+    QString before = line.left(i);
+    line = line.mid(i + delimiter.size());
+    return before;
+}
+
+QString getbeforesc(QString& line) { return GetBeforDelimiter(line, QStringLiteral(";")); }
+
+QString DebugLogTarget()
+{
+    const QString v = qEnvironmentVariable("TOBRIX_DEBUG_LOG");
+    if (v.isEmpty())
+        return QString();
+    if (v == QStringLiteral("stderr"))
+        return v;
+    if (v == QStringLiteral("1") || v == QStringLiteral("file"))
+        return QDir(QDir::tempPath()).filePath(QStringLiteral("tobrix_debug.log"));
+    return v;
+}
+
+namespace {
+
+void writeLine(const QString& where, const QString& text)
+{
+    const QString target = DebugLogTarget();
+    if (target.isEmpty())
+        return;
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    const QString line = FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"), Now()) + QStringLiteral(" [")
+        + where + QStringLiteral("] ") + text + QStringLiteral("\n");
+    if (target == QStringLiteral("stderr")) {
+        std::fputs(line.toUtf8().constData(), stderr);
+        return;
+    }
+    QFile f(target);
+    if (f.open(QIODevice::Append | QIODevice::WriteOnly))
+        f.write(line.toUtf8());
+}
+
+} // namespace
+
+void ODS2S(const QString& where, const QString& text) { writeLine(where, text); }
+
+void ODSSE(const QString& where, const std::exception& e) { writeLine(where, QStringLiteral("ГРЕШКА: ") + ExceptionText(e)); }
+
+void ODSSE(const QString& where, const QString& error) { writeLine(where, QStringLiteral("ГРЕШКА: ") + error); }
+
+void ODSPRMS(const QString& where, const QString& sql, const TParams* params)
+{
+    if (DebugLogTarget().isEmpty())
+        return;
+    QString text = sql;
+    if (params)
+        for (int i = 0; i < params->Count(); ++i) {
+            const TParam& p = (*params)[i];
+            text += QStringLiteral("\n  %1 %2=%3").arg(TParams::Placeholder(i), p.Name,
+                                                    p.IsNull() ? QStringLiteral("NULL") : p.AsString());
+        }
+    writeLine(where, text);
+}
+
+} // namespace tbx

@@ -1,0 +1,319 @@
+#include "HQDocbase.h"
+
+#include "host/common/TbxCommon.h"
+
+#include <QRegularExpression>
+
+namespace tbx {
+
+// ------------------------------------------------------------ parameters
+TRegParams TRegParams::Parse(const QString& text)
+{
+    TRegParams p;
+    static const QRegularExpression sep(QStringLiteral("[;\\r\\n]"));
+    const QStringList parts = text.split(sep, Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        const int eq = part.indexOf(QChar('='));
+        if (eq < 0)
+            continue;
+        const QString key = Trim(part.left(eq)).toLower();
+        const QString value = Trim(part.mid(eq + 1));
+        if (key == QStringLiteral("regind"))
+            p.RegIndId = int(StrToIntDef(value, 0));
+        else if (key == QStringLiteral("service"))
+            p.ServiceId = int(StrToIntDef(value, 0));
+        else if (key == QStringLiteral("series")) {
+            p.Series = value;
+            p.HasSeries = true;
+        } else if (key == QStringLiteral("linked"))
+            p.Linked = value == QStringLiteral("1") || SameText(value, QStringLiteral("T"))
+                || SameText(value, QStringLiteral("true"));
+    }
+    return p;
+}
+
+QString TRegParams::ToText() const
+{
+    QStringList parts;
+    parts << QStringLiteral("regind=%1").arg(RegIndId);
+    if (HasSeries)
+        parts << QStringLiteral("series=") + Series;
+    parts << QStringLiteral("service=%1").arg(ServiceId);
+    parts << QStringLiteral("linked=%1").arg(Linked ? 1 : 0);
+    return parts.join(QChar(';'));
+}
+
+// ------------------------------------------------------------ the object
+tHQDocbase::tHQDocbase(TDBBaseMan& db) : db_(db) {}
+
+tHQDocbase::~tHQDocbase() = default;
+
+void tHQDocbase::ClearParams()
+{
+    RegIndId = 0;
+    ServiceId = 0;
+    LinkedDoc = false;
+    UserId = 0;
+    PlugId = 0;
+    ExecId = 0;
+    fUse4Imp = false;
+    DiiText.clear();
+    TypedIdTXT.clear();
+    TypedDtZav = TDateTime();
+    DocId = 0;
+    IdTXT.clear();
+    DtZav = TDateTime();
+    DtCor = TDateTime();
+    DtEnd = TDateTime();
+    About.clear();
+    Str1.clear();
+    CadNum.clear();
+    Price = 0;
+    PriceSet = false;
+    ParentId = 0;
+    ToNumber.clear();
+    Cors.clear();
+}
+
+void tHQDocbase::setUserId(int userId) { UserId = userId; }
+void tHQDocbase::setPlugId(int plugId) { PlugId = plugId; }
+void tHQDocbase::setExecId(int execId) { ExecId = execId; }
+
+void tHQDocbase::SetFromDii(const QString& dii)
+{
+    DiiText = dii;
+    const TRegParams p = TRegParams::Parse(dii);
+    RegIndId = p.RegIndId;
+    ServiceId = p.ServiceId;
+    LinkedDoc = p.Linked;
+}
+
+void tHQDocbase::setIdTXT(const QString& number) { TypedIdTXT = number; }
+void tHQDocbase::setdtzav(TDateTime regDate) { TypedDtZav = regDate; }
+void tHQDocbase::setfUse4Imp(bool use) { fUse4Imp = use; }
+void tHQDocbase::setdtCor(TDateTime docDate) { DtCor = docDate; }
+void tHQDocbase::setdtEnd(TDateTime endDate) { DtEnd = endDate; }
+void tHQDocbase::setAbout(const QString& about) { About = about; }
+void tHQDocbase::setStr1(const QString& comment) { Str1 = comment; }
+void tHQDocbase::setCADNUM(const QString& certificate) { CadNum = certificate; }
+void tHQDocbase::setprice(double price)
+{
+    Price = price;
+    PriceSet = true;
+}
+void tHQDocbase::setParentId(int parentId) { ParentId = parentId; }
+void tHQDocbase::settoNumber(const QString& number) { ToNumber = number; }
+
+void tHQDocbase::SetAcor(int corId, const QString& name) { Cors.push_back(TCor{corId, name}); }
+
+int tHQDocbase::GetRealParentID(int docId, QString& number, bool& flag)
+{
+    // A document linked to a linked document hangs under the first one of the chain.
+    number.clear();
+    flag = false;
+    int id = docId;
+    for (int depth = 0; depth < 32 && id > 0; ++depth) {
+        auto ds = db_.GetDS(QString(),
+                            FormatSql(QStringLiteral("select doc_id, doc_idtxt, doc_parent from documents where doc_id=%d"), {id}));
+        if (ds->IsEmpty())
+            break;
+        flag = true;
+        number = ds->FieldByName(QStringLiteral("doc_idtxt")).AsString();
+        const int parent = ds->FieldByName(QStringLiteral("doc_parent")).AsInteger();
+        if (parent <= 0)
+            return id;
+        id = parent;
+    }
+    return flag ? id : docId;
+}
+
+QString tHQDocbase::nextNumber(int year)
+{
+    QString prefix;
+    const TRegParams p = TRegParams::Parse(DiiText);
+    if (RegIndId > 0) {
+        auto ds = db_.GetDS(QString(),
+                            FormatSql(QStringLiteral("select ri_prefix from regind_nom where regind_id=%d"), {RegIndId}));
+        if (ds->IsEmpty())
+            throw EDatabaseError(QStringLiteral("Няма регистров индекс %1").arg(RegIndId));
+        prefix = ds->Fields(0).AsString();
+    }
+    if (p.HasSeries)
+        prefix = p.Series;
+    // The counter row is locked by the update until the registration ends, so
+    // two registrations never get the same number.
+    auto ds = db_.GetDS(QString(),
+                        FormatSql(QStringLiteral("insert into regind_counters(rc_regind, rc_year, rc_last) values(%d, %d, 1) "
+                                                 "on conflict (rc_regind, rc_year) do update set rc_last = regind_counters.rc_last + 1 "
+                                                 "returning rc_last"),
+                                  {RegIndId, year}));
+    const int n = ds->Fields(0).AsInteger();
+    lastRegNum_ = n;
+    return prefix + QString::number(n);
+}
+
+int tHQDocbase::register_()
+{
+    if (PlugId <= 0 && DiiText.isEmpty())
+        throw EDatabaseError(QStringLiteral("Не е зададен вид на документа"));
+    const bool typed = fUse4Imp || !Trim(TypedIdTXT).isEmpty();
+    if (fUse4Imp && Trim(TypedIdTXT).isEmpty())
+        throw EDatabaseError(QStringLiteral("Не е въведен номер на документа"));
+
+    TDateTime regDate = (fUse4Imp && !TypedDtZav.IsZero()) ? TypedDtZav : TDateTime();
+    if (regDate.IsZero()) {
+        auto now = db_.GetDS(QString(), QStringLiteral("select localtimestamp"));
+        regDate = now->Fields(0).AsDateTime();
+    }
+    const int year = YearOf(regDate);
+
+    QString number;
+    lastRegNum_ = 0;
+    if (typed)
+        number = Trim(TypedIdTXT);
+    else
+        number = nextNumber(year);
+
+    TParams prm;
+    QString cols = QStringLiteral("doc_idtxt,doc_numsrc,doc_regind,doc_year,doc_dtzav,doc_plugid,doc_req");
+    QString vals = TDBBaseMan::addprmvalPNM(prm, QStringLiteral("idtxt"), ftString, number) + QStringLiteral(",")
+        + TDBBaseMan::addprmvalPNM(prm, QStringLiteral("numsrc"), ftString, ANum4Search(number))
+        + FormatSql(QStringLiteral(",%d,%d,"), {RegIndId, year})
+        + TDBBaseMan::addprmvalPNM(prm, QStringLiteral("dtzav"), ftDateTime, QVariant::fromValue(regDate.Value))
+        + FormatSql(QStringLiteral(",%d,"), {PlugId})
+        + (UserId > 0 ? QString::number(UserId) : QStringLiteral("null"));
+    if (lastRegNum_ > 0)
+        TDBBaseMan::addUpdParams(prm, cols, vals, QStringLiteral("doc_regnum"), ftInteger, lastRegNum_);
+    if (!DtCor.IsZero())
+        TDBBaseMan::addUpdParams(prm, cols, vals, QStringLiteral("doc_dtcor"), ftDateTime, QVariant::fromValue(DtCor.Value));
+    if (!DtEnd.IsZero())
+        TDBBaseMan::addUpdParams(prm, cols, vals, QStringLiteral("doc_dtend"), ftDateTime, QVariant::fromValue(DtEnd.Value));
+    if (!About.isEmpty())
+        TDBBaseMan::addUpdParams(prm, cols, vals, QStringLiteral("doc_about"), ftString, About);
+    if (!Str1.isEmpty())
+        TDBBaseMan::addUpdParams(prm, cols, vals, QStringLiteral("doc_str1"), ftString, Str1);
+    if (!CadNum.isEmpty())
+        TDBBaseMan::addUpdParams(prm, cols, vals, QStringLiteral("doc_cadnum"), ftString, CadNum);
+    if (PriceSet)
+        TDBBaseMan::addUpdParams(prm, cols, vals, QStringLiteral("doc_price"), ftFloat, Price);
+    if (ExecId > 0)
+        TDBBaseMan::addUpdParams(prm, cols, vals, QStringLiteral("doc_exec"), ftInteger, ExecId);
+    if (ServiceId > 0)
+        TDBBaseMan::addUpdParams(prm, cols, vals, QStringLiteral("doc_service"), ftInteger, ServiceId);
+    if (ParentId > 0) {
+        TDBBaseMan::addUpdParams(prm, cols, vals, QStringLiteral("doc_parent"), ftInteger, ParentId);
+        TDBBaseMan::addUpdParams(prm, cols, vals, QStringLiteral("doc_tonumber"), ftString, ToNumber);
+    }
+    if (PlugId > 0) {
+        // The kind's text, as document lists show it next to the number.
+        TDBBaseMan::addUpdParams(prm, cols, vals, QStringLiteral("doc_txttype"), ftString, kindText());
+    }
+
+    auto ds = db_.GetDS(QString(), QStringLiteral("insert into documents(") + cols + QStringLiteral(") values(") + vals
+                            + QStringLiteral(") returning doc_id"),
+                        &prm);
+    const int id = ds->Fields(0).AsInteger();
+
+    int order = 0;
+    for (const TCor& c : Cors) {
+        TParams cp;
+        const QString ph = TDBBaseMan::addprmvalPNM(cp, QStringLiteral("name"), ftString, c.Name);
+        db_.ExecSql(FormatSql(QStringLiteral("insert into doccor(dc_docid, dc_corid, dc_order, dc_name) values(%d, %d, %d, "), {id, c.Id, ++order})
+                        + ph + QStringLiteral(")"),
+                    &cp);
+    }
+    DocId = id;
+    IdTXT = number;
+    DtZav = regDate;
+    return id;
+}
+
+QString tHQDocbase::kindText() const
+{
+    switch (PlugId) {
+    case 3: return QStringLiteral("НП");
+    case 13: return QStringLiteral("Констативен протокол");
+    case 14: return QStringLiteral("Обществена поръчка");
+    case 15: return QStringLiteral("Проект");
+    case 17: return QStringLiteral("Документ ТО");
+    case 20: return QStringLiteral("Констативен документ");
+    case 21: return QStringLiteral("АУАН");
+    case 22: return QStringLiteral("Контрол");
+    case 25: case 26: return QStringLiteral("Фиш");
+    default: return QStringLiteral("Документ");
+    }
+}
+
+int tHQDocbase::insertDoc(bool)
+{
+    struct ResetUse {
+        tHQDocbase& d;
+        ~ResetUse()
+        {
+            d.fUse4Imp = false;
+            d.TypedIdTXT.clear();
+            d.TypedDtZav = TDateTime();
+        }
+    } reset{*this};
+    if (db_.InTransaction())
+        return register_();
+    TTransactionGuard guard(db_);
+    const int id = register_();
+    guard.Commit();
+    return id;
+}
+
+void tHQDocbase::LoadDocument(int docId)
+{
+    auto ds = db_.GetDS(QString(), FormatSql(QStringLiteral("select doc_id, doc_idtxt, doc_dtzav, doc_dtcor, doc_dtend, doc_about, "
+                                                            "doc_str1, doc_cadnum, doc_price, doc_plugid, doc_req, doc_exec, "
+                                                            "doc_regind, doc_service, doc_parent, doc_tonumber "
+                                                            "from documents where doc_id=%d"),
+                                             {docId}));
+    if (ds->IsEmpty())
+        throw EDatabaseError(QStringLiteral("Документ %1 не е намерен").arg(docId));
+    ClearParams();
+    DocId = docId;
+    IdTXT = ds->FieldByName(QStringLiteral("doc_idtxt")).AsString();
+    DtZav = ds->FieldByName(QStringLiteral("doc_dtzav")).AsDateTime();
+    DtCor = ds->FieldByName(QStringLiteral("doc_dtcor")).AsDateTime();
+    DtEnd = ds->FieldByName(QStringLiteral("doc_dtend")).AsDateTime();
+    About = ds->FieldByName(QStringLiteral("doc_about")).AsString();
+    Str1 = ds->FieldByName(QStringLiteral("doc_str1")).AsString();
+    CadNum = ds->FieldByName(QStringLiteral("doc_cadnum")).AsString();
+    Price = ds->FieldByName(QStringLiteral("doc_price")).AsFloat();
+    PlugId = ds->FieldByName(QStringLiteral("doc_plugid")).AsInteger();
+    UserId = ds->FieldByName(QStringLiteral("doc_req")).AsInteger();
+    ExecId = ds->FieldByName(QStringLiteral("doc_exec")).AsInteger();
+    RegIndId = ds->FieldByName(QStringLiteral("doc_regind")).AsInteger();
+    ServiceId = ds->FieldByName(QStringLiteral("doc_service")).AsInteger();
+    ParentId = ds->FieldByName(QStringLiteral("doc_parent")).AsInteger();
+    ToNumber = ds->FieldByName(QStringLiteral("doc_tonumber")).AsString();
+    auto cors = db_.GetDS(QString(), FormatSql(QStringLiteral("select dc_corid, dc_name from doccor where dc_docid=%d order by dc_order, dc_id"), {docId}));
+    for (cors->First(); !cors->Eof(); cors->Next())
+        Cors.push_back(TCor{cors->Fields(0).AsInteger(), cors->Fields(1).AsString()});
+}
+
+void tHQDocbase::StartDocService(int docId, int serviceId)
+{
+    if (serviceId < 1)
+        return;
+    db_.ExecSql(FormatSql(QStringLiteral("insert into hq_docservices(ds_docid, ds_service, ds_user) values(%d, %d, %s) "
+                                         "on conflict (ds_docid, ds_service) do nothing"),
+                          {docId, serviceId, UserId > 0 ? QString::number(UserId) : QStringLiteral("null")}));
+    db_.ExecSql(FormatSql(QStringLiteral("update documents set doc_service=%d where doc_id=%d"), {serviceId, docId}));
+}
+
+void tHQDocbase::GenFirstRes(int docId, const QString& text)
+{
+    TParams p;
+    const QString ph = TDBBaseMan::addprmvalPNM(p, QStringLiteral("text"), ftString, text);
+    const int to = ExecId > 0 ? ExecId : UserId;
+    db_.ExecSql(FormatSql(QStringLiteral("insert into hq_tasks(tsk_docid, tsk_resid, tsk_fromres, tsk_text, tsk_info) values(%d, %s, %s, "),
+                          {docId, to > 0 ? QString::number(to) : QStringLiteral("null"),
+                           UserId > 0 ? QString::number(UserId) : QStringLiteral("null")})
+                    + ph + QStringLiteral(", 'F')"),
+                &p);
+}
+
+} // namespace tbx

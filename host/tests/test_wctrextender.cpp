@@ -1,0 +1,241 @@
+#include "host/plugrt/WctrExtender.h"
+#include "tests/support/TestDb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+using namespace tbx;
+using tbxtest::DbTest;
+
+namespace {
+
+// A small form: four bound controls over a table made for the test.
+class BoundForm : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        Db().ExecSql("create table t_bound (b_id integer primary key, b_name varchar(40), b_descr text,"
+                     " b_flag varchar(1), b_kind integer, b_date timestamp, b_other varchar(40))");
+        Db().ExecSql("create table t_doc (d_id integer primary key, d_about varchar(200))");
+        Db().ExecSql("insert into t_bound values (7, 'Иван', 'Описание', 'T', 2, '2026-03-05 10:30', 'x')");
+        Db().ExecSql("insert into t_doc values (7, 'старо')");
+        // every UPDATE statement on t_bound leaves one line here
+        Db().ExecSql("create table t_updlog (n serial)");
+        Db().ExecSql("create function t_bound_upd() returns trigger language plpgsql as "
+                     "$$ begin insert into t_updlog default values; return null; end $$");
+        Db().ExecSql("create trigger t_bound_upd after update on t_bound for each statement execute function t_bound_upd()");
+        form = std::make_unique<QWidget>();
+        edName = new QLineEdit(form.get());
+        mmDescr = new QPlainTextEdit(form.get());
+        chkFlag = new QCheckBox("Флаг", form.get());
+        cbnKind = new QComboBox(form.get());
+        cbnKind->addItem("Първи", 1);
+        cbnKind->addItem("Втори", 2);
+        cbnKind->addItem("Трети", 3);
+        dtpDate = new QDateTimeEdit(form.get());
+        edAbout = new QLineEdit(form.get());
+        ext = std::make_unique<tdbwctrlext>(&Db());
+        ext->UpdateFormat = "update t_bound set %s where b_id=%d";
+        ext->SelectFormat = "select b.*, d_about from t_bound b left join t_doc on d_id=b_id where b_id=%d";
+        ext->AddSetCtrl2Arr(edName, "b_name", "Име", 1000001);
+        ext->AddSetCtrl2Arr(mmDescr, "b_descr", "Описание", 1000002);
+        ext->AddSetCtrl2Arr(chkFlag, "b_flag", "Флаг", 1000003);
+        ext->AddSetCtrl2Arr(cbnKind, "b_kind", "Вид", 1000004);
+        ext->AddSetCtrl2Arr(dtpDate, "b_date", "Дата", 1000005);
+        ext->SetCtrldescr(edAbout, "d_about@update t_doc set d_about=%s where d_id=%d", 1000006, "Относно");
+    }
+    void TearDown() override
+    {
+        ext.reset();
+        form.reset();
+        DbTest::TearDown();
+    }
+    static void focusOut(QWidget* w)
+    {
+        QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &e);
+    }
+    // The UPDATE statements run on t_bound so far.
+    long long updates() { return Count("t_updlog"); }
+
+    std::unique_ptr<QWidget> form;
+    QLineEdit* edName = nullptr;
+    QPlainTextEdit* mmDescr = nullptr;
+    QCheckBox* chkFlag = nullptr;
+    QComboBox* cbnKind = nullptr;
+    QDateTimeEdit* dtpDate = nullptr;
+    QLineEdit* edAbout = nullptr;
+    std::unique_ptr<tdbwctrlext> ext;
+};
+
+} // namespace
+
+TEST_F(BoundForm, FillShowsTheRow)
+{
+    ASSERT_TRUE(ext->FillCtrls(7));
+    EXPECT_EQ(edName->text(), "Иван");
+    EXPECT_EQ(mmDescr->toPlainText(), "Описание");
+    EXPECT_TRUE(chkFlag->isChecked());
+    EXPECT_EQ(cbnKind->currentText(), "Втори");
+    EXPECT_EQ(dtpDate->dateTime(), QDateTime(QDate(2026, 3, 5), QTime(10, 30)));
+    EXPECT_EQ(edAbout->text(), "старо");
+    for (int i = 0; i < ext->Count(); ++i)
+        EXPECT_FALSE(ext->IsChanged(i)) << i;
+    EXPECT_FALSE(ext->FillCtrls(99));
+    EXPECT_EQ(edName->text(), "");
+}
+
+TEST_F(BoundForm, EditOfOneFieldWritesOnlyThatColumn)
+{
+    ASSERT_TRUE(ext->FillCtrls(7));
+    ext->setEditMode(2);
+    // The user types into the description and leaves it.
+    mmDescr->setFocus();
+    mmDescr->setPlainText("Ново описание");
+    focusOut(mmDescr);
+    ASSERT_TRUE(ext->Getwcextender(1)->Changed);
+    EXPECT_EQ(ext->Getwcextender(1)->Text, "Ново описание");
+    Db().ExecSql("update t_bound set b_name='пипнато отвън', b_other='y' where b_id=7");
+    const long long before = updates();
+    QString text;
+    ASSERT_TRUE(ext->update(7, text, true)) << text.toStdString();
+    EXPECT_EQ(text, "Описание");
+    EXPECT_EQ(updates() - before, 1);
+    // Only the changed column was written: the name changed outside stays.
+    EXPECT_EQ(Scalar("select b_descr from t_bound where b_id=7"), "Ново описание");
+    EXPECT_EQ(Scalar("select b_name from t_bound where b_id=7"), "пипнато отвън");
+    EXPECT_EQ(Scalar("select d_about from t_doc where d_id=7"), "старо");
+    // Nothing is left to write.
+    ASSERT_TRUE(ext->update(7, text, true));
+    EXPECT_EQ(updates() - before, 1);
+}
+
+TEST_F(BoundForm, EditInTheFocusedControlIsNotLost)
+{
+    ASSERT_TRUE(ext->FillCtrls(7));
+    ext->setEditMode(2);
+    // Typed, never left: the save button does not take the focus.
+    edName->setText("Петър");
+    emit edName->textEdited("Петър");
+    QString text;
+    ASSERT_TRUE(ext->update(7, text, true)) << text.toStdString();
+    EXPECT_EQ(Scalar("select b_name from t_bound where b_id=7"), "Петър");
+    EXPECT_EQ(Scalar("select b_descr from t_bound where b_id=7"), "Описание");
+}
+
+TEST_F(BoundForm, EveryKindOfControlWritesItsValue)
+{
+    ASSERT_TRUE(ext->FillCtrls(7));
+    ext->setEditMode(2);
+    chkFlag->click();
+    cbnKind->setCurrentIndex(2);
+    dtpDate->setDateTime(QDateTime(QDate(2027, 1, 2), QTime(8, 0)));
+    QString text;
+    ASSERT_TRUE(ext->update(7, text, true)) << text.toStdString();
+    EXPECT_EQ(text, "Флаг;Вид;Дата");
+    EXPECT_EQ(Scalar("select b_flag from t_bound where b_id=7"), "F");
+    EXPECT_EQ(Scalar("select b_kind from t_bound where b_id=7"), "3");
+    EXPECT_EQ(Scalar("select to_char(b_date,'DD.MM.YYYY HH24:MI') from t_bound where b_id=7"), "02.01.2027 08:00");
+    // An emptied field becomes NULL.
+    edName->clear();
+    ASSERT_TRUE(ext->update(7, text, true));
+    EXPECT_EQ(Scalar("select coalesce(b_name,'NULL') from t_bound where b_id=7"), "NULL");
+}
+
+TEST_F(BoundForm, AtColumnRunsItsOwnStatementWithTheValueBound)
+{
+    ASSERT_TRUE(ext->FillCtrls(7));
+    ext->setEditMode(2);
+    const QString hostile = "O'Brien'); delete from t_doc; --";
+    edAbout->setText(hostile);
+    focusOut(edAbout);
+    const long long before = updates();
+    QString text;
+    ASSERT_TRUE(ext->update(7, text, true)) << text.toStdString();
+    EXPECT_EQ(Scalar("select d_about from t_doc where d_id=7"), hostile);
+    EXPECT_EQ(Count("t_doc"), 1);
+    EXPECT_EQ(updates() - before, 0);   // the row's own update had nothing to write
+}
+
+TEST_F(BoundForm, NewRowWritesEveryFilledColumn)
+{
+    Db().ExecSql("insert into t_bound(b_id) values (8)");
+    Db().ExecSql("insert into t_doc(d_id) values (8)");
+    ext->setEditMode(0);
+    ext->ClearControls();
+    edName->setText("Нов");
+    cbnKind->setCurrentIndex(0);
+    edAbout->setText("относно нов");
+    QString text;
+    ASSERT_TRUE(ext->update(8, text, false)) << text.toStdString();
+    EXPECT_EQ(Scalar("select b_name||'|'||b_kind||'|'||b_flag from t_bound where b_id=8"), "Нов|1|F");
+    EXPECT_EQ(Scalar("select coalesce(b_descr,'NULL') from t_bound where b_id=8"), "NULL");
+    EXPECT_EQ(Scalar("select d_about from t_doc where d_id=8"), "относно нов");
+}
+
+TEST_F(BoundForm, FailedUpdateGivesFalseWithTheErrorAndWritesNothing)
+{
+    ASSERT_TRUE(ext->FillCtrls(7));
+    ext->setEditMode(2);
+    edName->setText(QString(60, QChar(u'я')));   // longer than the column
+    edAbout->setText("ново относно");
+    QString text;
+    EXPECT_FALSE(ext->update(7, text, true));
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_TRUE(text.contains("40") || text.contains("long")) << text.toStdString();
+    EXPECT_EQ(Scalar("select d_about from t_doc where d_id=7"), "старо");
+    // The change is still pending: a corrected value goes out on the next try.
+    edName->setText("кратко");
+    ASSERT_TRUE(ext->update(7, text, true)) << text.toStdString();
+    EXPECT_EQ(Scalar("select b_name||'|'||d_about from t_bound, t_doc where b_id=7 and d_id=7"), "кратко|ново относно");
+}
+
+TEST_F(BoundForm, ViewModeLocksAndClearEditFlgForgetsChanges)
+{
+    ASSERT_TRUE(ext->FillCtrls(7));
+    ext->setEditMode(1);
+    EXPECT_TRUE(edName->isReadOnly());
+    EXPECT_TRUE(mmDescr->isReadOnly());
+    EXPECT_FALSE(chkFlag->isEnabled());
+    EXPECT_FALSE(cbnKind->isEnabled());
+    ext->setEditMode(2);
+    EXPECT_FALSE(edName->isReadOnly());
+    EXPECT_TRUE(cbnKind->isEnabled());
+    edName->setText("друго");
+    EXPECT_TRUE(ext->IsChanged(0));
+    ext->ClearEditFlg();
+    EXPECT_FALSE(ext->IsChanged(0));
+    QString text;
+    ASSERT_TRUE(ext->update(7, text, true));
+    EXPECT_EQ(Scalar("select b_name from t_bound where b_id=7"), "Иван");
+    EXPECT_EQ(ext->Getwcextender(3)->CtrlId, 1000004);
+    EXPECT_EQ(ext->Getwcextender(5)->Column, "d_about");
+    EXPECT_EQ(ext->Getwcextender(5)->Caption, "Относно");
+    EXPECT_EQ(ext->Getwcextender(6), nullptr);
+}
+
+TEST_F(BoundForm, SearchConditionOfTheFilledControls)
+{
+    ext->ClearControls();
+    edName->setText("Ив");
+    cbnKind->setCurrentIndex(1);
+    TParams p;
+    QString cond = ext->GetSearchCond(p, mmBegins);
+    EXPECT_EQ(p.Count(), 2);
+    EXPECT_FALSE(cond.contains("Ив"));
+    auto ds = Db().GetDS("s", "select b_id from t_bound b left join t_doc on d_id=b_id where " + cond, &p);
+    ASSERT_EQ(ds->RecordCount(), 1);
+    EXPECT_EQ(ds->Fields(0).AsInteger(), 7);
+    chkFlag->setChecked(true);
+    TParams p2;
+    cond = ext->GetSearchCond(p2, mmEquals);
+    EXPECT_EQ(p2.Count(), 3);
+    EXPECT_EQ(Db().GetDS("s", "select b_id from t_bound where " + cond, &p2)->RecordCount(), 0);   // "Ив" equals nothing
+}

@@ -1,0 +1,568 @@
+#include "platform/ui/VerticalGrid.h"
+
+#include "platform/data/DataSet.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tbx {
+
+// ------------------------------------------------------------ list properties
+
+TcxComboBoxNewProperties::TcxComboBoxNewProperties(QObject* parent) : QAbstractListModel(parent) {}
+TcxComboBoxNewProperties::~TcxComboBoxNewProperties() = default;
+
+void TcxComboBoxNewProperties::LoadItemsFromDataSet(TDataSet& ds, int idColumn, int textColumn)
+{
+    QVector<TcxListItem> items;
+    const int n = ds.RecordCount();
+    items.reserve(n);
+    for (int r = 0; r < n; ++r) {
+        TcxListItem it;
+        it.Id = ds.IsNullAt(r, idColumn) ? 0 : ds.ValueAt(r, idColumn).toLongLong();
+        it.Text = ds.StringAt(r, textColumn);
+        items.push_back(std::move(it));
+    }
+    SetItems(std::move(items));
+}
+
+void TcxComboBoxNewProperties::SetItems(QVector<TcxListItem> items)
+{
+    beginResetModel();
+    items_ = std::move(items);
+    index_.clear();
+    index_.reserve(items_.size());
+    for (int i = int(items_.size()) - 1; i >= 0; --i)
+        index_.insert(items_[i].Id, i);   // the first item of an id wins
+    endResetModel();
+}
+
+int TcxComboBoxNewProperties::IndexOfId(long long id) const
+{
+    return index_.value(id, -1);
+}
+
+QString TcxComboBoxNewProperties::TextOfId(long long id) const
+{
+    const int i = IndexOfId(id);
+    return i < 0 ? QString() : items_[i].Text;
+}
+
+int TcxComboBoxNewProperties::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(items_.size());
+}
+
+QVariant TcxComboBoxNewProperties::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(items_.size()))
+        return {};
+    const TcxListItem& it = items_[index.row()];
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return it.Text;
+    if (role == Qt::UserRole)
+        return it.Id;
+    return {};
+}
+
+// ------------------------------------------------------------ rows
+
+namespace {
+const QDate kNoDate(1899, 12, 30);   // the date edit shows blank on its minimum
+
+bool isTrue(const QVariant& v)
+{
+    return v.isValid() && !v.isNull() && v.toString().trimmed().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+void TcxEditorRow::SetCaption(const QString& c)
+{
+    caption_ = c;
+    if (item_)
+        item_->setText(0, c);
+}
+
+void TcxEditorRow::SetValue(const QVariant& v)
+{
+    if (v.isValid() && !v.isNull()) {
+        switch (kind_) {
+        case ekText:
+        case ekMemo: {
+            QString s = v.toString();
+            if (maxLength_ > 0 && s.size() > maxLength_)
+                s.truncate(maxLength_);
+            value_ = s;
+            break;
+        }
+        case ekList:
+            value_ = v.toLongLong();
+            break;
+        case ekDate:
+            value_ = v.toDouble();
+            break;
+        case ekCheck:
+            value_ = QString(isTrue(v) ? QStringLiteral("T") : QStringLiteral("F"));
+            break;
+        }
+    } else {
+        value_ = QVariant();
+    }
+    showValue();
+}
+
+QString TcxEditorRow::DisplayText() const
+{
+    if (IsNull())
+        return QString();
+    switch (kind_) {
+    case ekList:
+        return props_ ? props_->TextOfId(value_.toLongLong()) : QString();
+    case ekDate:
+        return FormatDateTime(DateFormat, TDateTime(value_.toDouble()));
+    default:
+        return value_.toString();
+    }
+}
+
+void TcxEditorRow::SetMaxLength(int n)
+{
+    maxLength_ = n;
+    if (auto* le = qobject_cast<QLineEdit*>(editor_.data()))
+        le->setMaxLength(n > 0 ? n : 32767);
+    if (!IsNull() && (kind_ == ekText || kind_ == ekMemo))
+        SetValue(value_);
+}
+
+void TcxEditorRow::SetMemoLines(int n)
+{
+    memoLines_ = n;
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(editor_.data())) {
+        pe->setFixedHeight(pe->fontMetrics().lineSpacing() * n + 10);
+        item_->setSizeHint(1, QSize(pe->sizeHint().width(), pe->maximumHeight()));
+    }
+}
+
+void TcxEditorRow::SetVisible(bool v)
+{
+    visible_ = v;
+    if (item_)
+        item_->setHidden(!v);
+}
+
+void TcxEditorRow::SetReadOnly(bool r)
+{
+    readOnly_ = r;
+    if (!editor_)
+        return;
+    if (auto* le = qobject_cast<QLineEdit*>(editor_.data())) le->setReadOnly(r);
+    else if (auto* pe = qobject_cast<QPlainTextEdit*>(editor_.data())) pe->setReadOnly(r);
+    else if (auto* de = qobject_cast<QDateEdit*>(editor_.data())) de->setReadOnly(r);
+    else editor_->setEnabled(!r);
+}
+
+void TcxEditorRow::SetHint(const QString& h)
+{
+    if (item_) {
+        item_->setToolTip(0, h);
+        item_->setToolTip(1, h);
+    }
+}
+
+void TcxEditorRow::showValue()
+{
+    if (!editor_)
+        return;
+    showing_ = true;
+    QSignalBlocker block(editor_.data());
+    switch (kind_) {
+    case ekText:
+        if (auto* le = qobject_cast<QLineEdit*>(editor_.data())) {
+            le->setText(IsNull() ? QString() : value_.toString());
+            le->setCursorPosition(0);
+        }
+        break;
+    case ekMemo:
+        if (auto* pe = qobject_cast<QPlainTextEdit*>(editor_.data()))
+            pe->setPlainText(IsNull() ? QString() : value_.toString());
+        break;
+    case ekList:
+        if (auto* cb = qobject_cast<QComboBox*>(editor_.data()))
+            cb->setCurrentIndex(IsNull() || !props_ ? -1 : props_->IndexOfId(value_.toLongLong()));
+        break;
+    case ekDate:
+        if (auto* de = qobject_cast<QDateEdit*>(editor_.data()))
+            de->setDate(IsNull() ? kNoDate : TDateTime(value_.toDouble()).ToQDate());
+        break;
+    case ekCheck:
+        if (auto* ch = editor_->findChild<QCheckBox*>())
+            ch->setChecked(isTrue(value_));
+        break;
+    }
+    showing_ = false;
+    if (grid_)
+        grid_->paintRow(this);
+}
+
+// ------------------------------------------------------------ categories
+
+void TcxCategoryRow::SetCaption(const QString& c)
+{
+    caption_ = c;
+    if (item_)
+        item_->setText(0, c);
+}
+
+bool TcxCategoryRow::Expanded() const
+{
+    return item_ && item_->isExpanded();
+}
+
+void TcxCategoryRow::SetExpanded(bool e)
+{
+    if (item_)
+        item_->setExpanded(e);
+}
+
+bool TcxCategoryRow::Visible() const
+{
+    return item_ && !item_->isHidden();
+}
+
+void TcxCategoryRow::SetVisible(bool v)
+{
+    if (item_)
+        item_->setHidden(!v);
+}
+
+// ------------------------------------------------------------ grid
+
+TcxVerticalGrid::TcxVerticalGrid(QWidget* parent) : QWidget(parent)
+{
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    tree_ = new QTreeWidget(this);
+    tree_->setColumnCount(2);
+    tree_->setHeaderHidden(true);
+    tree_->setRootIsDecorated(true);
+    tree_->setIndentation(12);
+    tree_->setSelectionMode(QAbstractItemView::NoSelection);
+    tree_->setFocusPolicy(Qt::NoFocus);
+    tree_->setAlternatingRowColors(false);
+    tree_->header()->setStretchLastSection(true);
+    tree_->setColumnWidth(0, 160);
+    tree_->setStyleSheet(QStringLiteral("QTreeWidget::item { border-bottom: 1px solid #d8d8d8; }"));
+    lay->addWidget(tree_);
+    connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* it) {
+        for (auto& c : cats_)
+            if (c->item_ == it)
+                emit CategoryToggled(c.get());
+    });
+    connect(tree_, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* it) {
+        for (auto& c : cats_)
+            if (c->item_ == it)
+                emit CategoryToggled(c.get());
+    });
+}
+
+TcxVerticalGrid::~TcxVerticalGrid() = default;
+
+TcxCategoryRow* TcxVerticalGrid::AddCategory(const QString& name, const QString& caption)
+{
+    auto c = std::unique_ptr<TcxCategoryRow>(new TcxCategoryRow());
+    c->name_ = name;
+    c->caption_ = caption;
+    c->grid_ = this;
+    c->item_ = new QTreeWidgetItem(tree_);
+    c->item_->setText(0, caption);
+    c->item_->setFirstColumnSpanned(true);
+    QFont f = tree_->font();
+    f.setBold(true);
+    c->item_->setFont(0, f);
+    c->item_->setBackground(0, QColor(0xE4, 0xE9, 0xF2));
+    c->item_->setExpanded(true);
+    cats_.push_back(std::move(c));
+    return cats_.back().get();
+}
+
+TcxEditorRow* TcxVerticalGrid::AddEditorRow(const QString& name, const QString& caption, TcxEditorKind kind,
+                                            TcxCategoryRow* category)
+{
+    auto r = std::unique_ptr<TcxEditorRow>(new TcxEditorRow());
+    r->name_ = name;
+    r->caption_ = caption;
+    r->kind_ = kind;
+    r->category_ = category;
+    r->grid_ = this;
+    if (kind == ekList)
+        r->props_ = new TcxComboBoxNewProperties(this);
+    r->item_ = category ? new QTreeWidgetItem(category->item_) : new QTreeWidgetItem(tree_);
+    r->item_->setText(0, caption);
+    if (category) {
+        category->rows_.push_back(r.get());
+        category->item_->setExpanded(true);
+    }
+    rows_.push_back(std::move(r));
+    TcxEditorRow* row = rows_.back().get();
+    buildEditor(row);
+    return row;
+}
+
+void TcxVerticalGrid::buildEditor(TcxEditorRow* row)
+{
+    QWidget* ed = nullptr;
+    switch (row->kind_) {
+    case ekText: {
+        auto* le = new QLineEdit();
+        connect(le, &QLineEdit::textEdited, this, [this, row](const QString& s) {
+            userEdited(row, s.isEmpty() ? QVariant() : QVariant(s));
+        });
+        ed = le;
+        break;
+    }
+    case ekMemo: {
+        auto* pe = new QPlainTextEdit();
+        pe->setTabChangesFocus(true);
+        const int lineH = pe->fontMetrics().lineSpacing();
+        pe->setFixedHeight(lineH * row->memoLines_ + 10);
+        connect(pe, &QPlainTextEdit::textChanged, this, [this, row, pe] {
+            if (!row->showing_) {
+                const QString s = pe->toPlainText();
+                userEdited(row, s.isEmpty() ? QVariant() : QVariant(s));
+            }
+        });
+        ed = pe;
+        break;
+    }
+    case ekList: {
+        auto* cb = new QComboBox();
+        cb->setModel(row->props_);
+        // measuring 30,000 texts for the width would cost more than loading them
+        cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        cb->setMinimumContentsLength(8);
+        cb->setMaxVisibleItems(20);
+        connect(cb, &QComboBox::activated, this, [this, row](int i) {
+            const auto& items = row->props_->GetRealItems();
+            userEdited(row, i >= 0 && i < items.size() ? QVariant(items[i].Id) : QVariant());
+        });
+        connect(row->props_, &QAbstractItemModel::modelReset, this, [row] { row->showValue(); });
+        ed = cb;
+        break;
+    }
+    case ekDate: {
+        auto* de = new QDateEdit();
+        de->setCalendarPopup(true);
+        de->setMinimumDate(kNoDate);
+        de->setSpecialValueText(QStringLiteral(" "));   // no date shows blank
+        de->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        de->setDate(kNoDate);
+        connect(de, &QDateEdit::dateChanged, this, [this, row](const QDate& d) {
+            if (row->showing_)
+                return;
+            if (d == kNoDate)
+                userEdited(row, QVariant());
+            else
+                userEdited(row, TDateTime::FromQDate(d).Value);
+        });
+        ed = de;
+        break;
+    }
+    case ekCheck: {
+        auto* box = new QWidget();
+        auto* hl = new QHBoxLayout(box);
+        hl->setContentsMargins(4, 0, 0, 0);
+        auto* ch = new QCheckBox(box);
+        hl->addWidget(ch);
+        hl->addStretch();
+        box->setFocusProxy(ch);
+        connect(ch, &QCheckBox::clicked, this, [this, row](bool on) {
+            userEdited(row, QString(on ? QStringLiteral("T") : QStringLiteral("F")));
+        });
+        ch->installEventFilter(this);
+        ch->setProperty("tbxRowEditor", QVariant::fromValue<void*>(row));
+        ed = box;
+        break;
+    }
+    }
+    ed->setProperty("tbxRowEditor", QVariant::fromValue<void*>(row));
+    ed->installEventFilter(this);
+    row->editor_ = ed;
+    tree_->setItemWidget(row->item_, 1, ed);
+    const int h = ed->maximumHeight() < QWIDGETSIZE_MAX ? ed->maximumHeight() : ed->sizeHint().height();
+    row->item_->setSizeHint(1, QSize(ed->sizeHint().width(), qMax(h, 22)));
+    if (row->kind_ == ekMemo)
+        row->item_->setTextAlignment(0, Qt::AlignLeft | Qt::AlignTop);
+    row->showValue();
+}
+
+TcxEditorRow* TcxVerticalGrid::RowByName(const QString& name) const
+{
+    for (auto& r : rows_)
+        if (r->name_.compare(name, Qt::CaseInsensitive) == 0)
+            return r.get();
+    return nullptr;
+}
+
+TcxCategoryRow* TcxVerticalGrid::CategoryByName(const QString& name) const
+{
+    for (auto& c : cats_)
+        if (c->name_.compare(name, Qt::CaseInsensitive) == 0)
+            return c.get();
+    return nullptr;
+}
+
+void TcxVerticalGrid::userEdited(TcxEditorRow* row, const QVariant& v)
+{
+    row->value_ = v;
+    paintRow(row);
+    setFocusedInternal(row);
+    emit EditValueChanged(row);
+}
+
+void TcxVerticalGrid::setFocusedInternal(TcxEditorRow* row)
+{
+    if (row == focused_)
+        return;
+    TcxEditorRow* prev = focused_;
+    focused_ = row;
+    emit FocusedRowChanged(prev, row);
+}
+
+void TcxVerticalGrid::SetFocusedRow(TcxEditorRow* row)
+{
+    if (row && row->editor_ && row->visible_)
+        row->editor_->setFocus(Qt::OtherFocusReason);
+    setFocusedInternal(row);
+}
+
+void TcxVerticalGrid::FocusNextRow()
+{
+    // in screen order, skipping hidden rows and rows of collapsed or hidden categories
+    std::vector<TcxEditorRow*> order;
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = tree_->topLevelItem(i);
+        auto visit = [&](QTreeWidgetItem* it) {
+            for (auto& r : rows_)
+                if (r->item_ == it && r->visible_ && !r->readOnly_)
+                    order.push_back(r.get());
+        };
+        visit(top);
+        if (!top->isHidden() && top->isExpanded())
+            for (int k = 0; k < top->childCount(); ++k)
+                visit(top->child(k));
+    }
+    if (order.empty())
+        return;
+    auto it = std::find(order.begin(), order.end(), focused_);
+    TcxEditorRow* next = it == order.end() || it + 1 == order.end() ? order.front() : *(it + 1);
+    SetFocusedRow(next);
+}
+
+void TcxVerticalGrid::ClearValues()
+{
+    for (auto& r : rows_)
+        r->Clear();
+}
+
+void TcxVerticalGrid::SetRowHeaderWidth(int w)
+{
+    tree_->setColumnWidth(0, w);
+}
+
+int TcxVerticalGrid::RowHeaderWidth() const
+{
+    return tree_->columnWidth(0);
+}
+
+void TcxVerticalGrid::ExpandAll()
+{
+    for (auto& c : cats_)
+        c->SetExpanded(true);
+}
+
+void TcxVerticalGrid::CollapseAll()
+{
+    for (auto& c : cats_)
+        c->SetExpanded(false);
+}
+
+void TcxVerticalGrid::paintRow(TcxEditorRow* row)
+{
+    if (!OnDrawValue || !row->editor_)
+        return;
+    const QBrush b = OnDrawValue(*row);
+    QWidget* target = row->editor_;
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(target))
+        target = pe->viewport();
+    if (b.style() == Qt::NoBrush) {
+        target->setPalette(QPalette());
+        target->setAutoFillBackground(false);
+        return;
+    }
+    QPalette p = target->palette();
+    p.setBrush(QPalette::Base, b);
+    p.setBrush(QPalette::Window, b);
+    p.setBrush(QPalette::Button, b);
+    target->setPalette(p);
+    target->setAutoFillBackground(true);
+}
+
+TcxEditorRow* TcxVerticalGrid::rowOfEditor(QObject* o) const
+{
+    for (QObject* p = o; p; p = p->parent()) {
+        const QVariant v = p->property("tbxRowEditor");
+        if (v.isValid())
+            return static_cast<TcxEditorRow*>(v.value<void*>());
+        if (p == this)
+            break;
+    }
+    return nullptr;
+}
+
+bool TcxVerticalGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (TcxEditorRow* row = rowOfEditor(watched))
+            setFocusedInternal(row);
+    } else if (event->type() == QEvent::KeyPress) {
+        TcxEditorRow* row = rowOfEditor(watched);
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (row) {
+            // a handler takes a key by accepting it
+            ke->ignore();
+            emit EditorKeyDown(row, ke);
+            if (ke->isAccepted())
+                return true;
+            ke->accept();
+            const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+            const bool memoEnter = enter && row->kind_ == ekMemo;
+            if ((enter && !memoEnter && ke->modifiers() == Qt::NoModifier) || ke->key() == Qt::Key_Tab) {
+                if (auto* cb = qobject_cast<QComboBox*>(watched); cb && cb->view()->isVisible())
+                    return false;
+                FocusNextRow();
+                return true;
+            }
+            if (row->kind_ == ekDate && (ke->key() == Qt::Key_Delete || ke->key() == Qt::Key_Backspace)
+                && ke->modifiers() == Qt::NoModifier && !row->readOnly_) {
+                row->SetValue(QVariant());
+                userEdited(row, QVariant());
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tbx

@@ -1,0 +1,131 @@
+#include "PDAddInfo.h"
+
+#include "host/plugrt/DBPutGet.h"
+#include "platform/rtl/Cp1251.h"
+#include "zeda/StreamReader.h"
+
+namespace zeda {
+
+tPDAIMan::tPDAIMan(tbx::TDBBaseMan* dbMan, int key) : hsid(key), db_(dbMan) {}
+
+tPDAIMan::~tPDAIMan() { items_.clear(); }
+
+tPDAddInfo tPDAIMan::Getaddinfo(int i) const
+{
+    if (i < 0 || i >= GetItemcount())
+        return tPDAddInfo();
+    return items_[size_t(i)];
+}
+
+void tPDAIMan::setaddinfo(int i, const tPDAddInfo& item)
+{
+    if (i < 0)
+        return;
+    if (i >= GetItemcount())
+        setItemCound(i + 1);
+    items_[size_t(i)] = item;
+}
+
+void tPDAIMan::addItem() { items_.emplace_back(); }
+
+void tPDAIMan::emptyitem(int i)
+{
+    if (i < 0 || i >= GetItemcount())
+        return;
+    tPDAddInfo& it = items_[size_t(i)];
+    const int term = it.AppealTerm;
+    it = tPDAddInfo();
+    it.AppealTerm = term;
+}
+
+void tPDAIMan::setItemCound(int n)
+{
+    items_.resize(size_t(n < 0 ? 0 : n));
+}
+
+void tPDAIMan::resetTo(int count)
+{
+    setItemCound(count);
+    for (int i = 0; i < GetItemcount(); ++i)
+        emptyitem(i);
+}
+
+QByteArray tPDAIMan::Encode() const
+{
+    StreamWriter w;
+    w.Int32(PDAIVer);
+    w.Int32(GetItemcount());
+    for (const tPDAddInfo& it : items_) {
+        w.Int32(it.TemplateId);
+        w.Int32(it.TakeId);
+        w.Text(tbx::ToCp1251(it.TakeName.left(PDAINameMax)));
+        w.Byte(it.Flag ? 1 : 0);
+        w.Int32(it.AppealTerm);
+        w.Int32(it.AlgId);
+    }
+    return w.Data();
+}
+
+bool tPDAIMan::Decode(const QByteArray& data, int count)
+{
+    resetTo(count);
+    StreamReader r(data);
+    qint32 version = 0;
+    if (!r.Int32(version) || version <= 0)
+        return false;
+    if (version > PDAIVer)
+        return false;   // a newer program's settings: read nothing, so nothing is overwritten
+    qint32 n = 0;
+    if (!r.Int32(n) || n < 0)
+        return false;
+    if (n > count)
+        n = count;
+    for (int i = 0; i < n; ++i) {
+        tPDAddInfo& it = items_[size_t(i)];
+        qint32 tmpl = 0, take = 0;
+        QByteArray name;
+        quint8 flag = 0;
+        if (!r.Int32(tmpl) || !r.Int32(take) || !r.Text(name) || !r.Byte(flag))
+            return false;   // the items read so far stay
+        it.TemplateId = tmpl;
+        it.TakeId = take;
+        it.TakeName = tbx::FromCp1251(name).left(PDAINameMax);
+        it.Flag = flag != 0;
+        if (version >= 2) {
+            qint32 term = 0;
+            if (!r.Int32(term))
+                return false;
+            it.AppealTerm = term;
+        }
+        if (version >= 3) {
+            qint32 alg = 0;
+            if (!r.Int32(alg))
+                return false;
+            it.AlgId = alg;
+        }
+    }
+    return true;
+}
+
+bool tPDAIMan::ReadfromDB(int count)
+{
+    resetTo(count);
+    std::optional<QByteArray> stream;
+    try {
+        tbx::tdbputget store(db_, hsid);
+        stream = store.dbgetvalstream(1);
+    } catch (const tbx::Exception&) {
+        return false;
+    }
+    if (!stream)
+        return false;
+    return Decode(*stream, count);
+}
+
+bool tPDAIMan::SavetoDB()
+{
+    tbx::tdbputget store(db_, hsid);
+    return store.dbputvalstream(1, Encode());
+}
+
+} // namespace zeda

@@ -1,0 +1,212 @@
+#include "host/plugrt/DBPutGet.h"
+#include "platform/rtl/Cp1251.h"
+#include "tests/support/TestDb.h"
+#include "zeda/CDAddInfo.h"
+#include "zeda/PDAddInfo.h"
+#include "zeda/StreamReader.h"
+#include "zeda/TimeUtils.h"
+
+using namespace tbx;
+using namespace zeda;
+using tbxtest::DbTest;
+
+namespace {
+
+class AddInfoTest : public DbTest {
+protected:
+    void store(int hsid, int num, const QByteArray& data) { tdbputget(&Db(), hsid).dbputvalstream(num, data); }
+    QByteArray stored(int hsid, int num) { return tdbputget(&Db(), hsid).dbgetvalstream(num).value_or(QByteArray("<none>")); }
+};
+
+// A version 1 or 2 value, as an older program wrote it.
+QByteArray oldPD(int version, const QList<tPDAddInfo>& items)
+{
+    StreamWriter w;
+    w.Int32(version);
+    w.Int32(items.size());
+    for (const tPDAddInfo& it : items) {
+        w.Int32(it.TemplateId);
+        w.Int32(it.TakeId);
+        w.Text(ToCp1251(it.TakeName));
+        w.Byte(it.Flag ? 1 : 0);
+        if (version >= 2)
+            w.Int32(it.AppealTerm);
+        if (version >= 3)
+            w.Int32(it.AlgId);
+    }
+    return w.Data();
+}
+
+} // namespace
+
+TEST_F(AddInfoTest, KeyedListsRoundTripAndExactBytes)
+{
+    tCDAIMan m(&Db(), 20000001);
+    m.setaddinfo(1, tCDAddInfo{""});
+    m.setaddinfo(0, tCDAddInfo{"12,15"});
+    EXPECT_EQ(m.GetItemcount(), 2);
+    ASSERT_TRUE(m.SavetoDB(3));
+    const QByteArray want("\x14\0\0\0\x02\0\0\0\x05\0\0\0" "12,15" "\0\0\0\0", 21);
+    EXPECT_EQ(stored(20000001, 3), want);
+
+    tCDAIMan r(&Db(), 20000001);
+    ASSERT_TRUE(r.ReadfromDB(2, 3));
+    EXPECT_EQ(r.Getaddinfo(0).Text, "12,15");
+    EXPECT_EQ(r.Getaddinfo(1).Text, "");
+    ASSERT_TRUE(r.ReadfromDB(1, 3));
+    EXPECT_EQ(r.GetItemcount(), 1);
+    EXPECT_EQ(r.Getaddinfo(0).Text, "12,15");
+    ASSERT_TRUE(r.ReadfromDB(4, 3));   // more types than stored items: the rest empty
+    EXPECT_EQ(r.GetItemcount(), 4);
+    EXPECT_EQ(r.Getaddinfo(3).Text, "");
+    EXPECT_EQ(r.Getaddinfo(99).Text, "");   // outside the array: an empty item
+    EXPECT_EQ(r.Getaddinfo(-1).Text, "");
+
+    // Cyrillic goes as windows-1251, one byte a letter.
+    tCDAIMan c(&Db(), 25000001);
+    c.setaddinfo(0, tCDAddInfo{"Наредба № 1"});
+    ASSERT_TRUE(c.SavetoDB(0));
+    EXPECT_EQ(stored(25000001, 0).mid(8, 4), QByteArray("\x0b\0\0\0", 4));
+    ASSERT_TRUE(c.ReadfromDB(1, 0));
+    EXPECT_EQ(c.Getaddinfo(0).Text, "Наредба № 1");
+
+    tCDAIMan e(&Db(), 20000002);
+    ASSERT_TRUE(e.SavetoDB(1));
+    EXPECT_EQ(stored(20000002, 1), QByteArray("\x14\0\0\0\0\0\0\0", 8));
+
+    e.setItemCound(3);
+    EXPECT_EQ(e.GetItemcount(), 3);
+    e.setaddinfo(2, tCDAddInfo{"x"});
+    e.emptyitem(2);
+    EXPECT_EQ(e.Getaddinfo(2).Text, "");
+    e.addItem();
+    EXPECT_EQ(e.GetItemcount(), 4);
+    e.setItemCound(1);
+    EXPECT_EQ(e.GetItemcount(), 1);
+}
+
+TEST_F(AddInfoTest, KeyedListsMissingShortAndDamaged)
+{
+    struct Case { const char* what; QByteArray data; bool ok; QStringList items; };
+    const Case cases[] = {
+        {"marker 0", QByteArray("\0\0\0\0\x01\0\0\0\x01\0\0\0" "a", 13), false, {"", ""}},
+        {"short marker", QByteArray("\x14\0", 2), false, {"", ""}},
+        {"no count", QByteArray("\x14\0\0\0", 4), false, {"", ""}},
+        {"any positive marker", QByteArray("\x07\0\0\0\x01\0\0\0\x01\0\0\0" "a", 13), true, {"a", ""}},
+        {"negative count", QByteArray("\x14\0\0\0\xff\xff\xff\xff", 8), false, {"", ""}},
+        {"length past the end", QByteArray("\x14\0\0\0\x02\0\0\0\x01\0\0\0" "a" "\xff\xff\xff\x7f" "bc", 19), false, {"a", ""}},
+        {"negative length", QByteArray("\x14\0\0\0\x01\0\0\0\xfe\xff\xff\xff", 12), false, {"", ""}},
+        {"huge count, no items", QByteArray("\x14\0\0\0\xff\xff\xff\x7f", 8), false, {"", ""}},
+    };
+    for (const Case& c : cases) {
+        store(20000009, 0, c.data);
+        tCDAIMan m(&Db(), 20000009);
+        EXPECT_EQ(m.ReadfromDB(2, 0), c.ok) << c.what;
+        ASSERT_EQ(m.GetItemcount(), 2) << c.what;
+        EXPECT_EQ(m.Getaddinfo(0).Text, c.items[0]) << c.what;
+        EXPECT_EQ(m.Getaddinfo(1).Text, c.items[1]) << c.what;
+    }
+    tCDAIMan none(&Db(), 20000010);
+    EXPECT_FALSE(none.ReadfromDB(3, 0));
+    EXPECT_EQ(none.GetItemcount(), 3);
+}
+
+TEST_F(AddInfoTest, PerTypeSettingsRoundTripAndDefaults)
+{
+    tPDAIMan fresh(&Db(), 3);
+    EXPECT_FALSE(fresh.ReadfromDB(3));   // nothing stored
+    ASSERT_EQ(fresh.GetItemcount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(fresh.Getaddinfo(i).TakeName, "none");
+        EXPECT_EQ(fresh.Getaddinfo(i).TemplateId, 0);
+        EXPECT_EQ(fresh.Getaddinfo(i).AlgId, 1);
+        EXPECT_TRUE(fresh.Getaddinfo(i).Flag);
+    }
+
+    tPDAIMan m(&Db(), 3);
+    for (int i = 0; i < 7; ++i)
+        m.setaddinfo(i, tPDAddInfo{i + 1, 100 + i, QString("Глоба по НП %1").arg(i), i % 2 == 0, 7 + i, 2 + i});
+    ASSERT_TRUE(m.SavetoDB());
+    const QByteArray bytes = stored(3, 1);
+    EXPECT_EQ(bytes.left(8), QByteArray("\x03\0\0\0\x07\0\0\0", 8));
+    EXPECT_EQ(bytes.size(), 8 + 7 * (4 + 4 + 4 + 13 + 1 + 4 + 4));
+
+    tPDAIMan r5(&Db(), 3);
+    ASSERT_TRUE(r5.ReadfromDB(5));
+    EXPECT_EQ(r5.GetItemcount(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(r5.Getaddinfo(i), m.Getaddinfo(i)) << i;   // the same names, nothing added
+
+    tPDAIMan r9(&Db(), 3);
+    ASSERT_TRUE(r9.ReadfromDB(9));
+    EXPECT_EQ(r9.Getaddinfo(6), m.Getaddinfo(6));
+    EXPECT_EQ(r9.Getaddinfo(7).TakeName, "none");
+    EXPECT_EQ(r9.Getaddinfo(8).AlgId, 1);
+    EXPECT_EQ(r9.Getaddinfo(20).TakeName, "none");   // outside: a fresh item
+
+    // Emptying keeps the appeal term; a new item has 0.
+    r9.emptyitem(2);
+    EXPECT_EQ(r9.Getaddinfo(2).TakeName, "none");
+    EXPECT_EQ(r9.Getaddinfo(2).AppealTerm, 9);
+    r9.addItem();
+    EXPECT_EQ(r9.Getaddinfo(9).AppealTerm, 0);
+}
+
+TEST_F(AddInfoTest, PerTypeSettingsOlderNewerAndDamaged)
+{
+    // Version 1: algorithm 1, the appeal term left as it was.
+    store(25, 1, oldPD(1, {tPDAddInfo{4, 5, "Стар", false, 0, 0}}));
+    tPDAIMan m(&Db(), 25);
+    m.setaddinfo(0, tPDAddInfo{0, 0, "x", true, 14, 9});
+    ASSERT_TRUE(m.ReadfromDB(2));
+    EXPECT_EQ(m.Getaddinfo(0), (tPDAddInfo{4, 5, "Стар", false, 14, 1}));
+    EXPECT_EQ(m.Getaddinfo(1).AppealTerm, 0);
+    tPDAIMan f(&Db(), 25);
+    ASSERT_TRUE(f.ReadfromDB(1));
+    EXPECT_EQ(f.Getaddinfo(0).AppealTerm, 0);
+
+    store(25, 1, oldPD(2, {tPDAddInfo{4, 5, "Втора", true, 30, 0}}));
+    ASSERT_TRUE(f.ReadfromDB(1));
+    EXPECT_EQ(f.Getaddinfo(0), (tPDAddInfo{4, 5, "Втора", true, 30, 1}));
+
+    // A name of 120 characters is read as its first 100.
+    const QString longName = QString(60, QChar(u'Я')) + QString(60, QChar('b'));
+    store(25, 1, oldPD(3, {tPDAddInfo{1, 2, longName, true, 3, 4}}));
+    ASSERT_TRUE(f.ReadfromDB(1));
+    EXPECT_EQ(f.Getaddinfo(0).TakeName, longName.left(100));
+    EXPECT_EQ(f.Getaddinfo(0).AlgId, 4);
+
+    // A newer program's value reads as a failure with the defaults.
+    store(25, 1, oldPD(4, {tPDAddInfo{1, 2, "Нова", true, 3, 4}}));
+    EXPECT_FALSE(f.ReadfromDB(1));
+    EXPECT_EQ(f.Getaddinfo(0).TakeName, "none");
+
+    const QByteArray good = oldPD(3, {tPDAddInfo{1, 2, "Първа", true, 3, 4}, tPDAddInfo{5, 6, "Втора", false, 7, 8}});
+    struct Case { const char* what; QByteArray data; QString first, second; };
+    const Case cases[] = {
+        {"version 0", QByteArray("\0\0\0\0\x01\0\0\0", 8), "none", "none"},
+        {"short version", QByteArray("\x03\0", 2), "none", "none"},
+        {"cut in the second name", good.left(8 + 26 + 14), "Първа", "none"},
+        {"cut in the last algorithm", good.left(good.size() - 3), "Първа", "Втора"},   // what was read stays
+        {"cut in the first name", good.left(20), "none", "none"},
+        {"name length past the end", QByteArray("\x03\0\0\0\x01\0\0\0\x01\0\0\0\x02\0\0\0\xff\xff\xff\x7f", 20), "none", "none"},
+        {"negative count", QByteArray("\x03\0\0\0\x80\0\0\x80", 8), "none", "none"},
+    };
+    for (const Case& c : cases) {
+        store(25, 1, c.data);
+        tPDAIMan d(&Db(), 25);
+        EXPECT_FALSE(d.ReadfromDB(2)) << c.what;
+        ASSERT_EQ(d.GetItemcount(), 2) << c.what;
+        EXPECT_EQ(d.Getaddinfo(0).TakeName, c.first) << c.what;
+        EXPECT_EQ(d.Getaddinfo(1).TakeName, c.second) << c.what;
+    }
+}
+
+TEST_F(AddInfoTest, ServerDate)
+{
+    const TDateTime srv = GetSrvDate(&Db());
+    const double server = Db().GetDS("", "select extract(epoch from localtimestamp)")->Fields(0).AsFloat();
+    const double ours = (srv.Value - 25569.0) * 86400.0;   // days since 1899-12-30 to the Unix epoch
+    EXPECT_NEAR(ours, server, 5.0);
+    EXPECT_TRUE(Db().FindDS("wqCurTime") != nullptr);
+}

@@ -1,5 +1,7 @@
 // The main of every test program: a Qt application, so widget tests can run,
 // on the offscreen platform unless one is given.
+#include "platform/ui/ScriptedDialogs.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,5 +11,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A dialog nobody expected, or an answer nobody asked for, fails the running test.
+    tbx::TScriptedDialogs::SetFailureHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
     return RUN_ALL_TESTS();
 }

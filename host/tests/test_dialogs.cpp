@@ -1,0 +1,264 @@
+// The host's dialogs through the dialog service: what a test queues is what
+// the routines give, what they asked is recorded, and a dialog nobody expected
+// fails the test with its text.
+#include "host/comps/Dialogs.h"
+#include "platform/data/MemTable.h"
+#include "platform/ui/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace tbx;
+
+namespace {
+std::unique_ptr<TMemTable> people()
+{
+    auto t = std::make_unique<TMemTable>();
+    t->AddField("id", ftInteger);
+    t->AddField("name", ftString, 50);
+    t->Open();
+    const std::pair<int, const char*> rows[] = {{3, "Иван Петров"}, {5, "Мария Иванова"}, {7, "Петър Стоянов"}};
+    for (auto [id, name] : rows) {
+        t->Append();
+        t->FieldByName("id").SetAsInteger(id);
+        t->FieldByName("name").SetAsString(QString::fromUtf8(name));
+        t->Post();
+    }
+    return t;
+}
+
+// Catches the failures the scripted service reports while the guard lives.
+struct CaptureFailures {
+    QStringList texts;
+    TScriptedDialogs::TFailureHandler prev;
+    CaptureFailures() { prev = TScriptedDialogs::SetFailureHandler([this](const QString& t) { texts << t; }); }
+    ~CaptureFailures() { TScriptedDialogs::SetFailureHandler(prev); }
+};
+} // namespace
+
+TEST(Dialogs, MessageDlgGivesTheQueuedButtonAndRecordsTheQuestion)
+{
+    TScriptedDialogs dlg;
+    dlg.Answer(mrYes, "Сигурни ли сте").Answer(mrNo);
+    EXPECT_EQ(MessageDlg("Сигурни ли сте, че искате да анулирате?", mtConfirmation, mbYes | mbNo, 0), 6);
+    EXPECT_EQ(MessageDlgBg("Изтриване", "Да се изтрие ли редът?", mtWarning, mbYesNo), 7);
+    ASSERT_EQ(dlg.Calls().size(), 2u);
+    EXPECT_EQ(dlg.Calls()[0].Kind, TDialogKind::Message);
+    EXPECT_EQ(dlg.Calls()[0].Text, "Сигурни ли сте, че искате да анулирате?");
+    EXPECT_EQ(dlg.Calls()[0].Caption, "Потвърждение");
+    EXPECT_EQ(dlg.Calls()[0].Buttons, TMsgDlgButtons(mbYes | mbNo));
+    EXPECT_EQ(dlg.Calls()[1].Caption, "Изтриване");
+    EXPECT_EQ(dlg.Calls()[1].MsgType, mtWarning);
+    EXPECT_EQ(dlg.Pending(), 0);
+}
+
+TEST(Dialogs, ShowMessageIsRecordedWithItsText)
+{
+    TScriptedDialogs dlg;
+    dlg.Answer(mrOk);
+    ShowMessage("Въведената стойност не е коректна!");
+    EXPECT_EQ(dlg.Last().Text, "Въведената стойност не е коректна!");
+    EXPECT_EQ(dlg.Last().Buttons, TMsgDlgButtons(mbOK));
+}
+
+TEST(Dialogs, AnUnexpectedDialogFailsWithItsText)
+{
+    CaptureFailures failures;
+    {
+        TScriptedDialogs dlg;
+        try {
+            ShowMessage("Грешка при запис на документ :\rнещо");
+            ADD_FAILURE() << "no exception";
+        } catch (const EUnexpectedDialog& e) {
+            EXPECT_TRUE(e.Message().contains("Грешка при запис на документ")) << e.what();
+        }
+        ASSERT_EQ(dlg.Failures().size(), 1);
+        EXPECT_TRUE(dlg.Failures()[0].contains("Грешка при запис на документ"));
+        ASSERT_EQ(dlg.Calls().size(), 1u);
+        EXPECT_FALSE(dlg.Calls()[0].Expected);
+    }
+    ASSERT_EQ(failures.texts.size(), 1);
+    EXPECT_TRUE(failures.texts[0].contains("Грешка при запис на документ"));
+}
+
+TEST(Dialogs, TheWrongKindOrTextOrButtonIsAFailure)
+{
+    CaptureFailures failures;
+    TScriptedDialogs dlg;
+    dlg.Input("x");
+    EXPECT_THROW(MessageDlg("Въпрос?", mtConfirmation, mbYesNo), EUnexpectedDialog);   // an input was expected
+    {
+        TScriptedDialogs inner;   // installed over the outer one while it lives
+        inner.Answer(mrYes, "Друг текст");
+        EXPECT_THROW(MessageDlg("Въпрос?", mtConfirmation, mbYesNo), EUnexpectedDialog);
+        inner.Answer(mrCancel);
+        EXPECT_THROW(MessageDlg("Въпрос?", mtConfirmation, mbYesNo), EUnexpectedDialog);  // no "Отказ" offered
+        EXPECT_EQ(inner.Failures().size(), 2);
+    }
+    QString v;
+    EXPECT_TRUE(InputQuery("a", "b", v));   // the outer service is back, with its answer still queued
+    EXPECT_EQ(v, "x");
+    EXPECT_EQ(failures.texts.size(), 3);
+}
+
+TEST(Dialogs, AnswersLeftUnusedAreReportedWhenTheGuardEnds)
+{
+    CaptureFailures failures;
+    {
+        TScriptedDialogs dlg;
+        dlg.Answer(mrYes, "Сигурни ли сте");
+    }
+    ASSERT_EQ(failures.texts.size(), 1);
+    EXPECT_TRUE(failures.texts[0].contains("Сигурни ли сте"));
+}
+
+TEST(Dialogs, InputsGiveTheTypedValueOrKeepTheOldOne)
+{
+    TScriptedDialogs dlg;
+    dlg.Input("счупен печат").Cancel().Number(17).Cancel().DateInput(EncodeDate(2026, 3, 5)).Input("12");
+    QString reason = "старо";
+    EXPECT_TRUE(InputQuery("причина за анулиране", "причина", reason));
+    EXPECT_EQ(reason, "счупен печат");
+    EXPECT_FALSE(InputQueryBG("Въведете име на алгоритъм", "Име", reason));
+    EXPECT_EQ(reason, "счупен печат");
+    int day = 5;
+    EXPECT_TRUE(InputNumberBG("Въвеждане на закъснели документи", "Крайна дата", day));
+    EXPECT_EQ(day, 17);
+    EXPECT_FALSE(InputNumberBG("Въвеждане на закъснели документи", "Крайна дата", day));
+    EXPECT_EQ(day, 17);
+    TDateTime when = EncodeDate(2026, 1, 1);
+    EXPECT_TRUE(InputDateTimeBG("Въведете дата на получаване на известието", "Получено на :", when));
+    EXPECT_EQ(when.Value, EncodeDate(2026, 3, 5).Value);
+    QString term = "7";
+    EXPECT_TRUE(InputQueryBGEx("Въведете срок за обжалване в дни", "Срок", term, [](QChar& k) {
+        if (!k.isDigit()) k = QChar();
+    }));
+    EXPECT_EQ(term, "12");
+
+    ASSERT_EQ(dlg.Calls().size(), 6u);
+    EXPECT_EQ(dlg.Calls()[0].Caption, "причина за анулиране");
+    EXPECT_EQ(dlg.Calls()[0].Text, "причина");
+    EXPECT_EQ(dlg.Calls()[0].InitialText, "старо");
+    EXPECT_EQ(dlg.Calls()[2].InitialNumber, 5);
+    EXPECT_EQ(dlg.Calls()[4].InitialDate.Value, EncodeDate(2026, 1, 1).Value);
+    EXPECT_EQ(dlg.Calls()[5].InitialText, "7");
+}
+
+TEST(Dialogs, InputNomBGChoosesAnItemWithItsId)
+{
+    TScriptedDialogs dlg;
+    auto t = people();
+    dlg.ChooseId(5).ChooseIndex(2).Cancel();
+    int id = 0;
+    QString name;
+    EXPECT_TRUE(InputNomBG("Изберете служител", "Служител", *t, id, name));
+    EXPECT_EQ(id, 5);
+    EXPECT_EQ(name, "Мария Иванова");
+    const TIdItemList items = IdItemsOf(*t);
+    EXPECT_TRUE(InputNomBG("Изберете служител", "Служител", items, id, name));
+    EXPECT_EQ(id, 7);
+    EXPECT_EQ(name, "Петър Стоянов");
+    EXPECT_FALSE(InputNomBG("Изберете действие", "Действие", items, id, name));
+    EXPECT_EQ(id, 7);
+    EXPECT_EQ(dlg.Calls()[0].Items, QStringList({"Иван Петров", "Мария Иванова", "Петър Стоянов"}));
+}
+
+TEST(Dialogs, InputNomChckGivesTheTickedIdsInListOrder)
+{
+    TScriptedDialogs dlg;
+    auto t = people();
+    dlg.CheckIds({7, 3}).Cancel();
+    QString ids = "5";
+    EXPECT_TRUE(InputNomChck("Избор на наредби за вид", "Наредби", *t, ids));
+    EXPECT_EQ(ids, "3,7");
+    EXPECT_EQ(dlg.Last().InitialText, "5");
+    EXPECT_FALSE(InputNomChck("Избор на наредби за вид", "Наредби", *t, ids));
+    EXPECT_EQ(ids, "3,7");
+}
+
+TEST(Dialogs, GridChooserLeavesTheChosenRowCurrent)
+{
+    TScriptedDialogs dlg;
+    auto t = people();
+    t->FieldByName("name").SetDisplayLabel("Име");
+    t->FieldByName("id").SetVisible(false);
+    dlg.ChooseRow(2, "Изберете обект от списъка").Cancel();
+    t->First();
+    ASSERT_TRUE(DTGridDLG(*t, "Избор на обект", "Изберете обект от списъка и натиснете \"OK\"", {800, {150}}));
+    EXPECT_EQ(t->FieldByName("id").AsInteger(), 7);
+    EXPECT_EQ(dlg.Last().Caption, "Избор на обект");
+    EXPECT_EQ(dlg.Last().Items, QStringList({"Име"}));
+    EXPECT_EQ(dlg.Last().RowCount, 3);
+    t->First();
+    EXPECT_FALSE(SimpleDTGridDLG(*t, "Изберете обект"));
+    EXPECT_EQ(t->FieldByName("id").AsInteger(), 3);
+}
+
+TEST(Dialogs, FileDialogsGiveThePath)
+{
+    TScriptedDialogs dlg;
+    dlg.File("/tmp/отчет").Cancel();
+    tSaveDialog sd;
+    sd.DefaultExt = ".xlsx";
+    sd.Filter = "Excel|*.xlsx";
+    ASSERT_TRUE(sd.Execute());
+    EXPECT_EQ(sd.FileName, "/tmp/отчет.xlsx");
+    EXPECT_EQ(dlg.Last().Kind, TDialogKind::SaveFile);
+    tOpenDialog od;
+    od.FileName = "старо.pdf";
+    EXPECT_FALSE(od.Execute());
+    EXPECT_EQ(od.FileName, "старо.pdf");
+}
+
+TEST(Dialogs, AModalFormIsWorkedOnAndClosedWithTheResult)
+{
+    TScriptedDialogs dlg;
+    QDialog form;
+    form.setObjectName("frmTest");
+    auto* ed = new QLineEdit(&form);
+    ed->setObjectName("edName");
+    auto* ok = new QPushButton("OK", &form);
+    QObject::connect(ok, &QPushButton::clicked, &form, [&form] { SetModalResult(&form, mrOk); });
+    dlg.Modal([](QWidget& f) {
+        f.findChild<QLineEdit*>("edName")->setText("въведено");
+        f.findChild<QPushButton*>()->click();
+        return int(mrNone);   // the form's own result
+    }, "frmTest");
+    dlg.Modal([](QWidget&) { return int(mrCancel); });
+    EXPECT_EQ(ShowModal(&form), mrOk);
+    EXPECT_EQ(ed->text(), "въведено");
+    EXPECT_EQ(dlg.Last().InitialText, "frmTest");
+    EXPECT_EQ(ShowModal(&form), mrCancel);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(Dialogs, TheRealServiceShowsBulgarianButtons)
+{
+    // No scripted service: the real message box, answered by a press on "Да".
+    QStringList captions;
+    QTimer::singleShot(50, [&captions] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        QAbstractButton* yes = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            captions << b->text();
+            if (b->text() == "Да")
+                yes = b;
+        }
+        if (yes)
+            yes->click();
+        else
+            box->reject();
+    });
+    const int r = MessageDlg("Да се запише ли?", mtConfirmation, mbYes | mbNo | mbCancel);
+    EXPECT_EQ(r, mrYes);
+    captions.sort();
+    EXPECT_EQ(captions, QStringList({"Да", "Не", "Отказ"}));
+}

@@ -1,0 +1,81 @@
+// The date picker that may show no date.
+#include "platform/ui/DateEdit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+using namespace tbx;
+
+namespace {
+struct Counter {
+    int n = 0;
+    template <class Sig>
+    Counter(TDateEdit* e, Sig s) { QObject::connect(e, s, [this] { ++n; }); }
+};
+}
+
+TEST(DateEdit, IsBlankUntilADateIsChosen)
+{
+    TDateEdit de;
+    EXPECT_TRUE(de.IsEmpty());
+    EXPECT_FALSE(de.HasDate());
+    EXPECT_EQ(de.DisplayFormat(), " ");
+    EXPECT_EQ(de.Date().Value, 0.0);
+    EXPECT_TRUE(de.QDateValue().isNull());
+    EXPECT_EQ(de.text().trimmed(), "");
+}
+
+TEST(DateEdit, CodeChangesAreNoUserChanges)
+{
+    TDateEdit de;
+    Counter user(&de, &TDateEdit::UserChanged);
+    Counter any(&de, &TDateEdit::Changed);
+    de.SetDate(EncodeDate(2026, 3, 5));
+    EXPECT_TRUE(de.HasDate());
+    EXPECT_FALSE(de.UserChosen());
+    EXPECT_EQ(de.DisplayFormat(), "dd.MM.yyyy");
+    EXPECT_EQ(de.text(), "05.03.2026");
+    EXPECT_EQ(de.Date().Value, EncodeDate(2026, 3, 5).Value);
+    EXPECT_EQ(user.n, 0);
+    EXPECT_EQ(any.n, 1);
+
+    de.UserSetDate(EncodeDate(2026, 4, 1));
+    EXPECT_TRUE(de.UserChosen());
+    EXPECT_EQ(user.n, 1);
+    EXPECT_EQ(any.n, 2);
+
+    de.Clear();
+    EXPECT_TRUE(de.IsEmpty());
+    EXPECT_FALSE(de.UserChosen());
+    EXPECT_EQ(de.DisplayFormat(), " ");
+    EXPECT_EQ(user.n, 1);
+}
+
+TEST(DateEdit, StepsFromBlankStartAtToday)
+{
+    TDateEdit de;
+    Counter user(&de, &TDateEdit::UserChanged);
+    de.show();
+    de.setFocus();
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(&de, &up);
+    EXPECT_TRUE(de.HasDate());
+    EXPECT_EQ(de.QDateValue(), QDate::currentDate());
+    EXPECT_TRUE(de.UserChosen());
+    EXPECT_GE(user.n, 1);
+}
+
+TEST(DateEdit, WithTimeKeepsTheTimeAndTheEarliestDayHolds)
+{
+    TDateEdit de;
+    de.SetWithTime(true);
+    const TDateTime when = EncodeDate(2026, 3, 5) + EncodeTime(14, 30, 0);
+    de.SetDate(when);
+    EXPECT_NEAR(de.Date().Value, when.Value, 1e-6);
+    EXPECT_EQ(de.text(), "05.03.2026 14:30");
+    de.SetMinDate(EncodeDate(2026, 3, 10));
+    EXPECT_EQ(de.QDateValue(), QDate(2026, 3, 10));
+    de.UserSetDate(EncodeDate(2026, 1, 1));
+    EXPECT_EQ(de.QDateValue(), QDate(2026, 3, 10));
+}

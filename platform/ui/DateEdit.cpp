@@ -1,0 +1,152 @@
+#include "DateEdit.h"
+
+#include <QCalendarWidget>
+#include <QEvent>
+#include <QKeyEvent>
+
+namespace tbx {
+namespace {
+// The day that stands for "no date": shown as the blank special text.
+const QDate kBlankDay(1899, 12, 30);
+}
+
+TDateEdit::TDateEdit(QWidget* parent)
+    : QDateTimeEdit(parent), format_(QStringLiteral("dd.MM.yyyy"))
+{
+    setCalendarPopup(true);
+    setMinimumDateTime(QDateTime(kBlankDay, QTime(0, 0)));
+    setSpecialValueText(QStringLiteral(" "));
+    setDisplayFormat(format_);
+    if (calendarWidget()) {
+        calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+        calendarWidget()->installEventFilter(this);
+    }
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, &TDateEdit::onEdited);
+    applyBlank();
+}
+
+TDateEdit::~TDateEdit() = default;
+
+void TDateEdit::applyBlank()
+{
+    byCode_ = true;
+    setDateTime(minimumDateTime());
+    byCode_ = false;
+    hasDate_ = false;
+}
+
+void TDateEdit::showDate(const QDateTime& dt)
+{
+    byCode_ = true;
+    setDateTime(dt);
+    byCode_ = false;
+    hasDate_ = dt.date() != kBlankDay;
+}
+
+void TDateEdit::SetDate(TDateTime d)
+{
+    const bool had = hasDate_;
+    const QDateTime before = dateTime();
+    userChosen_ = false;
+    if (d.IsZero())
+        applyBlank();
+    else
+        showDate(d.ToQDateTime());
+    if (had != hasDate_ || before != dateTime())
+        emit Changed();
+}
+
+void TDateEdit::SetQDate(const QDate& d)
+{
+    SetDate(d.isValid() ? TDateTime::FromQDate(d) : TDateTime());
+}
+
+void TDateEdit::Clear() { SetDate(TDateTime()); }
+
+TDateTime TDateEdit::Date() const
+{
+    if (!hasDate_)
+        return TDateTime();
+    const QDateTime dt = dateTime();
+    return format_.contains('H') ? TDateTime::FromQDateTime(dt) : TDateTime::FromQDate(dt.date());
+}
+
+QDate TDateEdit::QDateValue() const { return hasDate_ ? dateTime().date() : QDate(); }
+
+void TDateEdit::SetWithTime(bool withTime)
+{
+    format_ = withTime ? QStringLiteral("dd.MM.yyyy HH:mm") : QStringLiteral("dd.MM.yyyy");
+    const bool keep = hasDate_;
+    byCode_ = true;
+    setDisplayFormat(format_);
+    byCode_ = false;
+    hasDate_ = keep;
+}
+
+void TDateEdit::SetMinDate(TDateTime d)
+{
+    // The blank day stays the minimum (it is "no date"); earlier days are refused on edits.
+    setProperty("earliestDay", d.IsZero() ? QVariant() : QVariant(d.ToQDate()));
+    if (hasDate_ && !d.IsZero() && dateTime().date() < d.ToQDate())
+        showDate(QDateTime(d.ToQDate(), dateTime().time()));
+}
+
+void TDateEdit::UserSetDate(TDateTime d)
+{
+    if (d.IsZero())
+        return;
+    setDateTime(d.ToQDateTime());   // goes through onEdited as a user change
+}
+
+void TDateEdit::onEdited(const QDateTime& dt)
+{
+    if (byCode_)
+        return;
+    hasDate_ = dt.date() != kBlankDay;
+    const QVariant earliest = property("earliestDay");
+    if (hasDate_ && earliest.isValid() && dt.date() < earliest.toDate()) {
+        showDate(QDateTime(earliest.toDate(), dt.time()));
+    }
+    userChosen_ = hasDate_;
+    emit Changed();
+    emit UserChanged();
+}
+
+void TDateEdit::stepBy(int steps)
+{
+    // From blank, the arrows start at today rather than at the blank day.
+    if (!hasDate_) {
+        UserSetDate(TDateTime::FromQDate(QDate::currentDate()));
+        return;
+    }
+    QDateTimeEdit::stepBy(steps);
+}
+
+void TDateEdit::keyPressEvent(QKeyEvent* e)
+{
+    // Typing a digit into a blank picker starts from today, so the sections exist.
+    if (!hasDate_ && !e->text().isEmpty() && e->text().at(0).isDigit()) {
+        UserSetDate(TDateTime::FromQDate(QDate::currentDate()));
+        setCurrentSectionIndex(0);
+    }
+    QDateTimeEdit::keyPressEvent(e);
+}
+
+void TDateEdit::focusInEvent(QFocusEvent* e)
+{
+    QDateTimeEdit::focusInEvent(e);
+}
+
+bool TDateEdit::eventFilter(QObject* watched, QEvent* e)
+{
+    if (calendarWidget() && watched == calendarWidget()) {
+        if (e->type() == QEvent::Hide)
+            emit CloseUp();
+        // A blank picker opens its calendar on this month, not on the blank day's.
+        if (e->type() == QEvent::Show && !hasDate_)
+            calendarWidget()->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+    }
+    return QDateTimeEdit::eventFilter(watched, e);
+}
+
+} // namespace tbx

@@ -30,6 +30,9 @@ function(tobrix_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE tobrix_testsupport tobrix_testmain ${T_LIBS} GTest::gtest GTest::gmock)
+  # gtest_discover_tests flattens list values of PROPERTIES, so ENVIRONMENT
+  # reaches the tests with its first variable only; the test main sets the
+  # whole TOBRIX_TEST_ENV itself (tests/support/TestMain.cpp).
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES FIXTURES_REQUIRED pgserver ENVIRONMENT "${TOBRIX_TEST_ENV}" TIMEOUT 300)

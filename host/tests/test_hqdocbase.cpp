@@ -2,7 +2,11 @@
 #include "host/hqbase/HQExpBase.h"
 #include "tests/support/TestDb.h"
 
+#include "host/plugrt/PlugNoms.h"
+
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QFileInfo>
 
 using namespace tbx;
@@ -223,4 +227,41 @@ TEST_F(HQDocTest, ContextServicesWithoutDialogs)
 
     EXPECT_FALSE(hqe->GetTakeOk());
     EXPECT_THROW(hqe->SelectUser(), EProgramError);
+}
+
+// The demonstration set the shell starts with: its roles log in as employees
+// and can register documents.
+TEST(DemoData, RolesWorkAsEmployees)
+{
+    tbxtest::TestDatabase database;
+    QProcess init;
+    init.start(qEnvironmentVariable("TOBRIX_SOURCE_DIR") + "/scripts/db-init", {"--demo", database.ConnInfo()});
+    ASSERT_TRUE(init.waitForFinished(120000)) << init.errorString().toStdString() << " state " << int(init.state()) << " err " << int(init.error());
+    ASSERT_EQ(init.exitCode(), 0) << init.readAllStandardError().toStdString();
+
+    QString conn = database.ConnInfo();
+    conn.replace(QRegularExpression(" user=\\S+"), "");
+    TDBBaseMan clerk(conn + " user=tobrix_clerk");
+    EXPECT_EQ(clerk.CurrentRole(), "tobrix_clerk");
+    const int uid = tHQExpBase::FindUserByRole(clerk);
+    ASSERT_GT(uid, 0);
+    tHQExpBase hqe(clerk, uid);
+    EXPECT_EQ(hqe.GetUserClass(), 2);
+    TPlugNoms noms(&hqe, 21);
+    auto types = noms.GetFCLFValues(0);
+    ASSERT_GT(types->RecordCount(), 0);
+    tHQDocbase& d = *hqe.GetHQDoc();
+    d.ClearParams();
+    d.setUserId(uid);
+    d.SetFromDii(noms.GetdiiById(types->Fields(0).AsInteger()));
+    d.setPlugId(21);
+    d.SetAcor(2, "Петър Георгиев Димитров");
+    EXPECT_GT(d.insertDoc(true), 0);
+    EXPECT_EQ(d.IdTXT, "АУАН-1");
+    EXPECT_EQ(clerk.GetDS("", "select count(*) from rajons where rj_munid in (41, 173, 217)")->Fields(0).AsInteger() > 5, true);
+
+    TDBBaseMan admin(conn + " user=tobrix_admin");
+    EXPECT_EQ(tHQExpBase(admin, tHQExpBase::FindUserByRole(admin)).GetUserClass(), 1);
+    TDBBaseMan viewer(conn + " user=tobrix_viewer");
+    EXPECT_EQ(tHQExpBase(viewer, tHQExpBase::FindUserByRole(viewer)).GetUserClass(), 3);
 }

@@ -7,6 +7,13 @@
 
 int main(int argc, char** argv)
 {
+#ifdef TOBRIX_TEST_ENV_DEFAULTS
+    for (const QByteArray& pair : QByteArray(TOBRIX_TEST_ENV_DEFAULTS).split('|')) {
+        const qsizetype eq = pair.indexOf('=');
+        if (eq > 0 && qEnvironmentVariableIsEmpty(pair.left(eq).constData()))
+            qputenv(pair.left(eq).constData(), pair.mid(eq + 1));
+    }
+#endif
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

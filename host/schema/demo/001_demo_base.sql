@@ -1,0 +1,133 @@
+-- Demonstration data for the shell: an inspectorate with three offices,
+-- departments and employees, the address lists of three large municipalities
+-- and the classifier values a new installation needs.
+
+-- Address reference lists ------------------------------------------------
+insert into district(dst_id, dst_txt) values
+  (3, 'Варна'), (16, 'Пловдив'), (22, 'София-град'), (23, 'София-област');
+
+-- The three municipalities with city districts.
+insert into municipality(mun_id, mun_txt, mun_dstid) values
+  (41, 'Варна', 3), (173, 'Пловдив', 16), (217, 'Столична', 22),
+  (30, 'Белово', 16), (218, 'Своге', 23);
+
+insert into city(city_id, city_txt, city_pref, city_munid, city_dstid) values
+  (1, 'София', 'гр.', 217, 22), (2, 'Банкя', 'гр.', 217, 22), (3, 'Нови Искър', 'гр.', 217, 22),
+  (4, 'Бистрица', 'с.', 217, 22), (5, 'Пловдив', 'гр.', 173, 16), (6, 'Варна', 'гр.', 41, 3),
+  (7, 'Тополи', 'с.', 41, 3), (8, 'Своге', 'гр.', 218, 23), (9, 'Белово', 'гр.', 30, 16);
+select setval('gen_city_id', 100);
+
+insert into rajons(rj_id, rj_text, rj_munid) values
+  (1, 'Средец', 217), (2, 'Красно село', 217), (3, 'Лозенец', 217), (4, 'Младост', 217),
+  (5, 'Люлин', 217), (6, 'Оборище', 217), (7, 'Студентски', 217), (8, 'Витоша', 217),
+  (20, 'Централен', 173), (21, 'Тракия', 173), (22, 'Южен', 173),
+  (30, 'Одесос', 41), (31, 'Приморски', 41), (32, 'Младост', 41);
+select setval('gen_rajons_id', 100);
+
+insert into zone_nom(zn_id, zn_txt) values (1, 'Централна градска част'), (2, 'Промишлена зона'), (3, 'Зелена зона');
+select setval('gen_zone_nom_id', 100);
+
+-- Street and quarter types.
+insert into fclfvalues(fcval_id, fcval_cid, fcval_key, fcval_text) values
+  (1101, 110, 1, 'ул.'), (1102, 110, 2, 'бул.'), (1103, 110, 3, 'пл.'), (1104, 110, 4, 'алея'),
+  (1111, 111, 1, 'ж.к.'), (1112, 111, 2, 'кв.');
+
+insert into neighborhoods(nbh_id, nbh_txt, nbh_type, nbh_cityid, nbh_rjid) values
+  (1, 'Младост 1', 1111, 1, 4), (2, 'Младост 4', 1111, 1, 4), (3, 'Люлин 5', 1111, 1, 5),
+  (4, 'Лозенец', 1112, 1, 3), (5, 'Тракия', 1111, 5, 21), (6, 'Чайка', 1112, 6, 31);
+select setval('gen_neighborhoods_id', 100);
+
+insert into streets(strt_id, strt_txt, strt_nameid, strt_type, strt_rjid, strt_zoneid, strt_nbhid, strt_cityid) values
+  (1, 'Витоша', 1, 1102, 1, 1, null, 1),
+  (2, 'Витоша', 1, 1102, 3, null, 4, 1),
+  (3, 'Граф Игнатиев', 2, 1101, 1, 1, null, 1),
+  (4, 'Шипка', 3, 1101, 6, 1, null, 1),
+  (5, 'Александър Малинов', 4, 1102, 4, null, 1, 1),
+  (6, 'Джавахарлал Неру', 5, 1101, 5, null, 3, 1),
+  (7, 'Независимост', 6, 1103, 1, 1, null, 1),
+  (8, 'Княз Александър I', 7, 1101, 20, 1, null, 5),
+  (9, 'Шипка', 3, 1101, 20, null, null, 5),
+  (10, 'Съединение', 8, 1102, 21, null, 5, 5),
+  (11, 'Княз Борис I', 9, 1101, 30, 1, null, 6),
+  (12, 'Приморски', 10, 1102, 31, 3, 6, 6),
+  (13, 'Главна', 11, 1101, null, null, null, 4);
+select setval('gen_streets_id', 100);
+
+-- The inspectorate ---------------------------------------------------------
+insert into subdev(sd_id, sd_text, sd_rajonid) values
+  (1, 'Район Средец', 1), (2, 'Район Младост', 4), (3, 'Район Люлин', 5), (4, 'Централно управление', null);
+select setval('gen_subdev_id', 100);
+
+insert into destination_nom(dest_id, dest_txt, dest_subd) values
+  (1, 'Контролна дейност - Средец', 1), (2, 'Контролна дейност - Младост', 2),
+  (3, 'Контролна дейност - Люлин', 3), (4, 'Административно-наказателна дейност', 4),
+  (5, 'Деловодство', 4);
+select setval('gen_destination_nom_id', 100);
+
+insert into positions(pst_id, pst_txt) values
+  (1, 'Инспектор'), (2, 'Старши инспектор'), (3, 'Главен инспектор'), (4, 'Началник отдел'),
+  (5, 'Юрисконсулт'), (6, 'Деловодител');
+select setval('gen_positions_id', 100);
+
+insert into resolutors_nom(res_id, res_txt, res_group, res_state, res_posid, res_idcard, res_login, res_class) values
+  (1, 'Мария Георгиева Петрова', 4, 'T', 4, '7203154410', 'tobrix_admin', 1),
+  (2, 'Иван Димитров Стоянов', 5, 'T', 6, '8105224321', 'tobrix_clerk', 2),
+  (3, 'Елена Николова Христова', 4, 'T', 5, '7911084567', 'tobrix_viewer', 3),
+  (4, 'Петър Иванов Колев', 1, 'T', 2, '8507126789', null, 2),
+  (5, 'Георги Стефанов Илиев', 1, 'T', 1, '9002031234', null, 2),
+  (6, 'Десислава Маринова Тодорова', 2, 'T', 1, '9304156543', null, 2),
+  (7, 'Николай Петров Андреев', 2, 'T', 3, '7708217654', null, 2),
+  (8, 'Стоян Василев Митев', 3, 'T', 1, '8812309876', null, 2),
+  (9, 'Радка Иванова Ненова', 3, 'F', 1, '6601018765', null, 3);
+select setval('gen_resolutors_nom_id', 100);
+
+-- Register indexes and numbering.
+insert into regind_nom(regind_id, ri_text, ri_prefix) values
+  (1, 'Актове за установяване на административни нарушения', 'АУАН-'),
+  (2, 'Наказателни постановления', 'НП-'),
+  (3, 'Констативни документи', 'КД-'),
+  (4, 'Фишове', 'Ф-'),
+  (5, 'Документи на туристически обекти', 'ТО-'),
+  (6, 'Констативни протоколи', 'КП-'),
+  (7, 'Обществени поръчки', 'ОП-'),
+  (8, 'Проекти', 'ПР-'),
+  (9, 'Контрол и санкции', 'КС-'),
+  (10, 'Писма', 'ИЗХ-');
+select setval('gen_regind_nom_id', 100);
+
+-- Common classifiers: positions (106) and ordinances (108).
+insert into fclfvalues(fcval_cid, fcval_key, fcval_text) values
+  (106, 1, 'Инспектор'), (106, 2, 'Старши инспектор'), (106, 3, 'Главен инспектор'), (106, 4, 'Началник отдел'),
+  (108, 1, 'Наредба за обществения ред на територията на Столична община'),
+  (108, 2, 'Наредба за управление на отпадъците'),
+  (108, 3, 'Наредба за търговската дейност'),
+  (108, 4, 'Наредба за поддържане и опазване на чистотата'),
+  (108, 5, 'Закон за туризма');
+
+-- Document types of the plugs, each with its registration parameters.
+insert into fclfvalues(fcval_cid, fcval_key, fcval_text, fcval_dii) values
+  (21000000, 1, 'АУАН', 'regind=1;service=0;linked=0'),
+  (21000000, 2, 'АУАН по Закона за туризма', 'regind=1;service=0;linked=0'),
+  (3000000, 1, 'Наказателно постановление', 'regind=2;service=0;linked=1'),
+  (3000000, 2, 'Наказателно постановление - повторно', 'regind=2;service=0;linked=1'),
+  (20000000, 1, 'Констативен протокол за проверка', 'regind=3;service=0;linked=0'),
+  (25000000, 1, 'Фиш за глоба', 'regind=4;service=0;linked=0'),
+  (26000000, 1, 'Фиш за глоба - МПС', 'regind=4;service=0;linked=0'),
+  (17000000, 1, 'Удостоверение за категория', 'regind=5;service=0;linked=0'),
+  (17000000, 2, 'Заповед за прекратяване', 'regind=5;service=0;linked=0'),
+  (14000000, 1, 'Открита процедура', 'regind=7;service=0;linked=0'),
+  (14000000, 2, 'Публично състезание', 'regind=7;service=0;linked=0'),
+  (15000000, 1, 'Проект по оперативна програма', 'regind=8;service=0;linked=0'),
+  (13000000, 1, 'Констативен протокол', 'regind=6;service=0;linked=0');
+
+-- Organisations of act writers and the basic state algorithm of decrees.
+insert into fclfvalues(fcval_cid, fcval_key, fcval_text) values
+  (3000001, 1, 'Столичен инспекторат'), (3000001, 2, 'Столична дирекция на вътрешните работи'),
+  (3000002, 1, 'Основен алгоритъм');
+
+-- Correspondent 1: the placeholder the register plug-ins register with.
+insert into coresp(cor_id, cor_name, cor_city) values (1, 'Столична община', 'София');
+insert into coresp(cor_id, cor_name, cor_egn, cor_city, cor_addr) values
+  (2, 'Петър Георгиев Димитров', '8001011234', 'София', 'ж.к. Младост 1, бл. 12'),
+  (3, 'ЕТ "Слънце - Иван Иванов"', '121212121', 'София', 'ул. Шипка 5');
+select setval('gen_coresp_id', 100);

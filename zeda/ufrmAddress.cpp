@@ -1,0 +1,490 @@
+// The address editor: its layout, its states and modes, and what it stores.
+#include "zeda/ufrmAddress.h"
+
+#include "host/grid/cxVGMan.h"
+#include "host/hqbase/DBBaseMan.h"
+#include "host/comps/Dialogs.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/VerticalGrid.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace tbx;
+
+TfrmAddress::TfrmAddress(QWidget* parent) : QWidget(parent)
+{
+    buildUi();
+}
+
+TfrmAddress::~TfrmAddress()
+{
+    // The owner should have taken its panel back; if it did not, the panel (and
+    // the grid, which may sit apart from it) still belongs to this editor.
+    vgMan_.reset();
+    QPointer<TcxVerticalGrid> grid(gridGuard_);
+    if (panelGuard_)
+        delete panelGuard_.data();
+    if (grid)
+        delete grid.data();
+}
+
+void TfrmAddress::buildUi()
+{
+    setObjectName(QStringLiteral("frmAddress"));
+    auto* home = new QVBoxLayout(this);
+    home->setContentsMargins(0, 0, 0, 0);
+
+    pnlAddress = new QFrame(this);
+    pnlAddress->setObjectName(QStringLiteral("pnlAddress"));
+    panelGuard_ = pnlAddress;
+    home->addWidget(pnlAddress);
+    auto* col = new QVBoxLayout(pnlAddress);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(2);
+
+    vgAddress = new TcxVerticalGrid(pnlAddress);
+    vgAddress->setObjectName(QStringLiteral("vgAddress"));
+    gridGuard_ = vgAddress;
+    col->addWidget(vgAddress, 1);
+    editorDistr = vgAddress->AddEditorRow(QStringLiteral("editorDistr"), QStringLiteral("Област"), ekList);
+    editorMun = vgAddress->AddEditorRow(QStringLiteral("editorMun"), QStringLiteral("Община"), ekList);
+    // The fourth letter of this caption is a Latin e, as the system spells it.
+    editorCity = vgAddress->AddEditorRow(QStringLiteral("editorCity"), QStringLiteral("Насeлено място"), ekList);
+    editorRajon = vgAddress->AddEditorRow(QStringLiteral("editorRajon"), QStringLiteral("Район"), ekList);
+    editorZone = vgAddress->AddEditorRow(QStringLiteral("editorZone"), QStringLiteral("Зона"), ekList);
+    editorNeighboor = vgAddress->AddEditorRow(QStringLiteral("editorNeighboor"), QStringLiteral("Квартал/Ж.К."), ekList);
+    editorStreet = vgAddress->AddEditorRow(QStringLiteral("editorStreet"), QStringLiteral("Улица/Булевард"), ekList);
+    editorStreet4Search =
+        vgAddress->AddEditorRow(QStringLiteral("editorStreet4Search"), QStringLiteral("Улица/Булевард"), ekList);
+    editorNumber = vgAddress->AddEditorRow(QStringLiteral("editorNumber"), QStringLiteral("№ /Улица, Булевард/"), ekText);
+    editorNumber->SetMaxLength(24);
+    editorBlock = vgAddress->AddEditorRow(QStringLiteral("editorBlock"), QStringLiteral("Блок №"), ekText);
+    editorBlock->SetMaxLength(50);
+    editorEntrance = vgAddress->AddEditorRow(QStringLiteral("editorEntrance"), QStringLiteral("Вход"), ekText);
+    editorFloor = vgAddress->AddEditorRow(QStringLiteral("editorFloor"), QStringLiteral("Етаж"), ekText);
+    editorFloor->SetMaxLength(24);
+    editorApartment = vgAddress->AddEditorRow(QStringLiteral("editorApartment"), QStringLiteral("Ап. №/№ по схема "), ekText);
+    editorApartment->SetMaxLength(24);
+    editorPostCode = vgAddress->AddEditorRow(QStringLiteral("editorPostCode"), QStringLiteral("Пощенски код"), ekText);
+    editorPostCode->SetMaxLength(24);
+    editorComment = vgAddress->AddEditorRow(QStringLiteral("editorComment"), QStringLiteral("Коментар"), ekText);
+    editorStreet4Search->SetVisible(false);
+    // An empty row asks to be filled with a light red cell; a filled one shows
+    // its value in maroon on the normal light cell. Both keep the text readable.
+    vgAddress->OnDrawValue = [](const TcxEditorRow& row) {
+        if (QWidget* ed = row.Editor()) {
+            QPalette p = ed->palette();
+            const QColor text = row.IsNull() ? QColor(Qt::black) : FilledTextColor();
+            p.setColor(QPalette::Text, text);
+            p.setColor(QPalette::ButtonText, text);
+            ed->setPalette(p);
+        }
+        return QBrush(row.IsNull() ? EmptyCellColor() : FilledCellColor());
+    };
+    int captionWidth = 0;
+    for (const auto& row : vgAddress->Rows()) {
+        row->SetValue(row->Value());   // paints the rows made before the colours were set
+        captionWidth = qMax(captionWidth, vgAddress->fontMetrics().horizontalAdvance(row->Caption()));
+    }
+    vgAddress->SetRowHeaderWidth(captionWidth + 36);   // the tree's indent and the cell's margins
+
+    chkFilterStreets = new QCheckBox(QStringLiteral("Филтриране на улици при избор на район"), pnlAddress);
+    chkFilterStreets->setObjectName(QStringLiteral("chkFilterStreets"));
+    chkFilterStreets->setChecked(true);
+    col->addWidget(chkFilterStreets);
+    chkAutoFill = new QCheckBox(QStringLiteral("При възможност попълвай автоматично район, квартал, зона"), pnlAddress);
+    chkAutoFill->setObjectName(QStringLiteral("chkAutoFill"));
+    chkAutoFill->setChecked(true);
+    col->addWidget(chkAutoFill);
+
+    pnlbuttons = new QFrame(pnlAddress);
+    pnlbuttons->setObjectName(QStringLiteral("pnlbuttons"));
+    auto* bar = new QHBoxLayout(pnlbuttons);
+    bar->setContentsMargins(0, 2, 0, 2);
+    btnClear = new QPushButton(QStringLiteral("Изчистване"), pnlbuttons);
+    btnClear->setObjectName(QStringLiteral("btnClear"));
+    btnEdit = new QPushButton(QStringLiteral("Редакция"), pnlbuttons);
+    btnEdit->setObjectName(QStringLiteral("btnEdit"));
+    btnSave = new QPushButton(QStringLiteral("Запази"), pnlbuttons);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnCancel = new QPushButton(QStringLiteral("Отказ"), pnlbuttons);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    bar->addWidget(btnClear);
+    bar->addWidget(btnEdit);
+    bar->addWidget(btnSave);
+    bar->addWidget(btnCancel);
+    bar->addStretch();
+    col->addWidget(pnlbuttons);
+
+    connect(btnClear, &QPushButton::clicked, this, &TfrmAddress::btnClearClick);
+    connect(btnEdit, &QPushButton::clicked, this, &TfrmAddress::btnEditClick);
+    connect(btnSave, &QPushButton::clicked, this, &TfrmAddress::btnSaveClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmAddress::btnCancelClick);
+    connect(chkFilterStreets, &QCheckBox::toggled, this, [this](bool on) { filterStreets_ = on; });
+    connect(chkAutoFill, &QCheckBox::toggled, this, [this](bool on) { autoFill_ = on; });
+    connect(vgAddress, &TcxVerticalGrid::FocusedRowChanged, this,
+            [this](TcxEditorRow* prev, TcxEditorRow*) { vgAddressLeaveRow(prev); });
+    connect(vgAddress, &TcxVerticalGrid::EditValueChanged, this, [this](TcxEditorRow* row) {
+        if (row == editorMun && rowValue(editorMun) != lastMunicipality_)
+            municipalityChanged();
+    });
+    connect(vgAddress, &TcxVerticalGrid::EditorKeyDown, this, [this](TcxEditorRow* row, QKeyEvent* e) {
+        if (row == editorCity && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+            (e->modifiers() & Qt::ControlModifier)) {
+            e->accept();
+            editorCityKeyCtrlEnter();
+        }
+    });
+    updateEnabled();
+}
+
+void TfrmAddress::init(TDBBaseMan* dbMan)
+{
+    db_ = dbMan;
+    filterStreets_ = chkFilterStreets->isChecked();
+    autoFill_ = chkAutoFill->isChecked();
+    vgMan_ = std::make_unique<TcxVGMan>(vgAddress);
+    vgMan_->InitDBPart(db_, QStringLiteral("addresses"), QStringLiteral("adr_id"), QStringLiteral("GEN_ADDRESSES_ID"));
+    bindRows();
+    captions_ = {
+        {QStringLiteral("mun_txt"), QStringLiteral("Община")},
+        {QStringLiteral("city_txt"), QStringLiteral("Населено място")},
+        {QStringLiteral("rj_text"), QStringLiteral("Район")},
+        {QStringLiteral("nbh_txt"), QStringLiteral("Квартал")},
+        {QStringLiteral("zn_txt"), QStringLiteral("Зона")},
+        {QStringLiteral("strt_txt"), QStringLiteral("Улица/Площад/Алея")},
+        {QStringLiteral("adr_strtnameid"), QStringLiteral("Улица/Площад/Алея")},
+        {QStringLiteral("adr_number"), QStringLiteral("Номер ")},
+        {QStringLiteral("adr_block"), QStringLiteral("Блок ")},
+        {QStringLiteral("adr_floor"), QStringLiteral("Етаж ")},
+        {QStringLiteral("adr_entr"), QStringLiteral("Вход ")},
+        {QStringLiteral("adr_apart"), QStringLiteral("Апарт/№ схема ")},
+        {QStringLiteral("adr_postcode"), QStringLiteral("Пощенски код ")},
+        {QStringLiteral("adr_comment"), QStringLiteral("Коментар ")},
+        {QStringLiteral("strt_type"), QStringLiteral("Вид Улица ")},
+    };
+    lists_.Load(*db_);
+    setItems(editorDistr, adrlists::TAddressLists::Items(lists_.districts));
+    setItems(editorMun, lists_.MunicipalityItems(0));
+    setItems(editorCity, lists_.CityItems(0, 0));
+    setItems(editorZone, adrlists::TAddressLists::Items(lists_.zones));
+    setItems(editorNeighboor, adrlists::TAddressLists::Items(lists_.quarters));
+    setItems(editorStreet4Search, adrlists::TAddressLists::Items(lists_.streetNames));
+    setItems(editorStreet, lists_.StreetItems(0));
+    setItems(editorRajon, lists_.RajonItems(0));
+    editorRajon->SetVisible(false);
+    SetCanChangeDefaultMunicipalty(true);
+    SetShowMode(asmOther);
+}
+
+void TfrmAddress::bindRows()
+{
+    vgMan_->SetEditorFieldName(editorDistr, QStringLiteral("adr_distr"), ftInteger);
+    vgMan_->SetEditorFieldName(editorMun, QStringLiteral("adr_mun"), ftInteger);
+    vgMan_->SetEditorFieldName(editorCity, QStringLiteral("adr_city"), ftInteger);
+    vgMan_->SetEditorFieldName(editorRajon, QStringLiteral("adr_rajon"), ftInteger);
+    vgMan_->SetEditorFieldName(editorZone, QStringLiteral("adr_zone"), ftInteger);
+    vgMan_->SetEditorFieldName(editorNeighboor, QStringLiteral("adr_nbh"), ftInteger);
+    vgMan_->SetEditorFieldName(editorStreet, QStringLiteral("adr_street"), ftInteger);
+    vgMan_->SetEditorFieldName(editorStreet4Search, QStringLiteral("adr_strtnameid"), ftInteger);
+    vgMan_->SetEditorFieldName(editorNumber, QStringLiteral("adr_number"), ftString);
+    vgMan_->SetEditorFieldName(editorBlock, QStringLiteral("adr_block"), ftString);
+    vgMan_->SetEditorFieldName(editorEntrance, QStringLiteral("adr_entr"), ftString);
+    vgMan_->SetEditorFieldName(editorFloor, QStringLiteral("adr_floor"), ftString);
+    vgMan_->SetEditorFieldName(editorApartment, QStringLiteral("adr_apart"), ftString);
+    vgMan_->SetEditorFieldName(editorPostCode, QStringLiteral("adr_postcode"), ftString);
+    vgMan_->SetEditorFieldName(editorComment, QStringLiteral("adr_comment"), ftString);
+}
+
+// ------------------------------------------------------------ rows
+
+int TfrmAddress::rowValue(TcxEditorRow* row) const
+{
+    return row && !row->IsNull() ? int(row->Value().toLongLong()) : 0;
+}
+
+void TfrmAddress::setRowValue(TcxEditorRow* row, int id)
+{
+    if (!row)
+        return;
+    if (id > 0)
+        row->SetValue(id);
+    else
+        row->Clear();
+    if (row == editorMun && rowValue(editorMun) != lastMunicipality_)
+        municipalityChanged();
+}
+
+QString TfrmAddress::rowText(TcxEditorRow* row) const
+{
+    return row ? Trim(row->DisplayText()) : QString();
+}
+
+void TfrmAddress::setItems(TcxEditorRow* row, const adrlists::TItems& items)
+{
+    QVector<TcxListItem> out;
+    out.reserve(qsizetype(items.size()));
+    for (const auto& i : items)
+        out.push_back(TcxListItem{i.id, i.text});
+    row->Properties()->SetItems(std::move(out));
+}
+
+void TfrmAddress::setRowVisible(TcxEditorRow* row, bool visible)
+{
+    row->SetVisible(visible);
+}
+
+void TfrmAddress::focusRow(TcxEditorRow* row)
+{
+    vgAddress->SetFocusedRow(row);
+}
+
+// ------------------------------------------------------------ modes and states
+
+void TfrmAddress::SetCanChangeDefaultMunicipalty(bool b)
+{
+    canChangeDefaultMunicipality_ = b;
+    editorDistr->SetReadOnly(!b);
+    editorMun->SetReadOnly(!b);
+}
+
+void TfrmAddress::SetShowMode(TAddressShowMode mode)
+{
+    showMode_ = mode;
+    const bool other = mode == asmOther;
+    SetShowButtons(other);
+    SetShowAddressChecks(other);
+    editorStreet->SetVisible(other);
+    editorStreet4Search->SetVisible(!other);
+}
+
+void TfrmAddress::SetShowButtons(bool b)
+{
+    showButtons_ = b;
+    pnlbuttons->setVisible(b);
+}
+
+void TfrmAddress::SetShowAddressChecks(bool b)
+{
+    showAddressChecks_ = b;
+    chkFilterStreets->setVisible(b);
+    chkAutoFill->setVisible(b);
+    // Hidden boxes switch nothing; shown again, they say what holds.
+    filterStreets_ = b && chkFilterStreets->isChecked();
+    autoFill_ = b && chkAutoFill->isChecked();
+}
+
+void TfrmAddress::SetInEdit(bool b)
+{
+    if (inInsert_)
+        SetInInsert(false);
+    inEdit_ = b;
+    if (vgMan_)
+        vgMan_->SetInEdit(b);
+    updateEnabled();
+}
+
+void TfrmAddress::SetInInsert(bool b)
+{
+    if (inEdit_)
+        SetInEdit(false);
+    inInsert_ = b;
+    if (vgMan_)
+        vgMan_->SetInInsert(b);
+    updateEnabled();
+}
+
+void TfrmAddress::updateEnabled()
+{
+    const bool on = inEdit_ || inInsert_;
+    btnClear->setEnabled(on);
+    btnSave->setEnabled(on);
+    btnCancel->setEnabled(on);
+    vgAddress->setEnabled(on);
+}
+
+// ------------------------------------------------------------ storing
+
+void TfrmAddress::LoadAddress(int id)
+{
+    currentId_ = id;
+    if (!vgMan_)
+        return;
+    vgMan_->LoadData(id);
+    refilterAll();
+}
+
+int TfrmAddress::SaveAddress()
+{
+    if (!vgMan_)
+        return 0;
+    // Leaving the focused row posts the value being edited.
+    focusRow(editorPostCode);
+    syncStreetNameId();
+    currentId_ = vgMan_->InsertData();
+    return currentId_;
+}
+
+int TfrmAddress::UpdateAddress(int)
+{
+    if (!vgMan_)
+        return 0;
+    if (currentId_ <= 0)
+        return SaveAddress();
+    focusRow(editorPostCode);
+    syncStreetNameId();
+    vgMan_->UpdateData(currentId_);
+    return currentId_;
+}
+
+// A search by street name looks at adr_strtnameid, so every stored address
+// keeps the name id of its street.
+void TfrmAddress::syncStreetNameId()
+{
+    const auto* s = lists_.Street(rowValue(editorStreet));
+    setRowValue(editorStreet4Search, s ? s->nameid : 0);
+}
+
+void TfrmAddress::ClearAddress()
+{
+    if (!vgMan_)
+        return;
+    vgMan_->ClearData();
+    lastMunicipality_ = -1;
+    refilterAll();
+    applyDefaultMunicipality();
+}
+
+QString TfrmAddress::GetSeachCondition(TParams& params)
+{
+    if (!vgMan_)
+        return QString();
+    focusRow(vgAddress->FocusedRow());
+    return vgMan_->GetSearchConditions(params, 2);
+}
+
+// ------------------------------------------------------------ buttons
+
+void TfrmAddress::btnClearClick()
+{
+    ClearAddress();
+}
+
+void TfrmAddress::btnEditClick()
+{
+    SetInEdit(true);
+}
+
+void TfrmAddress::btnSaveClick()
+{
+    try {
+        if (inEdit_) {
+            SetInEdit(false);
+            UpdateAddress(currentId_);
+        } else if (inInsert_) {
+            SaveAddress();
+            SetInInsert(false);
+        }
+    } catch (const std::exception& e) {
+        MessageDlg(QStringLiteral("Грешка при запис на адрес :\r") + ExceptionText(e), mtError, mbOK);
+    }
+}
+
+void TfrmAddress::btnCancelClick()
+{
+    SetInEdit(false);
+    SetInInsert(false);
+}
+
+// ------------------------------------------------------------ new settlement
+
+void TfrmAddress::editorCityKeyCtrlEnter()
+{
+    QString name;
+    if (!InputQuery(QStringLiteral("Въведете име на населено място"), QStringLiteral("Име"), name))
+        return;
+    if (Trim(name).isEmpty())
+        return;
+    // The transaction opens only now: held across the input box it could take
+    // in another form's statements.
+    try {
+        TTransactionGuard tr(*db_);
+        TParams p;
+        const QString txt = TDBBaseMan::addprmvalPNM(p, QStringLiteral("city_txt"), ftString, name);
+        const QString mun = TDBBaseMan::addprmvalPNM(p, QStringLiteral("city_munid"), ftInteger,
+                                                     rowValue(editorMun) > 0 ? QVariant(rowValue(editorMun)) : QVariant());
+        const QString dst = TDBBaseMan::addprmvalPNM(p, QStringLiteral("city_dstid"), ftInteger,
+                                                     rowValue(editorDistr) > 0 ? QVariant(rowValue(editorDistr)) : QVariant());
+        db_->ExecSql(Format("insert into city (city_txt, city_munid, city_dstid) values (%s, %s, %s)", {txt, mun, dst}), &p);
+        tr.Commit();
+    } catch (const std::exception& e) {
+        MessageDlg(QStringLiteral("Грешка при запис на населено място :\r") + ExceptionText(e), mtError, mbOK);
+    }
+}
+
+// ------------------------------------------------------------ panels
+
+namespace {
+
+void placeOnto(QWidget* w, QWidget* target)
+{
+    w->setParent(target);
+    if (!target->layout()) {
+        auto* lay = new QVBoxLayout(target);
+        lay->setContentsMargins(0, 0, 0, 0);
+    }
+    target->layout()->addWidget(w);
+    w->show();
+}
+
+} // namespace
+
+void TfrmAddress::DockAddressPanel(QWidget* target)
+{
+    if (target && pnlAddress)
+        placeOnto(pnlAddress, target);
+}
+
+void TfrmAddress::DockAddressGrid(QWidget* target)
+{
+    if (target && vgAddress)
+        placeOnto(vgAddress, target);
+}
+
+void TfrmAddress::ReturnAddressPanel()
+{
+    if (gridGuard_ && pnlAddress && gridGuard_->parentWidget() != pnlAddress) {
+        vgAddress->setParent(pnlAddress);
+        static_cast<QVBoxLayout*>(pnlAddress->layout())->insertWidget(0, vgAddress, 1);
+        vgAddress->show();
+    }
+    if (panelGuard_ && pnlAddress->parentWidget() != this) {
+        pnlAddress->setParent(this);
+        layout()->addWidget(pnlAddress);
+        pnlAddress->show();
+    }
+}
+
+const QColor& TfrmAddress::EmptyCellColor()
+{
+    static const QColor c(255, 224, 224);   // red, lightened so that a caret and typed text stay visible
+    return c;
+}
+
+const QColor& TfrmAddress::FilledCellColor()
+{
+    static const QColor c(255, 255, 255);
+    return c;
+}
+
+const QColor& TfrmAddress::FilledTextColor()
+{
+    static const QColor c(128, 0, 0);   // maroon
+    return c;
+}

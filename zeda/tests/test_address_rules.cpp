@@ -88,6 +88,8 @@ struct RuleCase {
     std::function<void(TfrmAddress&)> check;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
 class AddressRuleTable : public AddressEditorTest, public ::testing::WithParamInterface<RuleCase> {};
 
 TEST_P(AddressRuleTable, Case)
@@ -284,6 +286,8 @@ struct AddrStringCase {
     const char* number;
     const char* expected;
 };
+
+void PrintTo(const AddrStringCase& c, std::ostream* os) { *os << c.name; }
 
 class AddressStringTable : public AddressEditorTest, public ::testing::WithParamInterface<AddrStringCase> {};
 

@@ -1,6 +1,8 @@
 #include "host/plugrt/WctrExtender.h"
 
+#include "host/comps/TComboBoxNew.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/DateEdit.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -20,6 +22,12 @@ TWctrKind guessKind(QWidget* w)
 {
     if (!w)
         return wkNone;
+    if (auto* cn = qobject_cast<TComboBoxNew*>(w))
+        return cn->CheckBoxes() ? wkCheckedIds : cn->isEditable() ? wkListText : wkListId;
+    if (qobject_cast<TDateEdit*>(w))
+        return wkDate;
+    if (qobject_cast<QLineEdit*>(w) && w->inherits("tbx::TIntEdit"))
+        return wkInteger;
     if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
         return wkText;
     if (qobject_cast<QCheckBox*>(w))
@@ -116,8 +124,18 @@ void tWctrExtender::SetCtrlKind(QWidget* control, TWctrKind kind)
 {
     if (TWCExtRec* r = FindByControl(control)) {
         r->Kind = kind;
+        r->KindFixed = true;
         r->FilledText = canonical(*r);
     }
+}
+
+// A combo's kind follows its settings (check boxes, free text), which forms may
+// change after registering it.
+void tWctrExtender::refreshKinds()
+{
+    for (auto& r : recs_)
+        if (!r->KindFixed && !r->Column.isEmpty())
+            r->Kind = guessKind(r->Control);
 }
 
 TWCExtRec* tWctrExtender::Getwcextender(int i)
@@ -153,7 +171,15 @@ void tWctrExtender::hook(int index)
             return;
         r.Edited = true;
     };
-    if (auto* le = qobject_cast<QLineEdit*>(w)) {
+    if (auto* cn = qobject_cast<TComboBoxNew*>(w)) {
+        connect(cn, &TComboBoxNew::UserChanged, this, edited);
+        if (cn->lineEdit()) {
+            connect(cn->lineEdit(), &QLineEdit::textEdited, this, edited);
+            cn->lineEdit()->installEventFilter(this);
+        }
+    } else if (auto* dt = qobject_cast<TDateEdit*>(w)) {
+        connect(dt, &TDateEdit::UserChanged, this, edited);
+    } else if (auto* le = qobject_cast<QLineEdit*>(w)) {
         connect(le, &QLineEdit::textEdited, this, edited);
     } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
         connect(pe, &QPlainTextEdit::textChanged, this, edited);
@@ -205,6 +231,7 @@ void tWctrExtender::ControlExit(QWidget* control)
         if (r.Edited || differs) {
             r.Changed = true;
             r.Text = r.Control ? [&] {
+                if (auto* cn = qobject_cast<TComboBoxNew*>(r.Control.data())) return cn->Text();
                 if (auto* cb = qobject_cast<QComboBox*>(r.Control.data())) return cb->currentText();
                 if (auto* de = qobject_cast<QDateTimeEdit*>(r.Control.data())) return de->text();
                 return canonical(r);
@@ -244,18 +271,26 @@ QVariant tWctrExtender::value(const TWCExtRec& r) const
         if (auto* ch = qobject_cast<QCheckBox*>(w))
             return QString(ch->isChecked() ? QStringLiteral("T") : QStringLiteral("F"));
         return {};
+    case wkCheckedIds: {
+        const QString ids = qobject_cast<TComboBoxNew*>(w) ? qobject_cast<TComboBoxNew*>(w)->GetCheckedIds() : QString();
+        return ids.isEmpty() ? QVariant() : QVariant(ids);
+    }
     case wkListId: {
         int id = -1;
-        if (auto* cb = qobject_cast<QComboBox*>(w)) id = comboId(cb);
+        if (auto* cn = qobject_cast<TComboBoxNew*>(w)) id = cn->Get_ID();
+        else if (auto* cb = qobject_cast<QComboBox*>(w)) id = comboId(cb);
         else id = w->property("tbxId").isValid() ? w->property("tbxId").toInt() : -1;
         return id < 0 ? QVariant() : QVariant(id);
     }
     case wkListText: {
         QString s;
-        if (auto* cb = qobject_cast<QComboBox*>(w)) s = cb->currentText();
+        if (auto* cn = qobject_cast<TComboBoxNew*>(w)) s = cn->Text();
+        else if (auto* cb = qobject_cast<QComboBox*>(w)) s = cb->currentText();
         return s.isEmpty() ? QVariant() : QVariant(s);
     }
     case wkDate: {
+        if (auto* te = qobject_cast<TDateEdit*>(w))
+            return te->HasDate() ? QVariant(te->Date().Value) : QVariant();
         if (auto* de = qobject_cast<QDateTimeEdit*>(w)) {
             if (de->property("tbxNoDate").toBool())
                 return {};
@@ -266,6 +301,11 @@ QVariant tWctrExtender::value(const TWCExtRec& r) const
     }
     case wkInteger: {
         if (auto* sp = qobject_cast<QSpinBox*>(w)) return sp->value();
+        if (auto* le = qobject_cast<QLineEdit*>(w)) {
+            bool ok = false;
+            const long long n = le->text().trimmed().toLongLong(&ok);
+            return ok ? QVariant(n) : QVariant();
+        }
         const QVariant v = w->property("tbxInt");
         return v.isValid() && !v.isNull() ? QVariant(v.toLongLong()) : QVariant();
     }
@@ -276,6 +316,8 @@ QVariant tWctrExtender::value(const TWCExtRec& r) const
 TFieldType tWctrExtender::CtrlFieldType(int i) const
 {
     switch (recs_.at(size_t(i))->Kind) {
+    case wkCheckedIds:
+        return ftString;
     case wkListId:
     case wkInteger:
         return ftInteger;
@@ -313,14 +355,25 @@ void tWctrExtender::setControl(TWCExtRec& r, const QVariant& v, TFieldType srcTy
         if (auto* ch = qobject_cast<QCheckBox*>(w))
             ch->setChecked(!null && v.toString().trimmed().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0);
         break;
+    case wkCheckedIds:
+        if (auto* cn = qobject_cast<TComboBoxNew*>(w))
+            cn->SetCheckedItemsbyids(null ? QString() : v.toString());
+        break;
     case wkListId: {
         const int id = null ? -1 : v.toInt();
-        if (auto* cb = qobject_cast<QComboBox*>(w)) setComboId(cb, id);
+        if (auto* cn = qobject_cast<TComboBoxNew*>(w)) cn->setidx(id);
+        else if (auto* cb = qobject_cast<QComboBox*>(w)) setComboId(cb, id);
         else w->setProperty("tbxId", id);
         break;
     }
     case wkListText:
-        if (auto* cb = qobject_cast<QComboBox*>(w)) {
+        if (auto* cn = qobject_cast<TComboBoxNew*>(w)) {
+            const QString s = null ? QString() : v.toString();
+            const int i = s.isEmpty() ? -1 : cn->findText(s);
+            cn->SetItemIndex(i);
+            if (i < 0 && cn->isEditable())
+                cn->setEditText(s);
+        } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
             const QString s = null ? QString() : v.toString();
             const int i = s.isEmpty() ? -1 : cb->findText(s);
             cb->setCurrentIndex(i);
@@ -329,7 +382,10 @@ void tWctrExtender::setControl(TWCExtRec& r, const QVariant& v, TFieldType srcTy
         }
         break;
     case wkDate:
-        if (auto* de = qobject_cast<QDateTimeEdit*>(w)) {
+        if (auto* te = qobject_cast<TDateEdit*>(w)) {
+            if (null) te->Clear();
+            else te->SetDate(TDateTime(v.toDouble()));
+        } else if (auto* de = qobject_cast<QDateTimeEdit*>(w)) {
             de->setProperty("tbxNoDate", null);
             if (!null)
                 de->setDateTime(TDateTime(v.toDouble()).ToQDateTime());
@@ -339,6 +395,7 @@ void tWctrExtender::setControl(TWCExtRec& r, const QVariant& v, TFieldType srcTy
         break;
     case wkInteger:
         if (auto* sp = qobject_cast<QSpinBox*>(w)) sp->setValue(null ? 0 : v.toInt());
+        else if (auto* le = qobject_cast<QLineEdit*>(w)) le->setText(null ? QString() : QString::number(v.toLongLong()));
         else w->setProperty("tbxInt", null ? QVariant() : QVariant(v.toLongLong()));
         break;
     }
@@ -363,6 +420,7 @@ void tWctrExtender::setEditMode(int mode)
 
 void tWctrExtender::ClearControls()
 {
+    refreshKinds();
     for (auto& r : recs_) {
         setControl(*r, QVariant(), ftUnknown);
         r->FilledText = canonical(*r);
@@ -383,6 +441,7 @@ void tWctrExtender::ClearEditFlg()
 
 void tWctrExtender::fillctrls(TDataSet& ds)
 {
+    refreshKinds();
     for (auto& r : recs_) {
         if (r->Kind == wkNone)
             continue;
@@ -432,6 +491,7 @@ bool tWctrExtender::update(int id, QString& text, bool edit)
         text = QStringLiteral("Свързаните полета нямат връзка с базата данни");
         return false;
     }
+    refreshKinds();
     std::vector<int> written;
     try {
         TParams params;
@@ -499,6 +559,7 @@ bool tWctrExtender::update(int id, QString& text, bool edit)
 
 QString tWctrExtender::GetSearchCond(TParams& params, int mode)
 {
+    refreshKinds();
     if (!db_)
         throw EProgramError(QStringLiteral("Свързаните полета нямат връзка с базата данни"));
     QStringList conds;
@@ -519,6 +580,19 @@ QString tWctrExtender::GetSearchCond(TParams& params, int mode)
             const QString s = v.toString().trimmed();
             if (!s.isEmpty())
                 conds << QStringLiteral("(%1)").arg(db_->addprmval(params, r.Column, ftString, s, mode));
+            break;
+        }
+        case wkCheckedIds:
+        {
+            QStringList ids;
+            for (const QString& part : v.toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                bool ok = false;
+                const long long n = part.trimmed().toLongLong(&ok);
+                if (ok)
+                    ids << QString::number(n);   // ids go into the text only as integers
+            }
+            if (!ids.isEmpty())
+                conds << QStringLiteral("(%1 in (%2))").arg(r.Column, ids.join(QLatin1Char(',')));
             break;
         }
         case wkDate: {

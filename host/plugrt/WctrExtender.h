@@ -30,6 +30,7 @@ enum TWctrKind {
     wkListText,   // combo that accepts a typed text: the text
     wkDate,       // date picker that may show no date
     wkInteger,    // integer edit, spin box
+    wkCheckedIds, // combo with check boxes: the ticked ids as a comma list ("3,7")
 };
 
 // One registered control, as Getwcextender gives it.
@@ -46,6 +47,7 @@ struct TWCExtRec {
     // internal state
     QString FilledText;  // canonical value last filled or written
     bool Edited = false; // a user edit since the last fill / write / clear
+    bool KindFixed = false; // set by SetCtrlKind; otherwise taken again from the control
 };
 
 class tWctrExtender : public QObject {
@@ -111,6 +113,7 @@ protected:
 
 private:
     void hook(int index);
+    void refreshKinds();
     void setControl(TWCExtRec& r, const QVariant& v, TFieldType srcType);
     QString canonical(const TWCExtRec& r) const;
     QVariant value(const TWCExtRec& r) const;

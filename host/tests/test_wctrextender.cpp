@@ -1,4 +1,7 @@
 #include "host/plugrt/WctrExtender.h"
+#include "host/comps/TComboBoxNew.h"
+#include "platform/data/MemTable.h"
+#include "platform/ui/DateEdit.h"
 #include "tests/support/TestDb.h"
 
 #include <QApplication>
@@ -238,4 +241,57 @@ TEST_F(BoundForm, SearchConditionOfTheFilledControls)
     cond = ext->GetSearchCond(p2, mmEquals);
     EXPECT_EQ(p2.Count(), 3);
     EXPECT_EQ(Db().GetDS("s", "select b_id from t_bound where " + cond, &p2)->RecordCount(), 0);   // "Ив" equals nothing
+}
+
+TEST_F(BoundForm, HostCombosAndTheEmptyableDateEdit)
+{
+    Db().ExecSql("alter table t_bound add b_author varchar(60), add b_docs varchar(60), add b_seen timestamp");
+    Db().ExecSql("update t_bound set b_author='Свободно име', b_docs='3,7', b_seen=null where b_id=7");
+    TMemTable items;
+    items.AddField("id", ftInteger);
+    items.AddField("txt", ftString, 20);
+    items.Open();
+    for (int i = 1; i <= 8; ++i) {
+        items.Append();
+        items.FieldByName("id").SetAsInteger(i);
+        items.FieldByName("txt").SetAsString(QString("Точка %1").arg(i));
+        items.Post();
+    }
+    auto* cbnKindNew = new TComboBoxNew(form.get());
+    cbnKindNew->Init(items, 0, 1);
+    auto* cbnAuthor = new TComboBoxNew(form.get());
+    cbnAuthor->Init(items, 0, 1);
+    cbnAuthor->SetAllowFreeText(true);
+    auto* cbnDocs = new TComboBoxNew(form.get());
+    cbnDocs->Init(items, 0, 1);
+    cbnDocs->SetCheckBoxes(true);
+    auto* dtpSeen = new TDateEdit(form.get());
+    tdbwctrlext w(&Db());
+    w.UpdateFormat = "update t_bound set %s where b_id=%d";
+    w.SelectFormat = "select * from t_bound where b_id=%d";
+    w.AddSetCtrl2Arr(cbnKindNew, "b_kind", "Вид", 1);
+    w.AddSetCtrl2Arr(cbnAuthor, "b_author", "Автор", 2);
+    w.AddSetCtrl2Arr(cbnDocs, "b_docs", "Документи", 3);
+    w.AddSetCtrl2Arr(dtpSeen, "b_seen", "Видян", 4);
+    ASSERT_TRUE(w.FillCtrls(7));
+    EXPECT_EQ(cbnKindNew->Get_ID(), 2);
+    EXPECT_EQ(cbnAuthor->Text(), "Свободно име");
+    EXPECT_EQ(cbnDocs->GetCheckedIds(), "3,7");
+    EXPECT_TRUE(dtpSeen->IsEmpty());
+    w.setEditMode(2);
+    cbnKindNew->Set_ID(5);
+    cbnDocs->SetCheckedItemsbyids("1,8");
+    dtpSeen->UserSetDate(EncodeDate(2026, 6, 1));
+    QString text;
+    ASSERT_TRUE(w.update(7, text, true)) << text.toStdString();
+    EXPECT_EQ(text, "Вид;Документи;Видян");
+    EXPECT_EQ(Scalar("select b_kind||'|'||b_docs||'|'||to_char(b_seen,'DD.MM.YYYY')||'|'||b_author from t_bound where b_id=7"),
+              "5|1,8|01.06.2026|Свободно име");
+    dtpSeen->Clear();
+    ASSERT_TRUE(w.update(7, text, true));
+    EXPECT_EQ(Scalar("select coalesce(to_char(b_seen,'YYYY'),'NULL') from t_bound where b_id=7"), "NULL");
+    TParams p;
+    w.ClearControls();
+    cbnDocs->SetCheckedItemsbyids("3,5");
+    EXPECT_EQ(w.GetSearchCond(p), "(b_docs in (3,5))");
 }

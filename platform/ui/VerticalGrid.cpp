@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/DateEdit.h"
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -80,8 +80,6 @@ QVariant TcxComboBoxNewProperties::data(const QModelIndex& index, int role) cons
 // ------------------------------------------------------------ rows
 
 namespace {
-const QDate kNoDate(1899, 12, 30);   // the date edit shows blank on its minimum
-
 bool isTrue(const QVariant& v)
 {
     return v.isValid() && !v.isNull() && v.toString().trimmed().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
@@ -169,7 +167,7 @@ void TcxEditorRow::SetReadOnly(bool r)
         return;
     if (auto* le = qobject_cast<QLineEdit*>(editor_.data())) le->setReadOnly(r);
     else if (auto* pe = qobject_cast<QPlainTextEdit*>(editor_.data())) pe->setReadOnly(r);
-    else if (auto* de = qobject_cast<QDateEdit*>(editor_.data())) de->setReadOnly(r);
+    else if (auto* de = qobject_cast<TDateEdit*>(editor_.data())) de->setReadOnly(r);
     else editor_->setEnabled(!r);
 }
 
@@ -203,8 +201,12 @@ void TcxEditorRow::showValue()
             cb->setCurrentIndex(IsNull() || !props_ ? -1 : props_->IndexOfId(value_.toLongLong()));
         break;
     case ekDate:
-        if (auto* de = qobject_cast<QDateEdit*>(editor_.data()))
-            de->setDate(IsNull() ? kNoDate : TDateTime(value_.toDouble()).ToQDate());
+        if (auto* de = qobject_cast<TDateEdit*>(editor_.data())) {
+            if (IsNull())
+                de->Clear();
+            else
+                de->SetDate(TDateTime(value_.toDouble()));
+        }
         break;
     case ekCheck:
         if (auto* ch = editor_->findChild<QCheckBox*>())
@@ -362,19 +364,10 @@ void TcxVerticalGrid::buildEditor(TcxEditorRow* row)
         break;
     }
     case ekDate: {
-        auto* de = new QDateEdit();
-        de->setCalendarPopup(true);
-        de->setMinimumDate(kNoDate);
-        de->setSpecialValueText(QStringLiteral(" "));   // no date shows blank
-        de->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        de->setDate(kNoDate);
-        connect(de, &QDateEdit::dateChanged, this, [this, row](const QDate& d) {
-            if (row->showing_)
-                return;
-            if (d == kNoDate)
-                userEdited(row, QVariant());
-            else
-                userEdited(row, TDateTime::FromQDate(d).Value);
+        auto* de = new TDateEdit();
+        connect(de, &TDateEdit::UserChanged, this, [this, row, de] {
+            if (!row->showing_)
+                userEdited(row, de->HasDate() ? QVariant(de->Date().Value) : QVariant());
         });
         ed = de;
         break;
@@ -554,9 +547,9 @@ bool TcxVerticalGrid::eventFilter(QObject* watched, QEvent* event)
                 FocusNextRow();
                 return true;
             }
-            if (row->kind_ == ekDate && (ke->key() == Qt::Key_Delete || ke->key() == Qt::Key_Backspace)
-                && ke->modifiers() == Qt::NoModifier && !row->readOnly_) {
-                row->SetValue(QVariant());
+            if (row->kind_ == ekDate && ke->key() == Qt::Key_Delete && ke->modifiers() == Qt::NoModifier
+                && !row->readOnly_) {
+                row->SetValue(QVariant());   // the user empties the date
                 userEdited(row, QVariant());
                 return true;
             }

@@ -1,5 +1,6 @@
 // The follow-up documents grid, bound to an owner's table as the act form binds
 // it, and driven through its row editors as a user types.
+#include "platform/ui/DateEdit.h"
 #include "zeda/uAddDocHolder.h"
 #include "zeda/tests/test_ui_keys.h"
 
@@ -71,10 +72,10 @@ protected:
     }
     static void PickDate(TcxEditorRow* row, int y, int m, int d)
     {
-        auto* de = qobject_cast<QDateEdit*>(row->Editor());
+        auto* de = qobject_cast<tbx::TDateEdit*>(row->Editor());
         ASSERT_NE(de, nullptr) << row->Name().toStdString();
         de->setFocus();
-        de->setDate(QDate(y, m, d));
+        de->UserSetDate(tbx::EncodeDate(y, m, d));
     }
     static void Tick(TcxEditorRow* row)
     {

@@ -129,7 +129,11 @@ TfrmArticles::~TfrmArticles()
     if (grpGuard_) {
         DeInitSearchTree();
         ReturnInfoPanel();
+        // The grid and an editor still open in it write into the memory table:
+        // they go before it does.
+        delete grpOsonovanie;
     }
+    delete model_;
     nodeData_.clear();
 }
 
@@ -223,6 +227,13 @@ void TfrmArticles::Init(tHQExpBase* HQE, TShowMode mode)
     mtArticles->SetFiltered(true);
     showModeParts();
     plugId_ = -1;
+    refreshCaption();
+}
+
+void TfrmArticles::SetMode(TShowMode mode)
+{
+    mode_ = mode;
+    showModeParts();
     refreshCaption();
 }
 
@@ -334,7 +345,9 @@ void TfrmArticles::SetInEdit(bool b)
     btnAdd->setEnabled(b);
     btnRemove->setEnabled(b);
     model_->Editable = b;
-    dbhntgrdArticles->setEditTriggers(b ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    dbhntgrdArticles->setEditTriggers(b ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                              QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                                        : QAbstractItemView::NoEditTriggers);
 }
 
 // ----------------------------------------------------------------- input mode

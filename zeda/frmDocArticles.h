@@ -74,7 +74,8 @@ public:
     // Gives the message to show on cbnNaredba, or "" when the rows can be saved.
     // The owner's check calls it; SaveDocArticles and UpdateData refuse the same.
     QString CheckArticles();
-    // Number of rows shown (removed stored rows are not counted).
+    // Number of rows shown (removed stored rows are not counted); a row being
+    // edited is posted first.
     int ArticleCount();
 
     void SetInEdit(bool b);
@@ -93,6 +94,9 @@ public:
     QString GroupCaption() const { return groupCaption_; }
 
     TShowMode Mode() const { return mode_; }
+    // daShow and daInsert show the ordinance, the grid and its buttons; daSearch
+    // the check tree and the clear button. The owners switch between the first two.
+    void SetMode(TShowMode mode);
     int Purpose() const { return purpose_; }
     tbx::TMemTable& Articles() { return *mtArticles; }
     // The grid's model: one column per shown field of the memory table.

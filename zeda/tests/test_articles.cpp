@@ -279,3 +279,57 @@ TEST_F(ArticlesTest, InputAndSearchPickersRenderWhole)
     EXPECT_TRUE(src.save(QDir::temp().filePath("h6_articles_search.png")));
     EXPECT_GE(search->btnClear->width(), search->btnClear->sizeHint().width());
 }
+
+TEST_F(ArticlesTest, RowsTakenOverFromAnotherDocumentAreStoredAnewForTheNewOne)
+{
+    // The act drawn up from a constatation document starts with that document's provisions.
+    const int cdoc = NewDocument(20);
+    const int kept = StoreRow(cdoc, ordNoise_, "3", "1", "", "");
+    StoreRow(cdoc, ordNoise_, "4", "", "", "");
+    auto picker = NewInputPicker();
+    picker->LoadDocArticles(cdoc, 0);
+    picker->SetInEdit(true);
+    SelectGridRow(*picker, 1);
+    picker->btnRemove->click();                      // not wanted in the act
+    AddRow(*picker, {"8", "", "", ""});
+    const int act = NewDocument(21);
+    picker->SaveDocArticles(act, 0);
+    EXPECT_EQ(Count("docarticles", QString("da_docid = %1").arg(act)), 2);
+    EXPECT_EQ(Count("docarticles", QString("da_docid = %1 and da_naredba = %2 and da_chlen in ('3', '8')").arg(act).arg(ordNoise_)), 2);
+    EXPECT_EQ(Count("docarticles", QString("da_docid = %1").arg(cdoc)), 2);
+    EXPECT_EQ(Scalar(QString("select da_docid from docarticles where da_id = %1").arg(kept)), QString::number(cdoc));
+
+    // Saved rows know their ids now: saving the edits at once writes no copies.
+    picker->UpdateData(act);
+    EXPECT_EQ(Count("docarticles", QString("da_docid = %1").arg(act)), 2);
+}
+
+TEST_F(ArticlesTest, OwnerSwitchesBetweenShowAndInsertModes)
+{
+    auto picker = NewInputPicker();
+    picker->show();
+    picker->SetMode(daShow);
+    EXPECT_EQ(picker->Mode(), daShow);
+    EXPECT_TRUE(picker->dbhntgrdArticles->isVisible());
+    EXPECT_TRUE(picker->cbnNaredba->isVisible());
+    EXPECT_FALSE(picker->srcTree->isVisible());
+    // Read-only grid: the cells take no typing until editing is on.
+    const int doc = NewDocument(21);
+    StoreRow(doc, ordRed_, "1", "", "", "");
+    picker->LoadDocArticles(doc, 0);
+    const QModelIndex cell = picker->dbhntgrdArticles->model()->index(0, 0);
+    EXPECT_FALSE(picker->dbhntgrdArticles->model()->flags(cell) & Qt::ItemIsEditable);
+    EXPECT_FALSE(picker->dbhntgrdArticles->model()->setData(cell, "2", Qt::EditRole));
+    picker->SetMode(daInsert);
+    picker->SetInEdit(true);
+    EXPECT_TRUE(picker->dbhntgrdArticles->model()->flags(cell) & Qt::ItemIsEditable);
+    // The ordinance column follows the combo, never the keyboard; texts keep to ten characters.
+    const QModelIndex ord = picker->dbhntgrdArticles->model()->index(0, 4);
+    EXPECT_FALSE(picker->dbhntgrdArticles->model()->flags(ord) & Qt::ItemIsEditable);
+    EditCell(*picker, 0, "artChlen", "123456789012");
+    EXPECT_EQ(GridTexts(*picker), QStringList({"1234567890||||Наредба за обществения ред"}));
+    // The owner frees the picker while the user still types in a cell.
+    picker->dbhntgrdArticles->setFocus();
+    picker->dbhntgrdArticles->edit(cell);
+    picker.reset();
+}

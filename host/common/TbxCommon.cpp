@@ -109,8 +109,10 @@ void ODSPRMS(const QString& where, const QString& sql, const TParams* params)
     if (params)
         for (int i = 0; i < params->Count(); ++i) {
             const TParam& p = (*params)[i];
-            text += QStringLiteral("\n  %1 %2=%3").arg(TParams::Placeholder(i), p.Name,
-                                                    p.IsNull() ? QStringLiteral("NULL") : p.AsString());
+            const QString value = p.IsNull()           ? QStringLiteral("NULL")
+                : IsDateType(p.DataType) ? strdttms(TDateTime(p.Value.toDouble()))
+                                         : p.AsString();
+            text += QStringLiteral("\n  %1 %2=%3").arg(TParams::Placeholder(i), p.Name, value);
         }
     writeLine(where, text);
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <atomic>
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -66,6 +66,7 @@ TEST(TbxCommon, DebugLogGoesWhereTold)
     ODS2S("test", "начало");
     TParams p;
     p.Add("name", ftString, "Иванов");
+    p.Add("from", ftDateTime, QVariant::fromValue(EncodeDate(2026, 2, 1).Value + EncodeTime(8, 0, 0).Value));
     ODSPRMS("search", "select 1 where x=$1", &p);
     ODSSE("test", std::runtime_error("провал"));
     qunsetenv("TOBRIX_DEBUG_LOG");
@@ -74,7 +75,7 @@ TEST(TbxCommon, DebugLogGoesWhereTold)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.contains("[test] начало"));
-    EXPECT_TRUE(text.contains("select 1 where x=$1\n  $1 name=Иванов"));
+    EXPECT_TRUE(text.contains("select 1 where x=$1\n  $1 name=Иванов\n  $2 from=01.02.2026 08:00:00"));
     EXPECT_TRUE(text.contains("ГРЕШКА: провал"));
     EXPECT_FALSE(text.contains("не се пише"));
 }

@@ -131,3 +131,12 @@ insert into coresp(cor_id, cor_name, cor_egn, cor_city, cor_addr) values
   (2, 'Петър Георгиев Димитров', '8001011234', 'София', 'ж.к. Младост 1, бл. 12'),
   (3, 'ЕТ "Слънце - Иван Иванов"', '121212121', 'София', 'ул. Шипка 5');
 select setval('gen_coresp_id', 100);
+
+insert into objectkind_nom(objk_id, objk_text) values
+  (1, 'Търговски обект'), (2, 'Заведение за хранене'), (3, 'Строителен обект'), (4, 'Пазар'),
+  (5, 'Улично платно'), (6, 'Парк'), (7, 'Жилищна сграда');
+select setval('gen_objectkind_nom_id', 100);
+
+insert into fclfvalues(fcval_cid, fcval_key, fcval_text) values (102, 1, 'Разглеждане на документ');
+insert into services(service_id, service_txt, service_statealg) values (1, 'Регистриране на туристически обект', 0);
+select setval('gen_services_id', 100);

@@ -6,6 +6,7 @@
 #include "host/hqbase/HQExpBase.h"
 #include "host/hqbase/Params.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/Layout.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -139,35 +140,15 @@ TfrmArticles::~TfrmArticles()
 
 void TfrmArticles::buildUi()
 {
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(0, 0, 0, 0);
-
-    grpOsonovanie = new QGroupBox(QStringLiteral("Нарушена наредба и точки"), this);
-    grpOsonovanie->setObjectName(QStringLiteral("grpOsonovanie"));
-    grpGuard_ = grpOsonovanie;
-    top->addWidget(grpOsonovanie);
-    auto* grp = new QVBoxLayout(grpOsonovanie);
-
-    pnlNaredba = new QWidget(grpOsonovanie);
-    pnlNaredba->setObjectName(QStringLiteral("pnlNaredba"));
-    auto* nar = new QHBoxLayout(pnlNaredba);
-    nar->setContentsMargins(0, 0, 0, 0);
-    lblNaredba = new QLabel(QStringLiteral("Наредба"), pnlNaredba);
-    lblNaredba->setObjectName(QStringLiteral("lblNaredba"));
-    cbnNaredba = new TComboBoxNew(pnlNaredba);
-    cbnNaredba->setObjectName(QStringLiteral("cbnNaredba"));
-    cbnNaredba->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    cbnNaredba->setMinimumContentsLength(30);
+    using namespace tbx::ui;
+    TBX_NEW(lblNaredba)->setText(QStringLiteral("Наредба"));
+    TBX_NEW(cbnNaredba)->setMinimumContentsLength(30);
     lblNaredba->setBuddy(cbnNaredba);
-    nar->addWidget(lblNaredba);
-    nar->addWidget(cbnNaredba, 1);
-    grp->addWidget(pnlNaredba);
+    Apply(TBX_NEW(pnlNaredba), Row({lblNaredba, Item(cbnNaredba).Stretch(1)}));
 
     model_ = new TArticlesModel(*mtArticles, this);
     model_->AfterPost = [this] { mtArticlesAfterPost(); };
-    dbhntgrdArticles = new QTableView(grpOsonovanie);
-    dbhntgrdArticles->setObjectName(QStringLiteral("dbhntgrdArticles"));
-    dbhntgrdArticles->setModel(model_);
+    TBX_NEW(dbhntgrdArticles)->setModel(model_);
     dbhntgrdArticles->setItemDelegate(new TArticlesDelegate(*mtArticles, *model_, dbhntgrdArticles));
     dbhntgrdArticles->setSelectionBehavior(QAbstractItemView::SelectItems);
     dbhntgrdArticles->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -177,30 +158,25 @@ void TfrmArticles::buildUi()
     for (int c = 0; c < 4; ++c)
         dbhntgrdArticles->setColumnWidth(c, 60);
     dbhntgrdArticles->horizontalHeader()->setStretchLastSection(true);
-    grp->addWidget(dbhntgrdArticles, 1);
 
-    pnlButtons = new QWidget(grpOsonovanie);
-    pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
-    auto* btns = new QHBoxLayout(pnlButtons);
-    btns->setContentsMargins(0, 0, 0, 0);
-    btnAdd = new QPushButton(QStringLiteral("Добави"), pnlButtons);
-    btnAdd->setObjectName(QStringLiteral("btnAdd"));
-    btnRemove = new QPushButton(QStringLiteral("Премахни"), pnlButtons);
-    btnRemove->setObjectName(QStringLiteral("btnRemove"));
-    btns->addWidget(btnAdd);
-    btns->addWidget(btnRemove);
-    btns->addStretch(1);
-    grp->addWidget(pnlButtons);
+    TBX_NEW(btnAdd)->setText(QStringLiteral("Добави"));
+    TBX_NEW(btnRemove)->setText(QStringLiteral("Премахни"));
+    Apply(TBX_NEW(pnlButtons), Row({btnAdd, btnRemove, Stretch()}));
 
-    srcTree = new QTreeWidget(grpOsonovanie);
-    srcTree->setObjectName(QStringLiteral("srcTree"));
-    srcTree->setHeaderHidden(true);
+    TBX_NEW(srcTree)->setHeaderHidden(true);
     srcTree->setExpandsOnDoubleClick(false);
-    grp->addWidget(srcTree, 1);
+    TBX_NEW(btnClear)->setText(QStringLiteral("Изчиства избраните криетерии"));
 
-    btnClear = new QPushButton(QStringLiteral("Изчиства избраните криетерии"), grpOsonovanie);
-    btnClear->setObjectName(QStringLiteral("btnClear"));
-    grp->addWidget(btnClear);
+    Apply(this, Column({
+        Group(TBX_NEW(grpOsonovanie), QStringLiteral("Нарушена наредба и точки"), Column({
+            pnlNaredba,
+            Item(dbhntgrdArticles).Stretch(1),
+            pnlButtons,
+            Item(srcTree).Stretch(1),
+            btnClear,
+        })).Stretch(1),
+    }));
+    grpGuard_ = grpOsonovanie;
 
     connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     connect(btnRemove, &QPushButton::clicked, this, [this] { btnRemoveClick(); });

@@ -80,8 +80,9 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case SortRole: {
+        // Empty cells sort before every value.
         if (ds_->IsNullAt(index.row(), f))
-            return {};
+            return IsTextType(t) ? QVariant(QString()) : QVariant(-1e300);
         if (IsIntegerType(t))
             return ds_->ValueAt(index.row(), f).toLongLong();
         if (IsFloatType(t) || IsDateType(t)) {

@@ -11,7 +11,10 @@ namespace {
 
 class KeyFilterObject : public QObject {
 public:
-    KeyFilterObject(QObject* parent, TKeyFilter f) : QObject(parent), filter_(std::move(f)) {}
+    KeyFilterObject(QObject* parent, TKeyFilter f) : QObject(parent), filter_(std::move(f))
+    {
+        setObjectName(QStringLiteral("tbxKeyFilter"));
+    }
 
     bool eventFilter(QObject* watched, QEvent* ev) override
     {
@@ -53,10 +56,12 @@ void InstallKeyFilter(QWidget* edit, TKeyFilter filter)
     QWidget* target = edit;
     if (auto* cb = qobject_cast<QComboBox*>(edit); cb && cb->lineEdit())
         target = cb->lineEdit();
-    for (auto* old : target->findChildren<KeyFilterObject*>(QString(), Qt::FindDirectChildrenOnly)) {
-        target->removeEventFilter(old);
-        delete old;
-    }
+    // Only our own filter object: the edit's other children are its internals.
+    for (QObject* child : target->children())
+        if (auto* old = dynamic_cast<KeyFilterObject*>(child)) {
+            target->removeEventFilter(old);
+            old->deleteLater();
+        }
     if (filter)
         target->installEventFilter(new KeyFilterObject(target, std::move(filter)));
 }

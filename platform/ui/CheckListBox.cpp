@@ -1,0 +1,88 @@
+#include "CheckListBox.h"
+
+#include <QResizeEvent>
+
+namespace tbx {
+
+TCheckListBox::TCheckListBox(QWidget* parent) : QListWidget(parent)
+{
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* it) {
+        if (!byCode_)
+            emit ClickCheck(row(it));
+    });
+}
+
+TCheckListBox::~TCheckListBox() = default;
+
+int TCheckListBox::AddItem(const QString& text, int id, bool checked)
+{
+    byCode_ = true;
+    auto* it = new QListWidgetItem(text, this);   // owned by the list
+    it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+    it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    if (id >= 0)
+        it->setData(Qt::UserRole, id);
+    byCode_ = false;
+    return count() - 1;
+}
+
+bool TCheckListBox::Checked(int i) const
+{
+    const QListWidgetItem* it = item(i);
+    return it && it->checkState() == Qt::Checked;
+}
+
+void TCheckListBox::SetChecked(int i, bool on)
+{
+    if (QListWidgetItem* it = item(i)) {
+        byCode_ = true;
+        it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        byCode_ = false;
+    }
+}
+
+int TCheckListBox::ItemId(int i) const
+{
+    const QListWidgetItem* it = item(i);
+    if (!it)
+        return -1;
+    const QVariant v = it->data(Qt::UserRole);
+    return v.isValid() ? v.toInt() : i;
+}
+
+QString TCheckListBox::ItemText(int i) const
+{
+    const QListWidgetItem* it = item(i);
+    return it ? it->text() : QString();
+}
+
+void TCheckListBox::SetColumns(int columns)
+{
+    columns_ = std::max(1, columns);
+    arrange();
+}
+
+void TCheckListBox::arrange()
+{
+    if (columns_ <= 1) {
+        setFlow(QListView::TopToBottom);
+        setWrapping(false);
+        setGridSize(QSize());
+        return;
+    }
+    setFlow(QListView::TopToBottom);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    const int w = std::max(60, (viewport()->width() - 4) / columns_);
+    setGridSize(QSize(w, fontMetrics().height() + 6));
+}
+
+void TCheckListBox::resizeEvent(QResizeEvent* e)
+{
+    QListWidget::resizeEvent(e);
+    if (columns_ > 1)
+        arrange();
+}
+
+} // namespace tbx

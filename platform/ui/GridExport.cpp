@@ -1,0 +1,176 @@
+#include "GridExport.h"
+
+#include "platform/data/DataSet.h"
+#include "platform/ui/DataGrid.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <cmath>
+#include <xlsxwriter.h>
+
+namespace tbx {
+namespace {
+
+struct Table {
+    TDataSet* ds = nullptr;
+    std::vector<int> fields;   // shown, left to right
+    std::vector<int> rows;     // in the shown order
+    std::vector<int> widths;   // pixels, 0 unknown
+};
+
+Table fromGrid(const TDataGrid& grid)
+{
+    Table t;
+    t.ds = grid.DataSet();
+    if (!t.ds)
+        throw Exception(QStringLiteral("Няма данни за експорт"));
+    // Columns in the order the user sees them (a caption may have been dragged).
+    const QHeaderView* h = grid.horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int logical = h->logicalIndex(v);
+        if (grid.isColumnHidden(logical))
+            continue;
+        const int f = grid.Model()->FieldOfColumn(logical);
+        if (f >= 0) {
+            t.fields.push_back(f);
+            t.widths.push_back(grid.columnWidth(logical));
+        }
+    }
+    t.rows = grid.DataRowsInViewOrder();
+    return t;
+}
+
+Table fromDataSet(TDataSet& ds)
+{
+    Table t;
+    t.ds = &ds;
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        if (ds.Fields(i).Visible()) {
+            t.fields.push_back(i);
+            t.widths.push_back(0);
+        }
+    for (int r = 0; r < ds.RecordCount(); ++r)
+        t.rows.push_back(r);
+    return t;
+}
+
+double dayValue(TDataSet& ds, int row, int f)
+{
+    const QVariant v = ds.ValueAt(row, f);
+    if (v.typeId() == QMetaType::QDateTime)
+        return TDateTime::FromQDateTime(v.toDateTime()).Value;
+    if (v.typeId() == QMetaType::QDate)
+        return TDateTime::FromQDate(v.toDate()).Value;
+    return v.toDouble();
+}
+
+void writeXlsx(const Table& t, const QString& path, const QString& sheetName)
+{
+    const QByteArray file = path.toUtf8();
+    lxw_workbook* wb = workbook_new(file.constData());
+    if (!wb)
+        throw Exception(QStringLiteral("Файлът не може да бъде създаден: %1").arg(path));
+    QString name = sheetName.isEmpty() ? QStringLiteral("Справка") : sheetName;
+    name.remove(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")));
+    const QByteArray sheet = name.left(31).toUtf8();
+    lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.constData());
+    lxw_format* head = workbook_add_format(wb);
+    format_set_bold(head);
+    format_set_bg_color(head, 0xDDE4EE);
+    format_set_border(head, LXW_BORDER_THIN);
+    lxw_format* date = workbook_add_format(wb);
+    format_set_num_format(date, "dd.mm.yyyy");
+    lxw_format* dateTime = workbook_add_format(wb);
+    format_set_num_format(dateTime, "dd.mm.yyyy hh:mm");
+
+    TDataSet& ds = *t.ds;
+    for (size_t c = 0; c < t.fields.size(); ++c) {
+        const QByteArray cap = ds.Fields(t.fields[c]).DisplayLabel().toUtf8();
+        worksheet_write_string(ws, 0, lxw_col_t(c), cap.constData(), head);
+        const double chars = t.widths[c] > 0 ? t.widths[c] / 7.0 : std::max<qsizetype>(10, cap.size() / 2 + 2);
+        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), std::min(chars, 80.0), nullptr);
+    }
+    lxw_row_t out = 1;
+    for (int r : t.rows) {
+        for (size_t c = 0; c < t.fields.size(); ++c) {
+            const int f = t.fields[c];
+            if (ds.IsNullAt(r, f))
+                continue;
+            const TFieldType type = ds.FieldDef(f).DataType;
+            const lxw_col_t col = lxw_col_t(c);
+            if (IsIntegerType(type)) {
+                worksheet_write_number(ws, out, col, double(ds.ValueAt(r, f).toLongLong()), nullptr);
+            } else if (IsFloatType(type)) {
+                worksheet_write_number(ws, out, col, ds.ValueAt(r, f).toDouble(), nullptr);
+            } else if (IsDateType(type)) {
+                const double d = dayValue(ds, r, f);
+                worksheet_write_number(ws, out, col, d, type == ftDate || d == std::floor(d) ? date : dateTime);
+            } else {
+                const QByteArray s = ds.StringAt(r, f).toUtf8();
+                worksheet_write_string(ws, out, col, s.constData(), nullptr);
+            }
+        }
+        ++out;
+    }
+    worksheet_freeze_panes(ws, 1, 0);
+    const lxw_error err = workbook_close(wb);
+    if (err != LXW_NO_ERROR)
+        throw Exception(QStringLiteral("Грешка при запис на файл %1: %2").arg(path, QString::fromUtf8(lxw_strerror(err))));
+}
+
+void writeHtml(const Table& t, const QString& path, const QString& title)
+{
+    TDataSet& ds = *t.ds;
+    QString html;
+    html += QStringLiteral("<!DOCTYPE html>\n<html lang=\"bg\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
+                           "<style>table{border-collapse:collapse;font-family:sans-serif;font-size:10pt}"
+                           "th,td{border:1px solid #999;padding:2px 6px}th{background:#dde4ee}"
+                           "td.n{text-align:right}</style>\n</head>\n<body>\n")
+                .arg(title.toHtmlEscaped());
+    if (!title.isEmpty())
+        html += QStringLiteral("<h3>%1</h3>\n").arg(title.toHtmlEscaped());
+    html += QStringLiteral("<table>\n<tr>");
+    for (int f : t.fields)
+        html += QStringLiteral("<th>%1</th>").arg(ds.Fields(f).DisplayLabel().toHtmlEscaped());
+    html += QStringLiteral("</tr>\n");
+    for (int r : t.rows) {
+        html += QStringLiteral("<tr>");
+        for (int f : t.fields) {
+            const TFieldType type = ds.FieldDef(f).DataType;
+            const bool num = IsIntegerType(type) || IsFloatType(type);
+            html += num ? QStringLiteral("<td class=\"n\">") : QStringLiteral("<td>");
+            html += ds.StringAt(r, f).toHtmlEscaped().replace('\n', QStringLiteral("<br>"));
+            html += QStringLiteral("</td>");
+        }
+        html += QStringLiteral("</tr>\n");
+    }
+    html += QStringLiteral("</table>\n</body>\n</html>\n");
+    QFile fh(path);
+    if (!fh.open(QIODevice::WriteOnly | QIODevice::Truncate) || fh.write(html.toUtf8()) < 0)
+        throw Exception(QStringLiteral("Грешка при запис на файл %1: %2").arg(path, fh.errorString()));
+}
+
+} // namespace
+
+void ExportGridToExcel(const TDataGrid& grid, const QString& path, const QString& sheetName)
+{
+    writeXlsx(fromGrid(grid), path, sheetName);
+}
+
+void ExportGridToHTML(const TDataGrid& grid, const QString& path, const QString& title)
+{
+    writeHtml(fromGrid(grid), path, title);
+}
+
+void ExportDataSetToExcel(TDataSet& ds, const QString& path, const QString& sheetName)
+{
+    writeXlsx(fromDataSet(ds), path, sheetName);
+}
+
+void ExportDataSetToHTML(TDataSet& ds, const QString& path, const QString& title)
+{
+    writeHtml(fromDataSet(ds), path, title);
+}
+
+} // namespace tbx

@@ -265,3 +265,28 @@ TEST(DemoData, RolesWorkAsEmployees)
     TDBBaseMan viewer(conn + " user=tobrix_viewer");
     EXPECT_EQ(tHQExpBase(viewer, tHQExpBase::FindUserByRole(viewer)).GetUserClass(), 3);
 }
+
+TEST_F(HQDocTest, ServiceAndFirstResolution)
+{
+    tHQDocbase& d = fill("regind=7;service=4;linked=1");
+    EXPECT_EQ(d.ServiceId, 4);
+    EXPECT_TRUE(d.LinkedDoc);
+    const int id = d.insertDoc(true);
+    EXPECT_EQ(Scalar(QString("select doc_service from documents where doc_id=%1").arg(id)), "4");
+    d.StartDocService(id, d.ServiceId);
+    d.StartDocService(id, d.ServiceId);   // a second start changes nothing
+    EXPECT_EQ(Count("hq_docservices", QString("ds_docid=%1 and ds_service=4").arg(id)), 1);
+    d.StartDocService(id, 0);             // no service: nothing started
+    EXPECT_EQ(Count("hq_docservices"), 1);
+
+    const int plain = fill().insertDoc(true);
+    hqe->GetHQDoc()->GenFirstRes(plain, "На вниманието на 'Мария Петрова'");
+    EXPECT_EQ(Scalar(QString("select tsk_resid || '|' || tsk_text from hq_tasks where tsk_docid=%1").arg(plain)),
+              "5|На вниманието на 'Мария Петрова'");
+
+    hqe->GetHQDoc()->LoadDocument(id);
+    EXPECT_EQ(hqe->GetHQDoc()->ServiceId, 4);
+    EXPECT_EQ(hqe->GetHQDoc()->PlugId, 21);
+    EXPECT_DOUBLE_EQ(hqe->GetHQDoc()->Price, 150.5);
+    EXPECT_THROW(hqe->GetHQDoc()->LoadDocument(id + 1000), EDatabaseError);
+}

@@ -1,6 +1,7 @@
 #include "host/originals/OriginalsView.h"
 
 #include "host/comm/Storage.h"
+#include "host/comps/Dialogs.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QFileInfo>
@@ -31,6 +32,12 @@ TOriginalsView::TOriginalsView(QWidget* parent) : QWidget(parent)
     bar->addWidget(btnRemove);
     bar->addStretch();
     lay->addLayout(bar);
+    OnChooseFile = [] {
+        tOpenDialog dlg;
+        dlg.Title = QStringLiteral("Прикачване на оригинал");
+        dlg.Filter = QStringLiteral("Всички файлове|*.*");
+        return dlg.Execute() ? dlg.FileName : QString();
+    };
     connect(btnAttach, &QPushButton::clicked, this, [this] { btnAttachClick(); });
     connect(btnRemove, &QPushButton::clicked, this, [this] { btnRemoveClick(); });
 }

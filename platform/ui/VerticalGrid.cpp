@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -355,6 +356,8 @@ void TcxVerticalGrid::buildEditor(TcxEditorRow* row)
         cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         cb->setMinimumContentsLength(8);
         cb->setMaxVisibleItems(20);
+        if (auto* lv = qobject_cast<QListView*>(cb->view()))
+            lv->setUniformItemSizes(true);   // the popup of 30,000 items opens at once
         connect(cb, &QComboBox::activated, this, [this, row](int i) {
             const auto& items = row->props_->GetRealItems();
             userEdited(row, i >= 0 && i < items.size() ? QVariant(items[i].Id) : QVariant());

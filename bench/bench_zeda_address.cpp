@@ -8,6 +8,7 @@
 #include "zeda/tests/address_user.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,6 +22,7 @@ namespace {
 
 std::unique_ptr<tbxtest::TestDatabase> g_database;
 std::unique_ptr<TDBBaseMan> g_db;
+double g_ratio = 0, g_bare = 0, g_init = 0;
 
 // The reference lists of an installation of a whole country: 28 districts,
 // 265 municipalities (41, 173 and 217 with city districts), 5,000 settlements,
@@ -101,17 +103,43 @@ void BM_Init(benchmark::State& state)
 }
 BENCHMARK(BM_Init)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The two side by side: each iteration runs the bare queries and then a whole
+// init, so that the load of the machine weighs on both alike.
+void BM_InitAgainstBare(benchmark::State& state)
+{
+    using clock = std::chrono::steady_clock;
+    double bare = 0, init = 0;
+    for (auto _ : state) {
+        auto t0 = clock::now();
+        bareQueries(*g_db);
+        auto t1 = clock::now();
+        auto frm = std::make_unique<TfrmAddress>();
+        frm->init(g_db.get());
+        frm->SetDefaultMunicipality(217);
+        auto t2 = clock::now();
+        bare += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        init += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    state.counters["bare_ms"] = bare / double(state.iterations());
+    state.counters["init_ms"] = init / double(state.iterations());
+    state.counters["ratio"] = bare > 0 ? init / bare : 0;
+    g_ratio = bare > 0 ? init / bare : 0;
+    g_bare = bare / double(state.iterations());
+    g_init = init / double(state.iterations());
+}
+BENCHMARK(BM_InitAgainstBare)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+
 // One editor, shown, with the user moving between the rows that cascade.
 struct Shown {
     std::unique_ptr<QWidget> owner;
     std::unique_ptr<TfrmAddress> frm;
-    Shown()
+    explicit Shown(int defaultMunicipality = 217)
     {
         owner = std::make_unique<QWidget>();
         owner->resize(420, 520);
         frm = std::make_unique<TfrmAddress>();
         frm->init(g_db.get());
-        frm->SetDefaultMunicipality(217);
+        frm->SetDefaultMunicipality(defaultMunicipality);
         frm->SetInInsert(true);
         frm->DockAddressPanel(owner.get());
         owner->show();
@@ -140,27 +168,59 @@ BENCHMARK(BM_CascadeCityDistrict)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // municipality, city-district row and the lists follow it.
 void BM_CascadeSettlement(benchmark::State& state)
 {
-    Shown s;
+    Shown s(0);   // no default municipality: all 5,000 settlements offered
     int city = 1;
     for (auto _ : state) {
-        adrtest::ChooseAndLeave(*s.frm, s.frm->editorCity, city);
+        if (!adrtest::ChooseAndLeave(*s.frm, s.frm->editorCity, city)) {
+            state.SkipWithError("settlement not offered");
+            break;
+        }
         city = city % 4999 + 1;
     }
 }
 BENCHMARK(BM_CascadeSettlement)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Choosing a municipality and leaving the row: the settlement list of that
-// municipality out of 5,000 and its city districts.
+// municipality out of 5,000 and its city districts. 189 lies in the district
+// of 217 and has no city districts, so the row is hidden and shown in turn.
 void BM_CascadeMunicipality(benchmark::State& state)
 {
     Shown s;
     int mun = 1;
     for (auto _ : state) {
-        adrtest::ChooseAndLeave(*s.frm, s.frm->editorMun, mun == 1 ? 217 : 173);
+        if (!adrtest::ChooseAndLeave(*s.frm, s.frm->editorMun, mun == 1 ? 217 : 189)) {
+            state.SkipWithError("municipality not offered");
+            break;
+        }
         mun = 1 - mun;
     }
 }
 BENCHMARK(BM_CascadeMunicipality)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Choosing a district and leaving the row: municipalities and settlements of
+// that district, then of another one.
+void BM_CascadeDistrict(benchmark::State& state)
+{
+    Shown s(0);
+    int dst = 1;
+    for (auto _ : state) {
+        if (!adrtest::ChooseAndLeave(*s.frm, s.frm->editorDistr, dst)) {
+            state.SkipWithError("district not offered");
+            break;
+        }
+        dst = dst % 28 + 1;
+    }
+}
+BENCHMARK(BM_CascadeDistrict)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// "Изчистване": every list back to its whole length, the default applied again.
+void BM_ClearAddress(benchmark::State& state)
+{
+    Shown s;
+    for (auto _ : state)
+        s.frm->btnClear->click();
+}
+BENCHMARK(BM_ClearAddress)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Choosing a street with auto-fill: four rows set from the street.
 void BM_CascadeStreet(benchmark::State& state)
@@ -168,7 +228,10 @@ void BM_CascadeStreet(benchmark::State& state)
     Shown s;
     int street = 3;
     for (auto _ : state) {
-        adrtest::ChooseAndLeave(*s.frm, s.frm->editorStreet, street);
+        if (!adrtest::ChooseAndLeave(*s.frm, s.frm->editorStreet, street)) {
+            state.SkipWithError("street not offered");
+            break;
+        }
         street = street % 29997 + 3;
     }
 }
@@ -187,15 +250,17 @@ public:
         ConsoleReporter::Finalize();
         const double bare = ms_["BM_InitBareQueries/min_time:2.000"];
         const double init = ms_["BM_Init/min_time:2.000"];
-        std::printf("\ninit: %.1f ms, its eight queries bare: %.1f ms, ratio %.2f (goal below 2)\n", init, bare,
+        std::printf("\ninit apart: %.1f ms, its eight queries bare: %.1f ms, ratio %.2f\n", init, bare,
                     bare > 0 ? init / bare : 0.0);
+        std::printf("init side by side with its bare queries: %.1f ms against %.1f ms, ratio %.2f (goal below 2)\n",
+                    g_init, g_bare, g_ratio);
         double worst = 0;
         for (const auto& [name, ms] : ms_)
-            if (name.rfind("BM_Cascade", 0) == 0) {
+            if (name.rfind("BM_Cascade", 0) == 0 || name.rfind("BM_Clear", 0) == 0) {
                 std::printf("%-40s %.2f ms\n", name.c_str(), ms);
                 worst = std::max(worst, ms);
             }
-        std::printf("cascade, slowest row: %.2f ms (goal below 50)\n", worst);
+        std::printf("cascade, slowest: %.2f ms (goal below 50)\n", worst);
     }
 private:
     std::map<std::string, double> ms_;

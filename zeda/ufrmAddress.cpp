@@ -316,7 +316,10 @@ void TfrmAddress::LoadAddress(int id)
     currentId_ = id;
     if (!vgMan_)
         return;
-    vgMan_->LoadData(id);
+    // An id with no row (0 for an owner without an address) leaves no current
+    // address, so that a later UpdateAddress stores what the user enters.
+    if (!vgMan_->LoadData(id))
+        currentId_ = 0;
     refilterAll();
 }
 
@@ -365,7 +368,6 @@ QString TfrmAddress::GetSeachCondition(TParams& params)
 {
     if (!vgMan_)
         return QString();
-    focusRow(vgAddress->FocusedRow());
     return vgMan_->GetSearchConditions(params, 2);
 }
 
@@ -384,9 +386,10 @@ void TfrmAddress::btnEditClick()
 void TfrmAddress::btnSaveClick()
 {
     try {
+        // A failed write keeps the state, so the user can correct and save again.
         if (inEdit_) {
-            SetInEdit(false);
             UpdateAddress(currentId_);
+            SetInEdit(false);
         } else if (inInsert_) {
             SaveAddress();
             SetInInsert(false);

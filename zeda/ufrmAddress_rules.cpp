@@ -87,6 +87,14 @@ void TfrmAddress::leaveStreet()
     setRowValue(editorZone, s->zoneid);
     setRowValue(editorNeighboor, s->nbhid);
     setRowValue(editorCity, s->cityid);
+    // The street may lie in another municipality than the one shown (the
+    // unfiltered list offers the whole country): the settlement brings its
+    // district and municipality along, as leaving its row would, and the
+    // settlement list offers it, so that no address mixes two places.
+    if (s->cityid > 0) {
+        leaveCity();
+        setItems(editorCity, lists_.CityItems(rowValue(editorMun), rowValue(editorDistr)));
+    }
 }
 
 // The city-district row is shown only where the municipality has city

@@ -169,6 +169,19 @@ const RuleCase kRuleCases[] = {
          EXPECT_EQ(ValueOf(f.editorNeighboor), 0) << "the street has no quarter";
          EXPECT_EQ(ValueOf(f.editorCity), citySofia);
      }},
+    {"AutoFillFromAStreetElsewhereBringsItsMunicipality",
+     [](TfrmAddress& f) {
+         f.SetDefaultMunicipality(munSofia);
+         ChooseAndLeave(f, f.editorStreet, strBoris);   // the unfiltered list: a street of Пловдив
+     },
+     [](TfrmAddress& f) {
+         EXPECT_EQ(ValueOf(f.editorCity), cityPlovdiv);
+         EXPECT_EQ(f.editorCity->DisplayText(), QStringLiteral("Пловдив, гр. | общ. Пловдив"));
+         EXPECT_EQ(ValueOf(f.editorMun), munPlovdiv);
+         EXPECT_EQ(ValueOf(f.editorDistr), dstPlovdiv);
+         EXPECT_EQ(f.editorRajon->DisplayText(), QStringLiteral("Централен"));
+         EXPECT_EQ(f.editorNeighboor->DisplayText(), QStringLiteral("Кършияка"));
+     }},
     {"AutoFillOffChangesNoOtherRow",
      [](TfrmAddress& f) {
          f.chkAutoFill->click();

@@ -78,6 +78,19 @@ TEST_F(AddressStoreTest, UpdateWritesTheCurrentAddressWhateverTheArgument)
     EXPECT_EQ(Count(QStringLiteral("addresses")), 2);
 }
 
+TEST_F(AddressStoreTest, LoadingAnAddressThatIsNotThereLeavesNoCurrentOne)
+{
+    frm->LoadAddress(0);
+    EXPECT_EQ(frm->CurrentAddressId(), 0);
+    frm->LoadAddress(999);
+    EXPECT_EQ(frm->CurrentAddressId(), 0);
+    frm->SetInEdit(true);
+    fillMalinov();
+    const int id = frm->UpdateAddress(999);
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(Count(QStringLiteral("addresses")), 1);
+}
+
 TEST_F(AddressStoreTest, UpdateWithNoCurrentAddressSavesANewOneAndMakesItCurrent)
 {
     frm->SetInEdit(true);
@@ -111,6 +124,19 @@ TEST_F(AddressStoreTest, ButtonBarSavesInInsertAndUpdatesInEdit)
     EXPECT_FALSE(frm->InEdit());
     EXPECT_EQ(Count(QStringLiteral("addresses")), 1);
     EXPECT_EQ(Column(id, QStringLiteral("adr_comment")), QStringLiteral("двор"));
+
+    {
+        tbx::TScriptedDialogs dlg;
+        dlg.Answer(tbx::mrOk, QStringLiteral("Грешка при запис на адрес :"));
+        Db().ExecSql(QStringLiteral("alter table addresses add constraint short_comment check (length(adr_comment) < 8)"));
+        frm->btnEdit->click();
+        TypeText(*frm, frm->editorComment, QStringLiteral("много дълъг"));
+        frm->btnSave->click();
+        EXPECT_EQ(dlg.Calls().size(), 1u);
+        EXPECT_TRUE(frm->InEdit()) << "a failed update keeps the edit state";
+        Db().ExecSql(QStringLiteral("alter table addresses drop constraint short_comment"));
+        frm->btnCancel->click();
+    }
 
     frm->btnEdit->click();
     TypeText(*frm, frm->editorComment, QStringLiteral("отказано"));

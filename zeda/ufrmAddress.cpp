@@ -5,6 +5,7 @@
 #include "host/hqbase/DBBaseMan.h"
 #include "host/comps/Dialogs.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/VerticalGrid.h"
 
 #include <QCheckBox>
@@ -36,91 +37,69 @@ TfrmAddress::~TfrmAddress()
 
 void TfrmAddress::buildUi()
 {
+    using namespace tbx::ui;
     setObjectName(QStringLiteral("frmAddress"));
-    auto* home = new QVBoxLayout(this);
-    home->setContentsMargins(0, 0, 0, 0);
 
-    pnlAddress = new QFrame(this);
-    pnlAddress->setObjectName(QStringLiteral("pnlAddress"));
-    panelGuard_ = pnlAddress;
-    home->addWidget(pnlAddress);
-    auto* col = new QVBoxLayout(pnlAddress);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(2);
-
-    vgAddress = new TcxVerticalGrid(pnlAddress);
-    vgAddress->setObjectName(QStringLiteral("vgAddress"));
+    TBX_NEW(vgAddress);
     gridGuard_ = vgAddress;
-    col->addWidget(vgAddress, 1);
-    editorDistr = vgAddress->AddEditorRow(QStringLiteral("editorDistr"), QStringLiteral("Област"), ekList);
-    editorMun = vgAddress->AddEditorRow(QStringLiteral("editorMun"), QStringLiteral("Община"), ekList);
+    auto row = [this](const char* name, const QString& caption, TcxEditorKind kind, int limit = 0) {
+        TcxEditorRow* r = vgAddress->AddEditorRow(QString::fromLatin1(name), caption, kind);
+        if (limit)
+            r->SetMaxLength(limit);
+        return r;
+    };
+    editorDistr = row("editorDistr", QStringLiteral("Област"), ekList);
+    editorMun = row("editorMun", QStringLiteral("Община"), ekList);
     // The fourth letter of this caption is a Latin e, as the system spells it.
-    editorCity = vgAddress->AddEditorRow(QStringLiteral("editorCity"), QStringLiteral("Насeлено място"), ekList);
-    editorRajon = vgAddress->AddEditorRow(QStringLiteral("editorRajon"), QStringLiteral("Район"), ekList);
-    editorZone = vgAddress->AddEditorRow(QStringLiteral("editorZone"), QStringLiteral("Зона"), ekList);
-    editorNeighboor = vgAddress->AddEditorRow(QStringLiteral("editorNeighboor"), QStringLiteral("Квартал/Ж.К."), ekList);
-    editorStreet = vgAddress->AddEditorRow(QStringLiteral("editorStreet"), QStringLiteral("Улица/Булевард"), ekList);
-    editorStreet4Search =
-        vgAddress->AddEditorRow(QStringLiteral("editorStreet4Search"), QStringLiteral("Улица/Булевард"), ekList);
-    editorNumber = vgAddress->AddEditorRow(QStringLiteral("editorNumber"), QStringLiteral("№ /Улица, Булевард/"), ekText);
-    editorNumber->SetMaxLength(24);
-    editorBlock = vgAddress->AddEditorRow(QStringLiteral("editorBlock"), QStringLiteral("Блок №"), ekText);
-    editorBlock->SetMaxLength(50);
-    editorEntrance = vgAddress->AddEditorRow(QStringLiteral("editorEntrance"), QStringLiteral("Вход"), ekText);
-    editorFloor = vgAddress->AddEditorRow(QStringLiteral("editorFloor"), QStringLiteral("Етаж"), ekText);
-    editorFloor->SetMaxLength(24);
-    editorApartment = vgAddress->AddEditorRow(QStringLiteral("editorApartment"), QStringLiteral("Ап. №/№ по схема "), ekText);
-    editorApartment->SetMaxLength(24);
-    editorPostCode = vgAddress->AddEditorRow(QStringLiteral("editorPostCode"), QStringLiteral("Пощенски код"), ekText);
-    editorPostCode->SetMaxLength(24);
-    editorComment = vgAddress->AddEditorRow(QStringLiteral("editorComment"), QStringLiteral("Коментар"), ekText);
+    editorCity = row("editorCity", QStringLiteral("Насeлено място"), ekList);
+    editorRajon = row("editorRajon", QStringLiteral("Район"), ekList);
+    editorZone = row("editorZone", QStringLiteral("Зона"), ekList);
+    editorNeighboor = row("editorNeighboor", QStringLiteral("Квартал/Ж.К."), ekList);
+    editorStreet = row("editorStreet", QStringLiteral("Улица/Булевард"), ekList);
+    editorStreet4Search = row("editorStreet4Search", QStringLiteral("Улица/Булевард"), ekList);
+    editorNumber = row("editorNumber", QStringLiteral("№ /Улица, Булевард/"), ekText, 24);
+    editorBlock = row("editorBlock", QStringLiteral("Блок №"), ekText, 50);
+    editorEntrance = row("editorEntrance", QStringLiteral("Вход"), ekText);
+    editorFloor = row("editorFloor", QStringLiteral("Етаж"), ekText, 24);
+    editorApartment = row("editorApartment", QStringLiteral("Ап. №/№ по схема "), ekText, 24);
+    editorPostCode = row("editorPostCode", QStringLiteral("Пощенски код"), ekText, 24);
+    editorComment = row("editorComment", QStringLiteral("Коментар"), ekText);
     editorStreet4Search->SetVisible(false);
     // An empty row asks to be filled with a light red cell; a filled one shows
     // its value in maroon on the normal light cell. Both keep the text readable.
-    vgAddress->OnDrawValue = [](const TcxEditorRow& row) {
-        if (QWidget* ed = row.Editor()) {
+    vgAddress->OnDrawValue = [](const TcxEditorRow& r) {
+        if (QWidget* ed = r.Editor()) {
             QPalette p = ed->palette();
-            const QColor text = row.IsNull() ? QColor(Qt::black) : FilledTextColor();
+            const QColor text = r.IsNull() ? QColor(Qt::black) : FilledTextColor();
             p.setColor(QPalette::Text, text);
             p.setColor(QPalette::ButtonText, text);
             ed->setPalette(p);
+            ed->setToolTip(r.DisplayText());   // a street's text is longer than its cell
         }
-        return QBrush(row.IsNull() ? EmptyCellColor() : FilledCellColor());
+        return QBrush(r.IsNull() ? EmptyCellColor() : FilledCellColor());
     };
     int captionWidth = 0;
-    for (const auto& row : vgAddress->Rows()) {
-        row->SetValue(row->Value());   // paints the rows made before the colours were set
-        captionWidth = qMax(captionWidth, vgAddress->fontMetrics().horizontalAdvance(row->Caption()));
+    for (const auto& r : vgAddress->Rows()) {
+        r->SetValue(r->Value());   // paints the rows made before the colours were set
+        captionWidth = qMax(captionWidth, vgAddress->fontMetrics().horizontalAdvance(r->Caption()));
     }
     vgAddress->SetRowHeaderWidth(captionWidth + 36);   // the tree's indent and the cell's margins
 
-    chkFilterStreets = new QCheckBox(QStringLiteral("Филтриране на улици при избор на район"), pnlAddress);
-    chkFilterStreets->setObjectName(QStringLiteral("chkFilterStreets"));
+    TBX_NEW(chkFilterStreets)->setText(QStringLiteral("Филтриране на улици при избор на район"));
     chkFilterStreets->setChecked(true);
-    col->addWidget(chkFilterStreets);
-    chkAutoFill = new QCheckBox(QStringLiteral("При възможност попълвай автоматично район, квартал, зона"), pnlAddress);
-    chkAutoFill->setObjectName(QStringLiteral("chkAutoFill"));
+    TBX_NEW(chkAutoFill)->setText(QStringLiteral("При възможност попълвай автоматично район, квартал, зона"));
     chkAutoFill->setChecked(true);
-    col->addWidget(chkAutoFill);
-
-    pnlbuttons = new QFrame(pnlAddress);
-    pnlbuttons->setObjectName(QStringLiteral("pnlbuttons"));
-    auto* bar = new QHBoxLayout(pnlbuttons);
-    bar->setContentsMargins(0, 2, 0, 2);
-    btnClear = new QPushButton(QStringLiteral("Изчистване"), pnlbuttons);
-    btnClear->setObjectName(QStringLiteral("btnClear"));
-    btnEdit = new QPushButton(QStringLiteral("Редакция"), pnlbuttons);
-    btnEdit->setObjectName(QStringLiteral("btnEdit"));
-    btnSave = new QPushButton(QStringLiteral("Запази"), pnlbuttons);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnCancel = new QPushButton(QStringLiteral("Отказ"), pnlbuttons);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    bar->addWidget(btnClear);
-    bar->addWidget(btnEdit);
-    bar->addWidget(btnSave);
-    bar->addWidget(btnCancel);
-    bar->addStretch();
-    col->addWidget(pnlbuttons);
+    TBX_NEW(btnClear)->setText(QStringLiteral("Изчистване"));
+    TBX_NEW(btnEdit)->setText(QStringLiteral("Редакция"));
+    TBX_NEW(btnSave)->setText(QStringLiteral("Запази"));
+    TBX_NEW(btnCancel)->setText(QStringLiteral("Отказ"));
+    Apply(TBX_NEW(pnlbuttons), Row({btnClear, btnEdit, btnSave, btnCancel, Stretch()}));
+    Apply(TBX_NEW(pnlAddress), Column({Item(vgAddress).Stretch(1), chkFilterStreets, chkAutoFill, pnlbuttons}));
+    panelGuard_ = pnlAddress;
+    pnlbuttons->layout()->setContentsMargins(0, 2, 0, 2);
+    pnlAddress->layout()->setContentsMargins(0, 0, 0, 0);
+    Apply(this, Column({pnlAddress}));
+    layout()->setContentsMargins(0, 0, 0, 0);
 
     connect(btnClear, &QPushButton::clicked, this, &TfrmAddress::btnClearClick);
     connect(btnEdit, &QPushButton::clicked, this, &TfrmAddress::btnEditClick);
@@ -130,12 +109,12 @@ void TfrmAddress::buildUi()
     connect(chkAutoFill, &QCheckBox::toggled, this, [this](bool on) { autoFill_ = on; });
     connect(vgAddress, &TcxVerticalGrid::FocusedRowChanged, this,
             [this](TcxEditorRow* prev, TcxEditorRow*) { vgAddressLeaveRow(prev); });
-    connect(vgAddress, &TcxVerticalGrid::EditValueChanged, this, [this](TcxEditorRow* row) {
-        if (row == editorMun && rowValue(editorMun) != lastMunicipality_)
+    connect(vgAddress, &TcxVerticalGrid::EditValueChanged, this, [this](TcxEditorRow* r) {
+        if (r == editorMun && rowValue(editorMun) != lastMunicipality_)
             municipalityChanged();
     });
-    connect(vgAddress, &TcxVerticalGrid::EditorKeyDown, this, [this](TcxEditorRow* row, QKeyEvent* e) {
-        if (row == editorCity && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+    connect(vgAddress, &TcxVerticalGrid::EditorKeyDown, this, [this](TcxEditorRow* r, QKeyEvent* e) {
+        if (r == editorCity && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
             (e->modifiers() & Qt::ControlModifier)) {
             e->accept();
             editorCityKeyCtrlEnter();
@@ -464,7 +443,7 @@ void TfrmAddress::ReturnAddressPanel()
 {
     if (gridGuard_ && pnlAddress && gridGuard_->parentWidget() != pnlAddress) {
         vgAddress->setParent(pnlAddress);
-        static_cast<QVBoxLayout*>(pnlAddress->layout())->insertWidget(0, vgAddress, 1);
+        static_cast<QBoxLayout*>(pnlAddress->layout())->insertWidget(0, vgAddress, 1);
         vgAddress->show();
     }
     if (panelGuard_ && pnlAddress->parentWidget() != this) {

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPalette>
+#include <QPushButton>
 #include <QPixmap>
 
 using namespace adrtest;
@@ -44,7 +46,12 @@ TEST_F(AddressRenderTest, InputEditorMarksEmptyAndFilledRowsReadably)
     const QColor filled = cellColour(img, frm->editorNumber);
     EXPECT_EQ(empty, TfrmAddress::EmptyCellColor());
     EXPECT_EQ(filled, TfrmAddress::FilledCellColor());
-    // Black text must stay readable on both: a light background.
+    EXPECT_EQ(frm->editorNumber->Editor()->palette().color(QPalette::Text), TfrmAddress::FilledTextColor());
+    EXPECT_EQ(frm->editorStreet->Editor()->palette().color(QPalette::ButtonText), TfrmAddress::FilledTextColor());
+    EXPECT_EQ(frm->editorBlock->Editor()->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(frm->editorStreet->Editor()->toolTip(),
+              QStringLiteral("бул. Александър Малинов | р-н Младост |кв. Младост 1 | гр./с. София"));
+    // Text must stay readable on both: a light background.
     EXPECT_GT(empty.lightness(), 200);
     EXPECT_GT(filled.lightness(), 200);
 }
@@ -61,6 +68,19 @@ TEST_F(AddressRenderTest, SearchEditorAndDisplayOnly)
     frm->SetDefaultMunicipality(munSofia);
     const QImage shown = grab(QStringLiteral("display"));
     EXPECT_FALSE(shown.isNull());
+}
+
+TEST_F(AddressRenderTest, GridAloneInAnOwnersBox)
+{
+    frm->ReturnAddressPanel();
+    frm->DockAddressGrid(grpAddress);
+    frm->SetInInsert(true);
+    frm->SetDefaultMunicipality(munPlovdiv);
+    const QImage img = grab(QStringLiteral("grid-alone"));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(frm->vgAddress->window(), owner.get());
+    EXPECT_FALSE(frm->btnSave->isVisibleTo(owner.get())) << "the button bar stays with the editor";
+    EXPECT_TRUE(frm->editorRajon->Visible());
 }
 
 } // namespace

@@ -105,8 +105,9 @@ void TfrmAddress::buildUi()
     connect(btnEdit, &QPushButton::clicked, this, &TfrmAddress::btnEditClick);
     connect(btnSave, &QPushButton::clicked, this, &TfrmAddress::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmAddress::btnCancelClick);
-    connect(chkFilterStreets, &QCheckBox::toggled, this, [this](bool on) { filterStreets_ = on; });
-    connect(chkAutoFill, &QCheckBox::toggled, this, [this](bool on) { autoFill_ = on; });
+    // Hidden boxes (search mode, or no checks shown) switch nothing.
+    connect(chkFilterStreets, &QCheckBox::toggled, this, [this](bool on) { filterStreets_ = on && showAddressChecks_; });
+    connect(chkAutoFill, &QCheckBox::toggled, this, [this](bool on) { autoFill_ = on && showAddressChecks_; });
     connect(vgAddress, &TcxVerticalGrid::FocusedRowChanged, this,
             [this](TcxEditorRow* prev, TcxEditorRow*) { vgAddressLeaveRow(prev); });
     connect(vgAddress, &TcxVerticalGrid::EditValueChanged, this, [this](TcxEditorRow* r) {
@@ -388,6 +389,8 @@ void TfrmAddress::btnCancelClick()
 
 void TfrmAddress::editorCityKeyCtrlEnter()
 {
+    if (!db_)
+        return;
     QString name;
     if (!InputQuery(QStringLiteral("Въведете име на населено място"), QStringLiteral("Име"), name))
         return;

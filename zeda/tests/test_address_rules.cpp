@@ -224,6 +224,19 @@ const RuleCase kRuleCases[] = {
          EXPECT_TRUE(f.chkAutoFill->isHidden());
          EXPECT_TRUE(f.chkFilterStreets->isHidden());
      }},
+    {"HiddenBoxesSwitchNothingInSearchMode",
+     [](TfrmAddress& f) {
+         f.SetShowMode(asmSearch);
+         f.chkAutoFill->setChecked(false);
+         f.chkAutoFill->setChecked(true);
+         ChooseAndLeave(f, f.editorStreet, strMalinov);
+     },
+     [](TfrmAddress& f) {
+         EXPECT_EQ(ValueOf(f.editorRajon), 0);
+         f.SetShowMode(asmOther);   // the boxes are shown again and say what holds
+         ChooseAndLeave(f, f.editorStreet, strBoris);
+         EXPECT_EQ(ValueOf(f.editorRajon), rjCentral);
+     }},
     {"HiddenChecksTurnSwitchesOffAndShownAgainFollowTheBoxes",
      [](TfrmAddress& f) {
          f.SetShowAddressChecks(false);

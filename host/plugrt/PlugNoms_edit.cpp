@@ -1,16 +1,49 @@
-// The classifier editors of the plug classifiers. They need the host's
-// dialogs; until the shell provides them they say so.
+// The classifier editors of the plug classifiers: the host's editor over one
+// list of the plug, then the reloaded list.
 #include "PlugNoms.h"
+
+#include "host/comps/HostDialogs.h"
+#include "host/hqbase/HQExpBase.h"
+#include "platform/ui/DialogService.h"
 
 namespace tbx {
 
-TDataSetPtr TPlugNoms::EditFCLFValues(int, const QString&) { throw EProgramError(QStringLiteral("Операцията не е налична")); }
-
-TDataSetPtr TPlugNoms::EditLinkedFCLFValues(int, int, const QString&)
+TDataSetPtr TPlugNoms::EditFCLFValues(int n, const QString& caption)
 {
-    throw EProgramError(QStringLiteral("Операцията не е налична"));
+    if (hqe_) {
+        hqe_->EditfixedFCLF(ClassOf(n), caption, 0);
+    } else {
+        THostFCLFEditor dlg(*db_, ClassOf(n), 0, caption);
+        ShowModal(&dlg);
+    }
+    return GetFCLFValues(n);
 }
 
-bool TPlugNoms::EditRegParams(int, const QString&) { throw EProgramError(QStringLiteral("Операцията не е налична")); }
+TDataSetPtr TPlugNoms::EditLinkedFCLFValues(int n, int masterId, const QString& caption)
+{
+    if (hqe_) {
+        hqe_->EditfixedFCLF(ClassOf(n), caption, masterId);
+    } else {
+        THostFCLFEditor dlg(*db_, ClassOf(n), masterId, caption);
+        ShowModal(&dlg);
+    }
+    return GetFCLFValues(n, masterId);
+}
+
+bool TPlugNoms::EditRegParams(int typeId, const QString& caption)
+{
+    if (typeId <= 0) return false;
+    const QString current = GetdiiById(typeId);
+    QString text;
+    if (hqe_) {
+        if (!hqe_->GetInputInfo(current, caption, text)) return false;
+    } else {
+        THostRegParamsEditor dlg(*db_, current, caption);
+        if (ShowModal(&dlg) != mrOk) return false;
+        if (dlg.Text() != TRegParams::Parse(current).ToText()) text = dlg.Text();
+    }
+    if (text.isEmpty()) return false;
+    return SetdiiById(typeId, text);
+}
 
 } // namespace tbx

@@ -226,7 +226,6 @@ TEST_F(HQDocTest, ContextServicesWithoutDialogs)
     EXPECT_THROW(hqe->CloseDoc(doc + 100), EDatabaseError);
 
     EXPECT_FALSE(hqe->GetTakeOk());
-    EXPECT_THROW(hqe->SelectUser(), EProgramError);
 }
 
 // The demonstration set the shell starts with: its roles log in as employees

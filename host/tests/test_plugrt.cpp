@@ -75,7 +75,6 @@ TEST_F(PlugRtTest, PlugNomsReadAndAdd)
     EXPECT_EQ(noms.CheckValueExists(0, "НОВО 'ВИД'"), id);
     EXPECT_TRUE(noms.SetdiiById(502, "regind=2"));
     EXPECT_EQ(noms.GetdiiById(502), "regind=2");
-    EXPECT_THROW(noms.EditFCLFValues(0, "Видове"), EProgramError);
 
     tDInpInfo info(noms.GetdiiById(501));
     EXPECT_TRUE(info.LinkedDoc);

@@ -1,0 +1,101 @@
+#include "host/app/HostSearch.h"
+
+#include "host/hqbase/DBBaseMan.h"
+
+namespace tbxhost {
+
+std::vector<TExtraColumn> ParseAddFields(const QString& addfields)
+{
+    std::vector<TExtraColumn> out;
+    for (const QString& part : addfields.split(QChar(';'))) {
+        const QString item = part.trimmed();
+        if (item.isEmpty()) continue;
+        const int eq = item.lastIndexOf(QChar('='));
+        TExtraColumn c;
+        if (eq > 0) {
+            c.Expr = item.left(eq).trimmed();
+            c.Caption = item.mid(eq + 1).trimmed();
+        } else {
+            c.Expr = item;
+            c.Caption = item;
+        }
+        if (!c.Expr.isEmpty()) out.push_back(c);
+    }
+    return out;
+}
+
+int BaseColumnCount()
+{
+    return 7;
+}
+
+TSearchResult RunDocumentSearch(tbx::TDBBaseMan& db, const std::vector<tbx::tPlugBase*>& plugs,
+                                const THostCriteria& criteria)
+{
+    db.ExecSql(QStringLiteral("delete from ") + db._USHName);
+    db._USHUsed = false;
+
+    std::vector<TExtraColumn> extras;
+    QString joins;
+    QStringList titles;
+    for (tbx::tPlugBase* plug : plugs) {
+        QString addfields, addfrom, ttl;
+        plug->GetAddCond(addfields, addfrom, ttl);
+        for (const auto& c : ParseAddFields(addfields)) extras.push_back(c);
+        if (!addfrom.trimmed().isEmpty()) joins += QChar(' ') + addfrom.trimmed();
+        if (!ttl.trimmed().isEmpty()) titles << ttl.trimmed();
+    }
+
+    tbx::TParams params;
+    QString where;
+    QStringList hostTitle;
+    if (!criteria.Number.trimmed().isEmpty()) {
+        where += QStringLiteral(" and ")
+                 + db.addprmval(params, QStringLiteral("documents.doc_idtxt"), tbx::ftString,
+                                criteria.Number.trimmed(), tbx::mmContains);
+        hostTitle << QStringLiteral("№ съдържа \"%1\"").arg(criteria.Number.trimmed());
+    }
+    if (criteria.DateFrom.Value >= 1) {
+        where += QStringLiteral(" and documents.doc_dtzav >= ")
+                 + tbx::TDBBaseMan::addprmvalPNM(params, QStringLiteral("dfrom"), tbx::ftDateTime,
+                                                 double(tbx::DateOf(criteria.DateFrom)));
+        hostTitle << QStringLiteral("от %1").arg(tbx::FormatDateTime(QStringLiteral("dd.mm.yyyy"), criteria.DateFrom));
+    }
+    if (criteria.DateTo.Value >= 1) {
+        // The whole last day counts.
+        where += QStringLiteral(" and documents.doc_dtzav < ")
+                 + tbx::TDBBaseMan::addprmvalPNM(params, QStringLiteral("dto"), tbx::ftDateTime,
+                                                 double(tbx::DateOf(criteria.DateTo)) + 1.0);
+        hostTitle << QStringLiteral("до %1").arg(tbx::FormatDateTime(QStringLiteral("dd.mm.yyyy"), criteria.DateTo));
+    }
+    if (criteria.PlugId > 0)
+        where += QStringLiteral(" and documents.doc_plugid = %1").arg(criteria.PlugId);
+    if (db._USHUsed)
+        where += QStringLiteral(" and documents.doc_id in (select did from %1)").arg(db._USHName);
+
+    QString sql = QStringLiteral(
+        "select documents.doc_id, documents.doc_idtxt, documents.doc_dtzav, "
+        "(select hk.pk_caption from hq_plugkinds hk where hk.pk_plugid = documents.doc_plugid "
+        "and hk.pk_register = 'F' order by hk.pk_order limit 1) as doc_kind, "
+        "documents.doc_about, "
+        "(select string_agg(coalesce(nullif(dc.dc_name, ''), cr.cor_name), ', ' order by dc.dc_order, dc.dc_id) "
+        "from doccor dc left join coresp cr on cr.cor_id = dc.dc_corid where dc.dc_docid = documents.doc_id) "
+        "as doc_cors, documents.doc_plugid");
+    for (const auto& c : extras) sql += QStringLiteral(", ") + c.Expr;
+    sql += QStringLiteral(" from documents") + joins + QStringLiteral(" where 1=1") + where
+           + QStringLiteral(" order by documents.doc_dtzav desc, documents.doc_id desc limit %1").arg(MaxSearchRows);
+
+    TSearchResult result;
+    result.Rows = db.GetDS(QStringLiteral("hostSearch"), sql, &params);
+    result.Captions << QStringLiteral("Ид") << QStringLiteral("Номер") << QStringLiteral("Дата")
+                    << QStringLiteral("Вид") << QStringLiteral("Относно") << QStringLiteral("Кореспонденти")
+                    << QStringLiteral("Плъгин");
+    for (const auto& c : extras) result.Captions << c.Caption;
+    QStringList all;
+    if (!hostTitle.isEmpty()) all << hostTitle.join(QStringLiteral(", "));
+    all << titles;
+    result.Title = all.join(QStringLiteral("; "));
+    return result;
+}
+
+} // namespace tbxhost

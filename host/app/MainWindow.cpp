@@ -1,0 +1,283 @@
+#include "host/app/MainWindow.h"
+
+#include "host/app/DocumentWindow.h"
+#include "host/app/HostGuard.h"
+#include "host/app/HostPlugins.h"
+#include "host/app/HostSearch.h"
+#include "host/app/HostTable.h"
+#include "host/app/SearchWindow.h"
+#include "host/comps/Dialogs.h"
+#include "host/hqbase/HQExpBase.h"
+#include "host/plugrt/PlugBase.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tbxhost {
+
+THostMainWindow::THostMainWindow(tbx::tHQExpBase& hqe, THostPlugins& plugins, QWidget* parent)
+    : QMainWindow(parent), hqe_(hqe), db_(*hqe.GetDBManager()), plugins_(plugins)
+{
+    buildUi();
+    Guarded(QStringLiteral("Грешка при зареждане на документите"), [this] { RefreshRegistry(); });
+}
+
+THostMainWindow::~THostMainWindow()
+{
+    CloseAll();
+}
+
+void THostMainWindow::buildUi()
+{
+    setObjectName(QStringLiteral("HostMainWindow"));
+    QString userName;
+    Guarded(QString(), [&] {
+        auto ds = db_.GetDS(QString(), QStringLiteral("select res_txt from resolutors_nom where res_id = %1")
+                                           .arg(hqe_.GetUserId()));
+        userName = ds->Fields(0).AsString();
+    });
+    setWindowTitle(QStringLiteral("Тобрикс Офис – ") + userName);
+    resize(1200, 720);
+
+    auto* mDoc = menuBar()->addMenu(QStringLiteral("&Документи"));
+    auto* aNew = mDoc->addAction(QStringLiteral("Нов документ"));
+    auto* aOpen = mDoc->addAction(QStringLiteral("Отвори документа"));
+    auto* aSearch = mDoc->addAction(QStringLiteral("Търсене на документи…"));
+    mDoc->addSeparator();
+    auto* aExit = mDoc->addAction(QStringLiteral("Изход"));
+    auto* mReg = menuBar()->addMenu(QStringLiteral("&Регистри"));
+
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    auto* left = new QWidget(split);
+    auto* ll = new QVBoxLayout(left);
+    auto* grpKinds = new QGroupBox(QStringLiteral("Видове документи"), left);
+    auto* kl = new QVBoxLayout(grpKinds);
+    lstKinds = new QListWidget(grpKinds);
+    lstKinds->setObjectName(QStringLiteral("lstKinds"));
+    for (const auto& k : plugins_.Kinds()) {
+        if (k.IsRegister) continue;
+        auto* item = new QListWidgetItem(k.Caption, lstKinds);
+        item->setData(Qt::UserRole, k.RegName);
+    }
+    if (lstKinds->count() > 0) lstKinds->setCurrentRow(0);
+    kl->addWidget(lstKinds);
+    btnNewDoc = new QPushButton(QStringLiteral("Нов документ"), grpKinds);
+    btnNewDoc->setObjectName(QStringLiteral("btnNewDoc"));
+    kl->addWidget(btnNewDoc);
+    ll->addWidget(grpKinds, 3);
+
+    auto* grpRegs = new QGroupBox(QStringLiteral("Регистри"), left);
+    auto* rl = new QVBoxLayout(grpRegs);
+    lstRegisters = new QListWidget(grpRegs);
+    lstRegisters->setObjectName(QStringLiteral("lstRegisters"));
+    for (const auto& k : plugins_.Kinds()) {
+        if (!k.IsRegister) continue;
+        auto* item = new QListWidgetItem(k.Caption, lstRegisters);
+        item->setData(Qt::UserRole, k.RegName);
+        auto* a = mReg->addAction(k.Caption);
+        const QString name = k.RegName;
+        connect(a, &QAction::triggered, this,
+                [this, name] { Guarded(QStringLiteral("Грешка при отваряне на регистъра"), [&] { OpenRegister(name); }); });
+    }
+    if (lstRegisters->count() > 0) lstRegisters->setCurrentRow(0);
+    rl->addWidget(lstRegisters);
+    btnOpenRegister = new QPushButton(QStringLiteral("Отвори регистъра"), grpRegs);
+    btnOpenRegister->setObjectName(QStringLiteral("btnOpenRegister"));
+    rl->addWidget(btnOpenRegister);
+    ll->addWidget(grpRegs, 2);
+
+    auto* right = new QGroupBox(QStringLiteral("Регистър на документите"), split);
+    auto* rr = new QVBoxLayout(right);
+    auto* filter = new QHBoxLayout;
+    filter->addWidget(new QLabel(QStringLiteral("Вид:"), right));
+    cbKindFilter = new QComboBox(right);
+    cbKindFilter->setObjectName(QStringLiteral("cbKindFilter"));
+    cbKindFilter->addItem(QStringLiteral("Всички видове"), 0);
+    for (const auto& k : plugins_.Kinds())
+        if (!k.IsRegister && k.PlugId > 0) cbKindFilter->addItem(k.Caption, k.PlugId);
+    filter->addWidget(cbKindFilter);
+    btnRefresh = new QPushButton(QStringLiteral("Обнови"), right);
+    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+    filter->addWidget(btnRefresh);
+    filter->addStretch();
+    btnOpenDoc = new QPushButton(QStringLiteral("Отвори документа"), right);
+    btnOpenDoc->setObjectName(QStringLiteral("btnOpenDoc"));
+    filter->addWidget(btnOpenDoc);
+    btnSearch = new QPushButton(QStringLiteral("Търсене…"), right);
+    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    filter->addWidget(btnSearch);
+    rr->addLayout(filter);
+    grdDocuments = NewHostTable(right, QStringLiteral("grdDocuments"));
+    rr->addWidget(grdDocuments);
+    lblCount = new QLabel(right);
+    lblCount->setObjectName(QStringLiteral("lblCount"));
+    rr->addWidget(lblCount);
+    split->addWidget(left);
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    split->setSizes({300, 900});
+    setCentralWidget(split);
+    statusBar()->showMessage(QStringLiteral("Потребител: ") + userName);
+
+    auto newDoc = [this] {
+        Guarded(QStringLiteral("Грешка при създаване на документ"), [this] {
+            if (auto* item = lstKinds->currentItem()) NewDocument(item->data(Qt::UserRole).toString());
+        });
+    };
+    auto openReg = [this] {
+        Guarded(QStringLiteral("Грешка при отваряне на регистъра"), [this] {
+            if (auto* item = lstRegisters->currentItem()) OpenRegister(item->data(Qt::UserRole).toString());
+        });
+    };
+    auto openDoc = [this] { Guarded(QStringLiteral("Грешка при отваряне на документа"), [this] { openSelectedDocument(); }); };
+    auto search = [this] { Guarded(QStringLiteral("Грешка при отваряне на търсенето"), [this] { OpenSearch(); }); };
+    auto refresh = [this] { Guarded(QStringLiteral("Грешка при зареждане на документите"), [this] { RefreshRegistry(); }); };
+    connect(btnNewDoc, &QPushButton::clicked, this, newDoc);
+    connect(aNew, &QAction::triggered, this, newDoc);
+    connect(lstKinds, &QListWidget::itemDoubleClicked, this, newDoc);
+    connect(btnOpenRegister, &QPushButton::clicked, this, openReg);
+    connect(lstRegisters, &QListWidget::itemDoubleClicked, this, openReg);
+    connect(btnOpenDoc, &QPushButton::clicked, this, openDoc);
+    connect(aOpen, &QAction::triggered, this, openDoc);
+    connect(grdDocuments, &QTableWidget::cellDoubleClicked, this, openDoc);
+    connect(btnSearch, &QPushButton::clicked, this, search);
+    connect(aSearch, &QAction::triggered, this, search);
+    connect(btnRefresh, &QPushButton::clicked, this, refresh);
+    connect(cbKindFilter, &QComboBox::activated, this, refresh);
+    connect(aExit, &QAction::triggered, this, &QWidget::close);
+}
+
+void THostMainWindow::RefreshRegistry()
+{
+    THostCriteria c;
+    c.PlugId = cbKindFilter->currentData().toInt();
+    TSearchResult r = RunDocumentSearch(db_, {}, c);
+    FillHostTable(grdDocuments, *r.Rows, r.Captions);
+    lblCount->setText(QStringLiteral("Документи: %1").arg(r.Rows->RecordCount()));
+}
+
+void THostMainWindow::showPlugForm(tbx::tPlugBase* plug)
+{
+    QWidget* form = plug->InputForm;
+    if (!form) {
+        plugins_.Release(plug);
+        throw tbx::EProgramError(QStringLiteral("Плъгинът не предлага форма"));
+    }
+    shownForms_[form] = plug;
+    form->installEventFilter(this);
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
+void THostMainWindow::NewDocument(const QString& regName)
+{
+    tbx::tPlugBase* plug = plugins_.Acquire(regName);
+    if (!plug) return;   // the plug-in said why, or refused silently
+    plug->SetFormBeforeShow(0, 0);
+    showPlugForm(plug);
+}
+
+QWidget* THostMainWindow::OpenRegister(const QString& regName)
+{
+    tbx::tPlugBase* plug = plugins_.Acquire(regName);
+    if (!plug) return nullptr;
+    plug->SetFormBeforeShow(0, 0);
+    showPlugForm(plug);
+    return plug->InputForm;
+}
+
+TDocumentWindow* THostMainWindow::OpenDocument(int docId, int plugId)
+{
+    const TPlugKind* kind = plugins_.FindKindByPlugId(plugId);
+    if (!kind) {
+        tbx::MessageDlg(QStringLiteral("Няма зареден плъгин за документи от този вид (%1).").arg(plugId),
+                        tbx::mtWarning, tbx::mbOK, 0);
+        return nullptr;
+    }
+    tbx::tPlugBase* plug = plugins_.Acquire(kind->RegName);
+    if (!plug) return nullptr;
+    try {
+        plug->SetDTSBeforeShow(docId, 0);
+    } catch (...) {
+        plugins_.Release(plug);
+        throw;
+    }
+    if (!plug->DisplayTS) {
+        plugins_.Release(plug);
+        throw tbx::EProgramError(QStringLiteral("Плъгинът не предлага лист за показване на документ"));
+    }
+    QString number;
+    Guarded(QString(), [&] {
+        number = db_.GetDS(QString(), QStringLiteral("select doc_idtxt from documents where doc_id = %1").arg(docId))
+                     ->Fields(0).AsString();
+    });
+    auto* w = new TDocumentWindow(plugins_, plug, docId,
+                                  kind->Caption + QStringLiteral(" № ") + number, this);
+    docWindows_.emplace_back(w);
+    w->show();
+    return w;
+}
+
+TSearchWindow* THostMainWindow::OpenSearch()
+{
+    if (search_) {
+        search_->raise();
+        search_->activateWindow();
+        return search_;
+    }
+    search_ = new TSearchWindow(db_, plugins_, this);
+    search_->OnOpenDocument = [this](int docId, int plugId) { OpenDocument(docId, plugId); };
+    search_->show();
+    return search_;
+}
+
+void THostMainWindow::openSelectedDocument()
+{
+    const int row = grdDocuments->currentRow();
+    if (row < 0) return;
+    OpenDocument(grdDocuments->item(row, 0)->text().toInt(), grdDocuments->item(row, 6)->text().toInt());
+}
+
+bool THostMainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && !event->spontaneous()) {
+        auto it = shownForms_.find(static_cast<QWidget*>(watched));
+        if (it != shownForms_.end() && static_cast<QWidget*>(watched)->isWindow()) {
+            watched->removeEventFilter(this);
+            plugins_.Release(it->second);
+            shownForms_.erase(it);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void THostMainWindow::CloseAll()
+{
+    for (auto& w : docWindows_)
+        if (w) w->close();
+    docWindows_.clear();
+    if (search_) search_->close();
+    auto forms = shownForms_;
+    for (auto& [form, plug] : forms) form->close();
+    shownForms_.clear();
+}
+
+void THostMainWindow::closeEvent(QCloseEvent* e)
+{
+    CloseAll();
+    e->accept();
+}
+
+} // namespace tbxhost

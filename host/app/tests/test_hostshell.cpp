@@ -1,0 +1,208 @@
+// The shell over the real ZEDA library: kinds listed, a new document shown as
+// the plug's form, a stored document docked and given back, the search window
+// with each plug's box on its own page, the registers, StopDLL at the end.
+#include "host/app/DocumentWindow.h"
+#include "host/app/HostApp.h"
+#include "host/app/HostGuard.h"
+#include "host/app/HostPlugins.h"
+#include "host/app/MainWindow.h"
+#include "host/app/SearchWindow.h"
+
+#include "host/hqbase/HQExpBase.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
+
+using namespace tbxhost;
+
+namespace {
+
+void Shot(QWidget* w, const QString& name)
+{
+    const QString dir = QDir::tempPath() + "/tobrix-shots";
+    QDir().mkpath(dir);
+    w->grab().save(dir + "/" + name + ".png");
+}
+
+class HostShell : public tbxtest::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        tbx::TScriptedDialogs::SetFailureHandler([](const QString& t) { ADD_FAILURE() << t.toStdString(); });
+        Db().ExecSql("insert into destination_nom (dest_txt) values ('Контрол')");
+        userId = Scalar("insert into resolutors_nom (res_txt, res_login, res_class) values ('Мария Иванова', current_user, 1) "
+                        "returning res_id")
+                     .toInt();
+        hqe = std::make_unique<tbx::tHQExpBase>(Db(), userId);
+        plugins = std::make_unique<THostPlugins>();
+        plugins->LoadFolder(PluginFolder());
+        ASSERT_TRUE(plugins->LoadErrors().isEmpty()) << plugins->LoadErrors().join("\n").toStdString();
+        plugins->InitAll(hqe.get());
+        plugins->ReadKinds(Db());
+    }
+    void TearDown() override
+    {
+        plugins.reset();   // StopDLL
+        hqe.reset();
+        DbTest::TearDown();
+    }
+    int userId = 0;
+    std::unique_ptr<tbx::tHQExpBase> hqe;
+    std::unique_ptr<THostPlugins> plugins;
+};
+
+} // namespace
+
+TEST_F(HostShell, WorkingUserIsTheEmployeeOfTheConnectedRole)
+{
+    EXPECT_EQ(FindWorkingUser(Db()), userId);
+    Db().ExecSql("update resolutors_nom set res_login = 'someone_else'");
+    EXPECT_EQ(FindWorkingUser(Db()), 0);
+    const QString msg = NoEmployeeMessage(Db().CurrentRole());
+    EXPECT_TRUE(msg.contains(Db().CurrentRole()));
+    EXPECT_TRUE(msg.contains("не е вход на служител"));
+}
+
+TEST_F(HostShell, MainWindowListsKindsAndRegistersOfTheLoadedLibraries)
+{
+    ASSERT_EQ(plugins->Libraries().size(), 1u);
+    EXPECT_EQ(plugins->Libraries()[0]->FileName(), "libzeda.so");
+    Db().ExecSql("insert into documents (doc_idtxt, doc_plugid, doc_about, doc_dtzav) values "
+                 "('21-5', 21, 'Нарушение на тротоар', '2026-04-02 10:00'), ('20-7', 20, 'Проверка на обект', '2026-04-03 11:00')");
+    THostMainWindow w(*hqe, *plugins);
+    w.show();
+    ASSERT_EQ(w.lstKinds->count(), 5);
+    EXPECT_EQ(w.lstKinds->item(0)->text(), "АУАН");
+    EXPECT_EQ(w.lstRegisters->count(), 3);
+    EXPECT_EQ(w.grdDocuments->rowCount(), 2);
+    EXPECT_EQ(w.grdDocuments->item(0, 1)->text(), "20-7");
+    EXPECT_EQ(w.grdDocuments->item(0, 3)->text(), "Констативни протоколи");
+    w.cbKindFilter->setCurrentIndex(w.cbKindFilter->findData(21));
+    w.btnRefresh->click();
+    ASSERT_EQ(w.grdDocuments->rowCount(), 1);
+    EXPECT_EQ(w.grdDocuments->item(0, 1)->text(), "21-5");
+    EXPECT_TRUE(w.windowTitle().contains("Мария Иванова"));
+    Shot(&w, "main-window");
+}
+
+TEST_F(HostShell, NewDocumentShowsThePlugFormAndItsPlugIsReused)
+{
+    THostMainWindow w(*hqe, *plugins);
+    w.show();
+    w.lstKinds->setCurrentRow(0);
+    w.btnNewDoc->click();
+    QWidget* form = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == "frmAct" && t->isVisible()) form = t;
+    ASSERT_NE(form, nullptr);
+    auto* pgc = form->findChild<QTabWidget*>("pgc");
+    EXPECT_EQ(pgc->tabText(pgc->indexOf(form->findChild<QWidget*>("tsNewAct"))), "Въвеждане на нов АУАН");
+    Shot(form, "new-act");
+    EXPECT_EQ(plugins->PlugsMade(), 1);
+    form->close();
+    w.NewDocument("ZEDAActDoc");   // the idle plug serves again
+    EXPECT_EQ(plugins->PlugsMade(), 1);
+    w.NewDocument("ZEDAActDoc");   // the first one is in use: a second plug
+    EXPECT_EQ(plugins->PlugsMade(), 2);
+    w.CloseAll();
+}
+
+TEST_F(HostShell, StoredDocumentIsDockedAndGivenBackBeforeTheWindowGoes)
+{
+    const int docId = Scalar("insert into documents (doc_idtxt, doc_plugid, doc_dtzav) values ('3-1', 3, localtimestamp) returning doc_id").toInt();
+    THostMainWindow w(*hqe, *plugins);
+    TDocumentWindow* dw = w.OpenDocument(docId, 3);
+    ASSERT_NE(dw, nullptr);
+    QPointer<QWidget> sheet = dw->Sheet();
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_EQ(sheet->objectName(), "tsPunDecree");
+    EXPECT_EQ(sheet->parentWidget(), dw);
+    EXPECT_EQ(dw->windowTitle(), "Наказателни постановления № 3-1");
+    Shot(dw, "document-window");
+    QWidget* form = dw->Plug()->InputForm;
+    auto* pc = form->findChild<QTabWidget*>("pcHolder");
+    EXPECT_EQ(pc->indexOf(sheet), -1);
+    dw->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(sheet.isNull());   // the window went, the sheet lives on in its form
+    EXPECT_GE(pc->indexOf(sheet), 0);
+
+    // A kind no library serves gets a clear message and no window.
+    tbx::TScriptedDialogs dlg;
+    dlg.Answer(tbx::mrOk, "Няма зареден плъгин");
+    EXPECT_EQ(w.OpenDocument(docId, 999), nullptr);
+}
+
+TEST_F(HostShell, SearchWindowDocksEachSearchBoxOnItsPageAndGivesThemBack)
+{
+    Db().ExecSql("insert into documents (doc_idtxt, doc_plugid, doc_about, doc_dtzav) values ('21-9', 21, 'а', localtimestamp)");
+    THostMainWindow w(*hqe, *plugins);
+    TSearchWindow* s = w.OpenSearch();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->pcPlugs->count(), 5);
+    EXPECT_EQ(s->pcPlugs->tabText(0), "АУАН");
+    auto* area = qobject_cast<QScrollArea*>(s->pcPlugs->widget(0));
+    ASSERT_NE(area, nullptr);
+    QPointer<QWidget> box = area->widget();
+    EXPECT_EQ(box->objectName(), "bgbActSearch");
+    s->show();
+    s->btnSearch->click();
+    EXPECT_EQ(s->grdHits->rowCount(), 1);
+    EXPECT_TRUE(s->lblTitle->text().contains("Намерени документи: 1"));
+    Shot(s, "search-window");
+    s->btnClear->click();
+    s->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(box.isNull());
+    EXPECT_EQ(box->parentWidget()->objectName(), "tsSearchAct");
+    EXPECT_EQ(w.OpenSearch()->pcPlugs->count(), 5);   // the idle plugs serve again
+    EXPECT_EQ(plugins->PlugsMade(), 5);
+    w.CloseAll();
+}
+
+TEST_F(HostShell, RegistersOpenAsWindowsOfTheirOwn)
+{
+    THostMainWindow w(*hqe, *plugins);
+    for (const char* name : {"ZEDABlanks", "ZEDAVoucher", "ZEDAControl"}) {
+        QWidget* form = w.OpenRegister(name);
+        ASSERT_NE(form, nullptr) << name;
+        EXPECT_TRUE(form->isWindow());
+        EXPECT_TRUE(form->isVisible());
+    }
+    w.CloseAll();
+}
+
+TEST_F(HostShell, StopAllFreesEveryForm)
+{
+    THostMainWindow* w = new THostMainWindow(*hqe, *plugins);
+    w->NewDocument("ZEDAConstDoc");
+    QPointer<QWidget> form;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == "frmConstationDoc") form = t;
+    ASSERT_FALSE(form.isNull());
+    w->close();
+    delete w;
+    plugins->StopAll();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_FALSE(plugins->Libraries()[0]->Initialised());
+}
+
+TEST_F(HostShell, AnExceptionInAHandlerIsShownAndTheShellGoesOn)
+{
+    tbx::TScriptedDialogs dlg;
+    dlg.Answer(tbx::mrOk, "Грешка при опит :\rнещо се счупи");
+    EXPECT_FALSE(Guarded("Грешка при опит", [] { throw tbx::EDatabaseError("нещо се счупи"); }));
+    EXPECT_EQ(dlg.Calls().at(0).MsgType, tbx::mtError);
+    EXPECT_TRUE(Guarded("Грешка при опит", [] {}));
+}

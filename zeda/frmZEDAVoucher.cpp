@@ -1,0 +1,43 @@
+#include "zeda/frmZEDAVoucher.h"
+
+#include "host/hqbase/HQExpBase.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zeda {
+
+TVoucherForm::TVoucherForm(QWidget* parent) : QWidget(parent)
+{
+    buildUi();
+}
+
+TVoucherForm::~TVoucherForm() = default;
+
+void TVoucherForm::buildUi()
+{
+    setObjectName(QStringLiteral("VoucherForm"));
+    setWindowTitle(QStringLiteral("Разписки"));
+    auto* lay = new QVBoxLayout(this);
+    cxPageControl = new QTabWidget(this);
+    cxPageControl->setObjectName(QStringLiteral("cxPageControl"));
+    lay->addWidget(cxPageControl);
+
+    cxVoucherPage = new QWidget;
+    cxVoucherPage->setObjectName(QStringLiteral("cxVoucherPage"));
+    new QVBoxLayout(cxVoucherPage);
+    cxPageControl->addTab(cxVoucherPage, QStringLiteral("Квитанции"));
+
+    cxReportPage = new QWidget;
+    cxReportPage->setObjectName(QStringLiteral("cxReportPage"));
+    new QVBoxLayout(cxReportPage);
+    cxPageControl->addTab(cxReportPage, QStringLiteral("Справки"));
+}
+
+void TVoucherForm::Init(tbx::tHQExpBase* HQE)
+{
+    fHQE = HQE;
+    fDBMan = HQE->GetDBManager();
+}
+
+} // namespace zeda

@@ -1,0 +1,429 @@
+// ZEDA's entry points and its eight plugs: names, data versions and their
+// error box, process settings, what each plug publishes and gives back,
+// GetAddCond and GetVer, ownership of the forms.
+#include "zeda/ZEDAexp.h"
+#include "zeda/frmZEDAVoucher.h"
+#include "zeda/uAct.h"
+#include "zeda/uConstationDoc.h"
+#include "zeda/uFishDoc.h"
+#include "zeda/uPunDec.h"
+#include "zeda/uZEDABP.h"
+#include "zeda/uZEDABlanks.h"
+#include "zeda/uZEDAControl.h"
+
+#include "host/hqbase/HQExpBase.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QPointer>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace zeda;
+
+namespace {
+
+int CountTopLevel(const QString& objectName)
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == objectName) ++n;
+    return n;
+}
+
+class ZedaEntry : public tbxtest::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        tbx::TScriptedDialogs::SetFailureHandler([](const QString& t) { ADD_FAILURE() << t.toStdString(); });
+        userId = Scalar("insert into resolutors_nom (res_txt, res_class) values ('Иван Петров', 1) returning res_id").toInt();
+        hqe = std::make_unique<tbx::tHQExpBase>(Db(), userId);
+        InitDLL(hqe.get());
+        tbx::SetDecimalSeparator(QChar(','));
+        tbx::SetShortDateFormat(QStringLiteral("d.m.yyyy"));
+    }
+    void TearDown() override
+    {
+        StopDLL();
+        hqe.reset();
+        DbTest::TearDown();
+    }
+    int userId = 0;
+    std::unique_ptr<tbx::tHQExpBase> hqe;
+};
+
+struct PlugCase {
+    const char* name;
+    const char* descr;
+    const char* formName;
+    const char* sheet;
+    const char* searchBox;   // "" none
+    const char* ver;         // GetVer
+    const char* version;     // the class's data version
+    const char* title;       // in the version error box
+};
+
+const PlugCase kPlugs[] = {
+    {"ZEDAConstDoc", "Въвеждане на Констативни протоколи", "frmConstationDoc", "tsNewProt", "grpSearch", "Ver_1.1", "Ver_1.1", "Констативни протоколи"},
+    {"ZEDAControl", "Контролно санкционна дейност", "frmZEDAControl", "tsInputInfo", "", "", "Ver_1.1", "Контролно санкционна дейност"},
+    {"ZEDAActDoc", "Въвеждане на АУАН", "frmAct", "tsNewAct", "bgbActSearch", "", "Ver_1.1", "АУАН"},
+    {"PUNITIVEDECREE", "", "frmPunDec", "tsPunDecree", "bgbSearchPunDec", "Ver_1.5", "Ver_1.5", "Наказателни постановления"},
+    {"ZEDABlanks", "Регистър Бланки", "frmZEDABlanks", "tsGiven", "", "", "Ver_1.1", "Бланки"},
+    {"ZEDAVoucher", "Регистър квитанции", "VoucherForm", "cxVoucherPage", "", "", "Ver_1.1", "Квитанции"},
+    {"ZEDAFishDoc", "Въвеждане на Глоби с фиш", "frmFishDoc", "tsNewFDoc", "gbSearch", "Ver_1.1", "Ver_1.1", "Глоби с фиш"},
+    {"ZEDAFishMoveDoc", "Въвеждане на Глоби с фиш (ОД)", "frmFishDoc", "tsNewFDoc", "gbSearch", "Ver_1.1", "Ver_1.1", "Глоба с фиш (ОД)"},
+};
+
+QString VersionBox(const QString& title, const QString& need, const QString& given)
+{
+    return QStringLiteral("Вероятно работите с по-стара версия на плугина \"") + title
+           + QStringLiteral("\".\r\nВерсия изисквана от програмата : ") + need
+           + QStringLiteral(" Версия на базата данни : ") + given;
+}
+
+} // namespace
+
+TEST_F(ZedaEntry, NamesCompareWithoutLetterCaseAndEmptyVersionSkipsTheCheck)
+{
+    tbx::TScriptedDialogs dlg;
+    tbx::tPlugBase* p = CreatePlugin("zedaactdoc", "");
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(dynamic_cast<tZEDAActPlug*>(p), nullptr);
+    EXPECT_NE(dynamic_cast<tHQPunDec*>(CreatePlugin("PunitiveDecree", "   ")), nullptr);
+    EXPECT_NE(dynamic_cast<tZEDAFishMoveDocPlug*>(CreatePlugin("ZEDAFISHMOVEDOC", nullptr)), nullptr);
+    EXPECT_EQ(PlugCount(), 3);
+    EXPECT_EQ(CreatePlugin("ZEDAActDocX", ""), nullptr);
+    EXPECT_EQ(CreatePlugin("", ""), nullptr);
+    EXPECT_EQ(PlugCount(), 3);
+    EXPECT_TRUE(dlg.Calls().empty());
+}
+
+TEST_F(ZedaEntry, EveryPlugPublishesItsFormSheetAndSearchBox)
+{
+    for (const auto& c : kPlugs) {
+        SCOPED_TRACE(c.name);
+        tbx::tPlugBase* p = CreatePlugin(c.name, "");
+        ASSERT_NE(p, nullptr);
+        ASSERT_NE(p->InputForm, nullptr);
+        EXPECT_EQ(p->InputForm->objectName(), QString::fromUtf8(c.formName));
+        EXPECT_EQ(p->Descr, QString::fromUtf8(c.descr));
+        ASSERT_NE(p->DisplayTS, nullptr);
+        EXPECT_EQ(p->DisplayTS->objectName(), QString::fromUtf8(c.sheet));
+        EXPECT_TRUE(p->InputForm->isAncestorOf(p->DisplayTS));
+        if (*c.searchBox) {
+            ASSERT_NE(p->SearchPan, nullptr);
+            EXPECT_EQ(p->SearchPan->objectName(), QString::fromUtf8(c.searchBox));
+            EXPECT_TRUE(p->InputForm->isAncestorOf(p->SearchPan));
+        } else {
+            EXPECT_EQ(p->SearchPan, nullptr);
+        }
+        // The base fields stay as the host made them.
+        EXPECT_EQ(p->id, 0);
+        EXPECT_TRUE(p->Name.isEmpty());
+        EXPECT_TRUE(p->Caption.isEmpty());
+        EXPECT_FALSE(p->CanUserInp);
+        EXPECT_EQ(p->GetVer(), QString::fromUtf8(c.ver));
+    }
+    EXPECT_EQ(PlugCount(), 8);
+}
+
+TEST_F(ZedaEntry, FineTicketPlugsSetVehicleDataAndPlugIdBeforeInit)
+{
+    auto* a = dynamic_cast<tZEDAFishDocPlug*>(CreatePlugin("ZEDAFishDoc", ""));
+    auto* b = dynamic_cast<tZEDAFishMoveDocPlug*>(CreatePlugin("ZEDAFishMoveDoc", ""));
+    ASSERT_TRUE(a && b);
+    EXPECT_FALSE(a->Form()->MPSData());
+    EXPECT_EQ(a->Form()->PlugID(), 25);
+    EXPECT_TRUE(b->Form()->MPSData());
+    EXPECT_EQ(b->Form()->PlugID(), 26);
+    EXPECT_NE(a->Form(), b->Form());
+}
+
+TEST_F(ZedaEntry, VersionCheckAndItsErrorBox)
+{
+    struct Case {
+        const char* name;
+        const char* ver;
+        bool created;
+        const char* title;   // box expected when not created
+        const char* need;
+    } cases[] = {
+        {"ZEDAActDoc", "ver_1.1", true, "", ""},
+        {"ZEDAActDoc", "VER_1.1", true, "", ""},
+        {"ZEDAActDoc", "Ver_1.2", false, "АУАН", "Ver_1.1"},
+        {"ZEDAActDoc", " Ver_1.1", false, "АУАН", "Ver_1.1"},   // only the emptiness test trims
+        {"ZEDAActDoc", "Ver_1.1 ", false, "АУАН", "Ver_1.1"},
+        {"PUNITIVEDECREE", "Ver_1.1", false, "Наказателни постановления", "Ver_1.5"},
+        {"PUNITIVEDECREE", "ver_1.5", true, "", ""},
+        {"ZEDAConstDoc", "Ver_2", false, "Констативни протоколи", "Ver_1.1"},
+        {"ZEDAControl", "Ver_2", false, "Контролно санкционна дейност", "Ver_1.1"},
+        {"ZEDABlanks", "Ver_2", false, "Бланки", "Ver_1.1"},
+        {"ZEDAVoucher", "Ver_2", false, "Квитанции", "Ver_1.1"},
+        {"ZEDAFishDoc", "Ver_2", false, "Глоби с фиш", "Ver_1.1"},
+        {"ZEDAFishMoveDoc", "Ver_2", false, "Глоба с фиш (ОД)", "Ver_1.1"},
+        {"zedafishmovedoc", "Ver_1.1", true, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / '" + c.ver + "'");
+        tbx::TScriptedDialogs dlg;
+        if (!c.created) dlg.Answer(tbx::mrOk);
+        const int before = PlugCount();
+        const int widgetsBefore = QApplication::topLevelWidgets().size();
+        tbx::tPlugBase* p = CreatePlugin(c.name, c.ver);
+        if (c.created) {
+            EXPECT_NE(p, nullptr);
+            EXPECT_EQ(PlugCount(), before + 1);
+            EXPECT_TRUE(dlg.Calls().empty());
+        } else {
+            EXPECT_EQ(p, nullptr);
+            EXPECT_EQ(PlugCount(), before);
+            EXPECT_EQ(QApplication::topLevelWidgets().size(), widgetsBefore);   // no form was made
+            ASSERT_EQ(dlg.Calls().size(), 1u);
+            const auto& box = dlg.Calls()[0];
+            EXPECT_EQ(box.Kind, tbx::TDialogKind::Message);
+            EXPECT_EQ(box.MsgType, tbx::mtError);
+            EXPECT_EQ(box.Buttons, tbx::TMsgDlgButtons(tbx::mbOK));
+            EXPECT_EQ(box.Text, VersionBox(QString::fromUtf8(c.title), QString::fromUtf8(c.need),
+                                           QString::fromUtf8(c.ver)));
+        }
+    }
+}
+
+TEST_F(ZedaEntry, CheckVersionIsAClassFunction)
+{
+    tbx::TScriptedDialogs dlg;
+    EXPECT_TRUE(tZEDAActPlug::CheckVersion("vEr_1.1"));
+    EXPECT_TRUE(tHQPunDec::CheckVersion("Ver_1.5"));
+    dlg.Answer(tbx::mrOk, "Версия на базата данни : Ver_1.5");
+    EXPECT_FALSE(tZEDAActPlug::CheckVersion("Ver_1.5"));
+    EXPECT_EQ(PlugCount(), 0);
+}
+
+TEST_F(ZedaEntry, OnlyConstatationAndPenalDecreePlugsSetTheProcessFormats)
+{
+    for (const auto& c : kPlugs) {
+        SCOPED_TRACE(c.name);
+        tbx::SetDecimalSeparator(QChar(','));
+        tbx::SetShortDateFormat(QStringLiteral("d.m.yyyy"));
+        ASSERT_NE(CreatePlugin(c.name, ""), nullptr);
+        const bool sets = QString::fromUtf8(c.name) == "ZEDAConstDoc" || QString::fromUtf8(c.name) == "PUNITIVEDECREE";
+        EXPECT_EQ(tbx::DecimalSeparator(), sets ? QChar('.') : QChar(','));
+        EXPECT_EQ(tbx::ShortDateFormat(), sets ? QStringLiteral("dd.mm.yyyy") : QStringLiteral("d.m.yyyy"));
+    }
+    // Never restored: a later act plug leaves what the decree set.
+    ASSERT_NE(CreatePlugin("PUNITIVEDECREE", ""), nullptr);
+    ASSERT_NE(CreatePlugin("ZEDAActDoc", ""), nullptr);
+    EXPECT_EQ(tbx::ShortDateFormat(), QStringLiteral("dd.mm.yyyy"));
+    EXPECT_EQ(tbx::DecimalSeparator(), QChar('.'));
+}
+
+TEST_F(ZedaEntry, GetAddCondPerPlug)
+{
+    struct Case {
+        const char* name;
+        bool result;
+        bool clears;   // the plug empties the three strings before asking its form
+    } cases[] = {
+        {"ZEDAControl", false, false}, {"ZEDABlanks", false, false}, {"ZEDAVoucher", true, false},
+        {"ZEDAActDoc", false, false},  {"PUNITIVEDECREE", false, false},
+        {"ZEDAConstDoc", false, true}, {"ZEDAFishDoc", false, true}, {"ZEDAFishMoveDoc", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tbx::tPlugBase* p = CreatePlugin(c.name, "");
+        ASSERT_NE(p, nullptr);
+        QString f = "x.a=Поле", fr = "left join x", t = "критерии";
+        EXPECT_EQ(p->GetAddCond(f, fr, t), c.result);
+        if (c.clears) {
+            EXPECT_TRUE(f.isEmpty() && fr.isEmpty() && t.isEmpty());
+        } else {
+            EXPECT_EQ(f, "x.a=Поле");
+            EXPECT_EQ(fr, "left join x");
+            EXPECT_EQ(t, "критерии");
+        }
+    }
+}
+
+TEST_F(ZedaEntry, ShowCallsReachTheFormsInTheirModes)
+{
+    auto* act = dynamic_cast<tZEDAActPlug*>(CreatePlugin("ZEDAActDoc", ""));
+    act->SetFormBeforeShow(9, 4);
+    EXPECT_EQ(act->Form()->ShowMode(), 2);
+    act->SetDTSBeforeShow(41, 4);
+    EXPECT_EQ(act->Form()->ShowMode(), 1);
+    EXPECT_EQ(act->Form()->CurrentActId(), 41);
+
+    auto* pd = dynamic_cast<tHQPunDec*>(CreatePlugin("PUNITIVEDECREE", ""));
+    pd->SetFormBeforeShow(17, 3);
+    EXPECT_EQ(pd->Form()->fShowMode, smInput);
+    EXPECT_EQ(pd->Form()->ParentId(), 17);
+    pd->SetDTSBeforeShow(23, 3);
+    EXPECT_EQ(pd->Form()->fShowMode, smShow);
+    EXPECT_EQ(pd->Form()->CurrentId(), 23);
+
+    auto* cd = dynamic_cast<tZEDAFindProtPlug*>(CreatePlugin("ZEDAConstDoc", ""));
+    cd->SetFormBeforeShow(0, 0);
+    EXPECT_EQ(cd->Form()->ShowMode(), 2);
+    cd->SetDTSBeforeShow(5, 0);
+    EXPECT_EQ(cd->Form()->ShowMode(), 1);
+    EXPECT_EQ(cd->Form()->CurrentDocId(), 5);
+
+    auto* fd = dynamic_cast<tZEDAFishDocPlug*>(CreatePlugin("ZEDAFishMoveDoc", ""));
+    fd->SetFormBeforeShow(0, 0);
+    EXPECT_EQ(fd->Form()->ShowMode(), 2);
+    fd->SetDTSBeforeShow(6, 0);
+    EXPECT_EQ(fd->Form()->ShowMode(), 1);
+    EXPECT_EQ(fd->Form()->CurrentDocId(), 6);
+
+    // The control form has one mode for both calls.
+    auto* ctl = dynamic_cast<tZEDAControlPlug*>(CreatePlugin("ZEDAControl", ""));
+    ctl->SetFormBeforeShow(0, 0);
+    EXPECT_EQ(ctl->Form()->ShowMode(), 1);
+    ctl->SetDTSBeforeShow(3, 0);
+    EXPECT_EQ(ctl->Form()->ShowMode(), 1);
+}
+
+TEST_F(ZedaEntry, LentSheetsAndSearchBoxesComeBackHome)
+{
+    struct Case {
+        const char* name;
+        const char* pageControl;
+        const char* searchHome;
+    } cases[] = {
+        {"ZEDAConstDoc", "pgc", "tsSearchProt"},
+        {"ZEDAActDoc", "pgc", "tsSearchAct"},
+        {"PUNITIVEDECREE", "pcHolder", "tsPDSearch"},
+        {"ZEDAFishDoc", "pc", "tsSrcFDoc"},
+        {"ZEDAFishMoveDoc", "pc", "tsSrcFDoc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tbx::tPlugBase* p = CreatePlugin(c.name, "");
+        ASSERT_NE(p, nullptr);
+        auto* pc = p->InputForm->findChild<QTabWidget*>(QString::fromUtf8(c.pageControl));
+        ASSERT_NE(pc, nullptr);
+        const int tabs = pc->count();
+        p->SetDTSBeforeShow(12, 0);
+        {
+            QWidget hostWindow;
+            auto* lay = new QVBoxLayout(&hostWindow);
+            lay->addWidget(p->DisplayTS);
+            EXPECT_EQ(pc->indexOf(p->DisplayTS), -1);
+            EXPECT_EQ(pc->count(), tabs - 1);
+            lay->removeWidget(p->DisplayTS);
+            p->BackDTS();
+            EXPECT_EQ(pc->indexOf(p->DisplayTS), 0);
+            EXPECT_EQ(pc->count(), tabs);
+        }
+        QPointer<QWidget> sheet = p->DisplayTS;
+        EXPECT_FALSE(sheet.isNull());
+
+        p->SetSPanBeforeShow();
+        {
+            QWidget searchWindow;
+            auto* lay = new QVBoxLayout(&searchWindow);
+            lay->addWidget(p->SearchPan);
+            EXPECT_EQ(p->SearchPan->parentWidget(), &searchWindow);
+            lay->removeWidget(p->SearchPan);
+            p->BackSPan();
+            EXPECT_EQ(p->SearchPan->parentWidget()->objectName(), QString::fromUtf8(c.searchHome));
+        }
+        EXPECT_TRUE(p->InputForm->isAncestorOf(p->SearchPan));
+        // Giving back twice changes nothing.
+        p->BackDTS();
+        p->BackSPan();
+        EXPECT_EQ(pc->count(), tabs);
+    }
+}
+
+TEST_F(ZedaEntry, TwoPlugsOfOneNameHaveTwoForms)
+{
+    auto* a = CreatePlugin("ZEDAActDoc", "");
+    auto* b = CreatePlugin("ZEDAActDoc", "");
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_NE(a->InputForm, b->InputForm);
+    EXPECT_NE(a->DisplayTS, b->DisplayTS);
+    auto* x = dynamic_cast<tZEDABlanksPlug*>(CreatePlugin("ZEDABlanks", ""));
+    auto* y = dynamic_cast<tZEDABlanksPlug*>(CreatePlugin("ZEDABlanks", ""));
+    ASSERT_TRUE(x && y);
+    EXPECT_NE(x->Form(), y->Form());
+    EXPECT_EQ(frmZEDABlanks, y->Form());   // the unit variable holds the last one
+}
+
+TEST_F(ZedaEntry, EachBlanksPlugFreesOnlyItsOwnForm)
+{
+    auto first = std::make_unique<tZEDABlanksPlug>();
+    first->create(hqe.get());
+    auto second = std::make_unique<tZEDABlanksPlug>();
+    second->create(hqe.get());
+    QPointer<QWidget> f1 = first->InputForm, f2 = second->InputForm;
+    EXPECT_EQ(frmZEDABlanks, second->Form());
+    second.reset();
+    EXPECT_TRUE(f2.isNull());
+    EXPECT_FALSE(f1.isNull());   // the other plug's live form stays
+    EXPECT_EQ(frmZEDABlanks, nullptr);
+    first->DisplayTS->setObjectName("stillUsable");
+    first.reset();
+    EXPECT_TRUE(f1.isNull());
+
+    // Freed in the other order: the unit variable keeps the live last form.
+    auto a = std::make_unique<tZEDABlanksPlug>();
+    a->create(hqe.get());
+    auto b = std::make_unique<tZEDABlanksPlug>();
+    b->create(hqe.get());
+    a.reset();
+    EXPECT_EQ(frmZEDABlanks, b->Form());
+    b.reset();
+    EXPECT_EQ(frmZEDABlanks, nullptr);
+}
+
+TEST_F(ZedaEntry, StopDLLFreesEveryPlugAndForm)
+{
+    std::vector<QPointer<QWidget>> forms;
+    for (const auto& c : kPlugs) {
+        tbx::tPlugBase* p = CreatePlugin(c.name, "");
+        ASSERT_NE(p, nullptr);
+        forms.emplace_back(p->InputForm);
+    }
+    forms.emplace_back(CreatePlugin("ZEDAActDoc", "")->InputForm);
+    EXPECT_EQ(PlugCount(), 9);
+    StopDLL();
+    EXPECT_EQ(PlugCount(), 0);
+    for (const auto& f : forms) EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(frmZEDABlanks, nullptr);
+    EXPECT_EQ(CreatePlugin("ZEDAActDoc", ""), nullptr);   // nothing is made after StopDLL
+    StopDLL();                                            // a second stop is harmless
+    InitDLL(hqe.get());
+    EXPECT_NE(CreatePlugin("ZEDAActDoc", ""), nullptr);
+}
+
+namespace {
+// A host whose database manager is not there: every form's init fails.
+class TBrokenHost : public tbx::tHQExpBase {
+public:
+    using tbx::tHQExpBase::tHQExpBase;
+    tbx::TDBBaseMan* GetDBManager() override { throw tbx::EDatabaseError(QStringLiteral("няма връзка")); }
+};
+} // namespace
+
+TEST_F(ZedaEntry, FailedFormInitLeavesNothingHalfMade)
+{
+    TBrokenHost broken(Db(), userId);
+    StopDLL();
+    InitDLL(&broken);
+    for (const auto& c : kPlugs) {
+        SCOPED_TRACE(c.name);
+        const int before = CountTopLevel(QString::fromUtf8(c.formName));
+        EXPECT_THROW(CreatePlugin(c.name, ""), tbx::EDatabaseError);
+        EXPECT_EQ(PlugCount(), 0);
+        EXPECT_EQ(CountTopLevel(QString::fromUtf8(c.formName)), before);
+    }
+    EXPECT_EQ(frmZEDABlanks, nullptr);
+    StopDLL();
+    InitDLL(hqe.get());
+}

@@ -1,0 +1,49 @@
+#include "zeda/uZEDABlanks.h"
+
+#include "host/hqbase/HQExpBase.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zeda {
+
+TfrmZEDABlanks* frmZEDABlanks = nullptr;
+
+TfrmZEDABlanks::TfrmZEDABlanks(QWidget* parent) : QWidget(parent)
+{
+    buildUi();
+}
+
+TfrmZEDABlanks::~TfrmZEDABlanks()
+{
+    if (frmZEDABlanks == this) frmZEDABlanks = nullptr;
+}
+
+void TfrmZEDABlanks::buildUi()
+{
+    setObjectName(QStringLiteral("frmZEDABlanks"));
+    setWindowTitle(QStringLiteral("Бланки"));
+    auto* lay = new QVBoxLayout(this);
+    pc = new QTabWidget(this);
+    pc->setObjectName(QStringLiteral("pc"));
+    lay->addWidget(pc);
+
+    tsGiven = new QWidget;
+    tsGiven->setObjectName(QStringLiteral("tsGiven"));
+    new QVBoxLayout(tsGiven);
+    pc->addTab(tsGiven, QStringLiteral("Предадени бланки"));
+
+    tsReport = new QWidget;
+    tsReport->setObjectName(QStringLiteral("tsReport"));
+    new QVBoxLayout(tsReport);
+    pc->addTab(tsReport, QStringLiteral("Справки"));
+}
+
+void TfrmZEDABlanks::Init(tbx::tHQExpBase* HQE)
+{
+    fHQE = HQE;
+    fDBMan = HQE->GetDBManager();
+    pc->setCurrentWidget(tsGiven);
+}
+
+} // namespace zeda

@@ -1,6 +1,9 @@
 #include "TComboBoxNew.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QListView>
@@ -100,11 +103,57 @@ Qt::ItemFlags TIdListModel::flags(const QModelIndex& ix) const
 }
 
 // ------------------------------------------------------------------ combo
+namespace {
+// The popup measures the width of its column; measuring a sample of the items
+// rather than every one keeps opening a list of 30,000 items quick.
+class TIdListView : public QListView {
+public:
+    using QListView::QListView;
+    int sizeHintForColumn(int column) const override
+    {
+        const QAbstractItemModel* m = model();
+        if (!m)
+            return 0;
+        const int rows = m->rowCount();
+        int w = 0;
+        const QFontMetrics fm(font());
+        for (int r = 0; r < std::min(rows, 400); ++r)
+            w = std::max(w, fm.horizontalAdvance(m->index(r, column).data().toString()));
+        return w + 2 * fm.horizontalAdvance(QLatin1Char('M')) + 8;
+    }
+};
+
+// In the style's own pop-up manner a combo measures the text of every item
+// before it opens (a tenth of a second for 30,000 items); as a drop-down list
+// below the box, the way the clerks know it, it does not.
+class TDropDownStyle : public QProxyStyle {
+public:
+    TDropDownStyle() : QProxyStyle(QApplication::style()->name()) {}
+    int styleHint(StyleHint hint, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const override
+    {
+        if (hint == QStyle::SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, opt, w, ret);
+    }
+};
+
+QStyle* dropDownStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new TDropDownStyle;
+        style->setParent(qApp);   // lives as long as the application
+    }
+    return style;
+}
+} // namespace
+
 TComboBoxNew::TComboBoxNew(QWidget* parent) : QComboBox(parent), model_(new TIdListModel(this))
 {
     // A view of uniform rows and a size that does not measure every item keep
     // filling and opening fast with tens of thousands of items.
-    auto* lv = new QListView(this);
+    setStyle(dropDownStyle());
+    auto* lv = new TIdListView(this);
     lv->setUniformItemSizes(true);
     setView(lv);
     setModel(model_);

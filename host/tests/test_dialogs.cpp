@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QTableView>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -261,4 +263,53 @@ TEST(Dialogs, TheRealServiceShowsBulgarianButtons)
     EXPECT_EQ(r, mrYes);
     captions.sort();
     EXPECT_EQ(captions, QStringList({"Да", "Не", "Отказ"}));
+}
+
+TEST(Dialogs, TheRealGridChooserLeavesTheChosenRowCurrent)
+{
+    auto t = people();
+    t->FieldByName("id").SetDisplayLabel("Ид");
+    t->FieldByName("name").SetDisplayLabel("Служител");
+    t->First();
+    QStringList buttons;
+    QTimer::singleShot(50, [&buttons] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        auto* grid = d->findChild<QTableView*>();
+        if (grid)
+            grid->selectRow(1);
+        d->grab().save("/tmp/tbx_grid_chooser.png");
+        for (auto* b : d->findChildren<QPushButton*>())
+            buttons << b->text();
+        for (auto* b : d->findChildren<QPushButton*>())
+            if (b->text() == "OK")
+                b->click();
+    });
+    ASSERT_TRUE(DTGridDLG(*t, "Избор на обект", "Изберете обект от списъка и натиснете \"OK\"", {500, {60, 200}}));
+    EXPECT_EQ(t->FieldByName("id").AsInteger(), 5);
+    buttons.sort();
+    EXPECT_EQ(buttons, QStringList({"OK", "Отказ"}));
+}
+
+TEST(Dialogs, TheRealInputFiltersTheKeys)
+{
+    QTimer::singleShot(50, [] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        auto* ed = d->findChild<QLineEdit*>();
+        ed->clear();
+        for (QChar ch : QString("1x4")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(ed, &press);
+        }
+        d->grab().save("/tmp/tbx_input_dialog.png");
+        d->accept();
+    });
+    QString term = "7";
+    ASSERT_TRUE(InputQueryBGEx("Въведете срок за обжалване в дни", "Срок", term, [](QChar& k) {
+        if (!k.isDigit()) k = QChar();
+    }));
+    EXPECT_EQ(term, "14");
 }

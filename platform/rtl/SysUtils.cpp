@@ -2,6 +2,9 @@
 
 #include <QLocale>
 #include <cmath>
+
+#include <QLocale>
+#include <cmath>
 #include <cstdio>
 
 namespace tbx {
@@ -385,16 +388,12 @@ QString SqlFloat(double v, int decimals)
 {
     if (decimals >= 0)
         return formatFloat(v, 'f', decimals, QChar('.'));
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    // Shortest text that reads back as the same value.
-    for (int p = 1; p <= 17; ++p) {
-        char t[64];
-        std::snprintf(t, sizeof t, "%.*g", p, v);
-        if (std::strtod(t, nullptr) == v)
-            return QString::fromLatin1(t);
-    }
-    return QString::fromLatin1(buf);
+    // Shortest text that reads back as the same value, in plain notation
+    // ("50", "150", "0.1"); only very large or very small numbers get an exponent.
+    const double a = std::fabs(v);
+    if (v == 0 || (a >= 1e-6 && a < 1e15))
+        return QString::number(v, 'f', QLocale::FloatingPointShortest);
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
 }
 
 // ------------------------------------------------------------------ texts

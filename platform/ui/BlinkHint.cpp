@@ -1,5 +1,6 @@
 #include "BlinkHint.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -45,6 +46,20 @@ QLabel* ShowBlinkHint(QWidget* control, const QString& text, int colour, int bli
     hint->move(pos);
     hint->raise();
     hint->show();
+    // The hint belongs to its control: when the control is hidden (another
+    // page shown, a box folded) or goes, so does the hint.
+    struct Follow : QObject {
+        QPointer<QLabel> label;
+        explicit Follow(QLabel* l) : QObject(l), label(l) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (label && (e->type() == QEvent::Hide || e->type() == QEvent::HideToParent))
+                label->hide();
+            return false;
+        }
+    };
+    control->installEventFilter(new Follow(hint));
+    QObject::connect(control, &QObject::destroyed, hint, &QObject::deleteLater);
     if (steady)
         return hint;
 

@@ -1,12 +1,12 @@
 #include "CheckListBox.h"
 
 #include <QResizeEvent>
+#include <QStyle>
 
 namespace tbx {
 
 TCheckListBox::TCheckListBox(QWidget* parent) : QListWidget(parent)
 {
-    setUniformItemSizes(true);
     connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* it) {
         if (!byCode_)
             emit ClickCheck(row(it));
@@ -71,10 +71,13 @@ void TCheckListBox::arrange()
         setGridSize(QSize());
         return;
     }
-    setFlow(QListView::TopToBottom);
+    // Left to right in rows of `columns_` items.
+    setFlow(QListView::LeftToRight);
     setWrapping(true);
     setResizeMode(QListView::Adjust);
-    const int w = std::max(60, (viewport()->width() - 4) / columns_);
+    // Room for a scroll bar, so a long list keeps its columns.
+    const int room = viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 8;
+    const int w = std::max(60, room / columns_);
     setGridSize(QSize(w, fontMetrics().height() + 6));
 }
 

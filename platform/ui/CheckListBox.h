@@ -19,7 +19,7 @@ public:
     void SetChecked(int i, bool on);
     int ItemId(int i) const;
     QString ItemText(int i) const;
-    // Columns the items flow into, top to bottom then left to right.
+    // Columns the items are laid out in, row by row.
     void SetColumns(int columns);
     int Columns() const { return columns_; }
 

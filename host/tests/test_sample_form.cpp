@@ -269,7 +269,7 @@ void typeText(QWidget* w, const QString& text)
 
 } // namespace
 
-TEST(SampleForm, AClerkFillsChecksSavesChoosesExportsAndTheFormIsDrawn)
+TEST(UiPiecesSampleForm, AClerkFillsChecksSavesChoosesExportsAndTheFormIsDrawn)
 {
     TScriptedDialogs dlg;
     TfrmSample f;

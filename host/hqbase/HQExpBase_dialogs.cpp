@@ -2,6 +2,7 @@
 // classifiers, registration parameters and texts. Each goes through the
 // dialog service, so tests answer them.
 #include "HQExpBase.h"
+#include "host/originals/OriginalsView.h"
 
 #include "host/comps/Dialogs.h"
 #include "host/comps/HostDialogs.h"
@@ -218,9 +219,11 @@ void tHQExpBase::ShowDocumentInfo(int docId)
     ShowModal(&dlg);
 }
 
-void tHQExpBase::InitOriginalView(TOriginalsView*)
+// Not a dialog: the view only needs the store of originals, which is the database.
+void tHQExpBase::InitOriginalView(TOriginalsView* view)
 {
-    throw EProgramError(QStringLiteral("Операцията не е налична"));
+    if (view)
+        view->SetDBManager(GetDBManager());
 }
 
 } // namespace tbx

@@ -1,4 +1,5 @@
 #include "host/comm/Storage.h"
+#include "host/hqbase/HQExpBase.h"
 #include "host/originals/OriginalsView.h"
 #include "host/rx/RxQuery.h"
 #include "tests/support/TestDb.h"
@@ -105,6 +106,16 @@ TEST_F(OriginalsTest, FreeImagesStoresTheAttachedFilesUnderTheDocument)
               "първи,втори");
     view.LoadImages(4711);
     EXPECT_EQ(view.StoredNames(), (QStringList{"скан1.jpg", "скан2.jpg"}));
+}
+
+TEST_F(OriginalsTest, TheHostContextBindsTheViewToItsStore)
+{
+    Db().ExecSql("insert into resolutors_nom(res_id, res_txt, res_class, res_login) values (5, 'Мария Петрова', 1, 'mpetrova')");
+    tHQExpBase hqe(Db(), 5);
+    TOriginalsView view;
+    EXPECT_EQ(view.DBManager(), nullptr);
+    hqe.InitOriginalView(&view);
+    EXPECT_EQ(view.DBManager(), &Db());
 }
 
 TEST_F(OriginalsTest, FreeImagesFalseEmptiesAndReadOnlyAttachesNothing)

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 using namespace tbx;
 using tbxtest::DbTest;
@@ -244,6 +245,11 @@ TEST_F(VGBinder, TextRowKeepsItsLengthLimitAndRowsHideAndCollapse)
     editorNumber->SetValue(QString(30, QChar('9')));
     EXPECT_EQ(editorNumber->Value().toString().size(), 24);
     EXPECT_EQ(qobject_cast<QLineEdit*>(editorNumber->Editor())->maxLength(), 24);
+    editorComment->SetMaxLength(5);
+    auto* pe = qobject_cast<QPlainTextEdit*>(editorComment->Editor());
+    pe->setPlainText("123456789");   // as typed or pasted
+    EXPECT_EQ(editorComment->Value().toString(), "12345");
+    EXPECT_EQ(pe->toPlainText(), "12345");
     catMore->SetExpanded(false);
     EXPECT_FALSE(catMore->Expanded());
     catMore->SetExpanded(true);

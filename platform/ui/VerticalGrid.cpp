@@ -421,6 +421,14 @@ TcxCategoryRow* TcxVerticalGrid::CategoryByName(const QString& name) const
 
 void TcxVerticalGrid::userEdited(TcxEditorRow* row, const QVariant& v)
 {
+    if (row->kind_ == ekMemo && row->maxLength_ > 0 && v.toString().size() > row->maxLength_) {
+        row->SetValue(v.toString().left(row->maxLength_));   // a memo has no limit of its own
+        if (auto* pe = qobject_cast<QPlainTextEdit*>(row->editor_.data()))
+            pe->moveCursor(QTextCursor::End);
+        setFocusedInternal(row);
+        emit EditValueChanged(row);
+        return;
+    }
     row->value_ = v;
     paintRow(row);
     setFocusedInternal(row);

@@ -295,3 +295,28 @@ TEST_F(BoundForm, HostCombosAndTheEmptyableDateEdit)
     cbnDocs->SetCheckedItemsbyids("3,5");
     EXPECT_EQ(w.GetSearchCond(p), "(b_docs in (3,5))");
 }
+
+TEST_F(BoundForm, OwnStatementWithNamedPlaceholders)
+{
+    auto* edCadNum = new QLineEdit(form.get());
+    ext->SetCtrldescr(edCadNum, "d_about@Update t_doc set d_about = :self where d_id = :docid", 1000007, "Удостоверение №");
+    ASSERT_TRUE(ext->FillCtrls(7));
+    EXPECT_EQ(edCadNum->text(), "старо");
+    edCadNum->setText("'); drop table t_doc; --");
+    QString text;
+    ASSERT_TRUE(ext->update(7, text, true)) << text.toStdString();
+    EXPECT_EQ(text, "Удостоверение №");
+    EXPECT_EQ(Scalar("select d_about from t_doc where d_id=7"), "'); drop table t_doc; --");
+    // the control's record, as a form walks the changed controls
+    TWCExtRec* r = ext->FindById(1000007);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Column, "d_about");
+    EXPECT_TRUE(r->Statement.contains(":self"));
+    EXPECT_FALSE(r->Changed);
+    edCadNum->setText("ново");
+    ext->ControlExit(edCadNum);
+    EXPECT_TRUE(r->Changed);
+    EXPECT_EQ(r->Text, "ново");
+    EXPECT_EQ(ext->CtrlValue(6).toString(), "ново");
+    EXPECT_EQ(ext->CtrlFieldType(3), ftInteger);
+}

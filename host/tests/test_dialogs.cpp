@@ -313,3 +313,20 @@ TEST(Dialogs, TheRealInputFiltersTheKeys)
     }));
     EXPECT_EQ(term, "14");
 }
+
+TEST(Dialogs, TheRealServiceRunsAPlainFormModallyUntilItSetsItsResult)
+{
+    QWidget form;
+    form.setObjectName("frmObjReport");
+    auto* btn = new QPushButton("Избери", &form);
+    QObject::connect(btn, &QPushButton::clicked, &form, [&form] { SetModalResult(&form, mrYes); });
+    bool wasModal = false;
+    QTimer::singleShot(50, [&] {
+        wasModal = form.isVisible() && form.windowModality() == Qt::ApplicationModal;
+        btn->click();
+    });
+    EXPECT_EQ(ShowModal(&form), mrYes);
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(ModalResult(&form), mrYes);
+}

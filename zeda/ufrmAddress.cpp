@@ -96,6 +96,22 @@ void TfrmAddress::buildUi()
     Apply(TBX_NEW(pnlbuttons), Row({btnClear, btnEdit, btnSave, btnCancel, Stretch()}));
     Apply(TBX_NEW(pnlAddress), Column({Item(vgAddress).Stretch(1), chkFilterStreets, chkAutoFill, pnlbuttons}));
     panelGuard_ = pnlAddress;
+    // An owner that frees its control with the panel or the grid still on it
+    // takes them along: the editor then works on nothing rather than on freed rows.
+    connect(pnlAddress, &QObject::destroyed, this, [this] {
+        pnlAddress = nullptr;
+        pnlbuttons = nullptr;
+        btnClear = btnEdit = btnSave = btnCancel = nullptr;
+        chkFilterStreets = chkAutoFill = nullptr;
+    });
+    connect(vgAddress, &QObject::destroyed, this, [this] {
+        vgMan_.reset();
+        vgAddress = nullptr;
+        for (TcxEditorRow** r : {&editorDistr, &editorMun, &editorCity, &editorRajon, &editorZone, &editorNeighboor,
+                                 &editorStreet, &editorStreet4Search, &editorNumber, &editorBlock, &editorEntrance,
+                                 &editorFloor, &editorApartment, &editorPostCode, &editorComment})
+            *r = nullptr;
+    });
     pnlbuttons->layout()->setContentsMargins(0, 2, 0, 2);
     pnlAddress->layout()->setContentsMargins(0, 0, 0, 0);
     Apply(this, Column({pnlAddress}));
@@ -127,6 +143,8 @@ void TfrmAddress::buildUi()
 void TfrmAddress::init(TDBBaseMan* dbMan)
 {
     db_ = dbMan;
+    if (!vgAddress || !chkAutoFill)
+        throw EProgramError(QStringLiteral("Адресът е освободен заедно с панела си"));
     filterStreets_ = chkFilterStreets->isChecked();
     autoFill_ = chkAutoFill->isChecked();
     vgMan_ = std::make_unique<TcxVGMan>(vgAddress);
@@ -230,6 +248,8 @@ void TfrmAddress::focusRow(TcxEditorRow* row)
 void TfrmAddress::SetCanChangeDefaultMunicipalty(bool b)
 {
     canChangeDefaultMunicipality_ = b;
+    if (!vgAddress)
+        return;
     editorDistr->SetReadOnly(!b);
     editorMun->SetReadOnly(!b);
 }
@@ -240,6 +260,8 @@ void TfrmAddress::SetShowMode(TAddressShowMode mode)
     const bool other = mode == asmOther;
     SetShowButtons(other);
     SetShowAddressChecks(other);
+    if (!vgAddress)
+        return;
     editorStreet->SetVisible(other);
     editorStreet4Search->SetVisible(!other);
 }
@@ -247,12 +269,15 @@ void TfrmAddress::SetShowMode(TAddressShowMode mode)
 void TfrmAddress::SetShowButtons(bool b)
 {
     showButtons_ = b;
-    pnlbuttons->setVisible(b);
+    if (pnlbuttons)
+        pnlbuttons->setVisible(b);
 }
 
 void TfrmAddress::SetShowAddressChecks(bool b)
 {
     showAddressChecks_ = b;
+    if (!chkAutoFill)
+        return;
     chkFilterStreets->setVisible(b);
     chkAutoFill->setVisible(b);
     // Hidden boxes switch nothing; shown again, they say what holds.
@@ -283,10 +308,13 @@ void TfrmAddress::SetInInsert(bool b)
 void TfrmAddress::updateEnabled()
 {
     const bool on = inEdit_ || inInsert_;
-    btnClear->setEnabled(on);
-    btnSave->setEnabled(on);
-    btnCancel->setEnabled(on);
-    vgAddress->setEnabled(on);
+    if (btnClear) {
+        btnClear->setEnabled(on);
+        btnSave->setEnabled(on);
+        btnCancel->setEnabled(on);
+    }
+    if (vgAddress)
+        vgAddress->setEnabled(on);
 }
 
 // ------------------------------------------------------------ storing
@@ -389,7 +417,7 @@ void TfrmAddress::btnCancelClick()
 
 void TfrmAddress::editorCityKeyCtrlEnter()
 {
-    if (!db_)
+    if (!db_ || !vgMan_)
         return;
     QString name;
     if (!InputQuery(QStringLiteral("Въведете име на населено място"), QStringLiteral("Име"), name))
@@ -444,7 +472,7 @@ void TfrmAddress::DockAddressGrid(QWidget* target)
 
 void TfrmAddress::ReturnAddressPanel()
 {
-    if (gridGuard_ && pnlAddress && gridGuard_->parentWidget() != pnlAddress) {
+    if (gridGuard_ && panelGuard_ && gridGuard_->parentWidget() != pnlAddress) {
         vgAddress->setParent(pnlAddress);
         static_cast<QBoxLayout*>(pnlAddress->layout())->insertWidget(0, vgAddress, 1);
         vgAddress->show();

@@ -101,6 +101,8 @@ void TfrmAddress::leaveStreet()
 // districts; a hidden row keeps its value. The list follows the municipality.
 void TfrmAddress::municipalityChanged()
 {
+    if (!vgAddress)
+        return;
     const int mun = rowValue(editorMun);
     lastMunicipality_ = mun;
     setRowVisible(editorRajon, hasCityDistricts(mun));
@@ -128,6 +130,8 @@ void TfrmAddress::applyDefaultMunicipality()
 
 void TfrmAddress::refilterAll()
 {
+    if (!vgAddress)
+        return;
     const int dst = rowValue(editorDistr);
     const int mun = rowValue(editorMun);
     setItems(editorMun, lists_.MunicipalityItems(dst));
@@ -139,7 +143,7 @@ void TfrmAddress::refilterAll()
 
 int TfrmAddress::Rajon() const
 {
-    return rowValue(editorRajon);
+    return rowValue(editorRajon);   // 0 also when the grid is gone
 }
 
 void TfrmAddress::SetRajon(int id)

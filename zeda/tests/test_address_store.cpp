@@ -375,6 +375,15 @@ TEST_F(AddressStoreTest, FreeingTheEditorWhileDockedLeavesTheOwnerSound)
     QPointer<QWidget> grid(again->vgAddress);
     owner.reset();   // the owner's control goes first, with the grid on it
     EXPECT_TRUE(grid.isNull());
+    EXPECT_EQ(again->vgAddress, nullptr);
+    // Late calls of a careless owner find no rows and do nothing.
+    again->ClearAddress();
+    again->SetShowMode(asmSearch);
+    again->SetInEdit(true);
+    again->SetRajon(rjMladost);
+    EXPECT_EQ(again->GetAddrString(), QString());
+    EXPECT_EQ(again->SaveAddress(), 0);
+    again->ReturnAddressPanel();
     again.reset();   // and the editor after it
 }
 

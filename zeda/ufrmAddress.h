@@ -6,8 +6,9 @@
 // (vgAddress) onto a control of its own; before freeing the editor it takes the
 // panel back (ReturnAddressPanel).
 //
-// The same source is compiled into ZEDA and into VNObjects, so it uses nothing
-// but host/ and platform/. VNObjects defines TFRMADDRESS_EXPORT to publish it.
+// The same source (zeda/ufrmAddress*.cpp) is compiled into ZEDA and into
+// VNObjects, so it uses nothing but host/ and platform/. VNObjects defines
+// TFRMADDRESS_EXPORT to publish the class to Tessaro.
 
 #include "zeda/ufrmAddress_lists.h"
 

@@ -2,6 +2,8 @@
 
 #include "host/hqbase/HQExpBase.h"
 
+#include "platform/ui/PageControl.h"
+
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -19,19 +21,19 @@ void TVoucherForm::buildUi()
     setObjectName(QStringLiteral("VoucherForm"));
     setWindowTitle(QStringLiteral("Разписки"));
     auto* lay = new QVBoxLayout(this);
-    cxPageControl = new QTabWidget(this);
+    cxPageControl = new tbx::TPageControl(this);
     cxPageControl->setObjectName(QStringLiteral("cxPageControl"));
     lay->addWidget(cxPageControl);
 
     cxVoucherPage = new QWidget;
     cxVoucherPage->setObjectName(QStringLiteral("cxVoucherPage"));
     new QVBoxLayout(cxVoucherPage);
-    cxPageControl->addTab(cxVoucherPage, QStringLiteral("Квитанции"));
+    cxPageControl->AddSheet(cxVoucherPage, QStringLiteral("Квитанции"));
 
     cxReportPage = new QWidget;
     cxReportPage->setObjectName(QStringLiteral("cxReportPage"));
     new QVBoxLayout(cxReportPage);
-    cxPageControl->addTab(cxReportPage, QStringLiteral("Справки"));
+    cxPageControl->AddSheet(cxReportPage, QStringLiteral("Справки"));
 }
 
 void TVoucherForm::Init(tbx::tHQExpBase* HQE)

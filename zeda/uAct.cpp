@@ -3,6 +3,8 @@
 #include "host/hqbase/HQExpBase.h"
 
 #include <QGroupBox>
+#include "platform/ui/PageControl.h"
+
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -20,19 +22,19 @@ void TfrmAct::buildUi()
     setObjectName(QStringLiteral("frmAct"));
     setWindowTitle(QStringLiteral("Въвеждане на АУАН"));
     auto* lay = new QVBoxLayout(this);
-    pgc = new QTabWidget(this);
+    pgc = new tbx::TPageControl(this);
     pgc->setObjectName(QStringLiteral("pgc"));
     lay->addWidget(pgc);
 
     tsNewAct = new QWidget;
     tsNewAct->setObjectName(QStringLiteral("tsNewAct"));
     new QVBoxLayout(tsNewAct);
-    pgc->addTab(tsNewAct, QStringLiteral("Въвеждане на нов АУАН"));
+    pgc->AddSheet(tsNewAct, QStringLiteral("Въвеждане на нов АУАН"));
 
     tsSearchAct = new QWidget;
     tsSearchAct->setObjectName(QStringLiteral("tsSearchAct"));
     auto* searchLay = new QVBoxLayout(tsSearchAct);
-    pgc->addTab(tsSearchAct, QStringLiteral("Търсене на Акт"));
+    pgc->AddSheet(tsSearchAct, QStringLiteral("Търсене на Акт"));
     bgbActSearch = new QGroupBox(QStringLiteral("Търсене на АУАН"), tsSearchAct);
     bgbActSearch->setObjectName(QStringLiteral("bgbActSearch"));
     new QVBoxLayout(bgbActSearch);

@@ -3,6 +3,8 @@
 #include "host/hqbase/HQExpBase.h"
 
 #include <QGroupBox>
+#include "platform/ui/PageControl.h"
+
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -20,19 +22,19 @@ void TfrmConstationDoc::buildUi()
     setObjectName(QStringLiteral("frmConstationDoc"));
     setWindowTitle(QStringLiteral("Констативни протоколи"));
     auto* lay = new QVBoxLayout(this);
-    pgc = new QTabWidget(this);
+    pgc = new tbx::TPageControl(this);
     pgc->setObjectName(QStringLiteral("pgc"));
     lay->addWidget(pgc);
 
     tsNewProt = new QWidget;
     tsNewProt->setObjectName(QStringLiteral("tsNewProt"));
     new QVBoxLayout(tsNewProt);
-    pgc->addTab(tsNewProt, QStringLiteral("Въвеждане на нов констативен протокол"));
+    pgc->AddSheet(tsNewProt, QStringLiteral("Въвеждане на нов констативен протокол"));
 
     tsSearchProt = new QWidget;
     tsSearchProt->setObjectName(QStringLiteral("tsSearchProt"));
     auto* searchLay = new QVBoxLayout(tsSearchProt);
-    pgc->addTab(tsSearchProt, QStringLiteral("Търсене на протокол"));
+    pgc->AddSheet(tsSearchProt, QStringLiteral("Търсене на протокол"));
     grpSearch = new QGroupBox(QStringLiteral("Търсене на констативни протоколи"), tsSearchProt);
     grpSearch->setObjectName(QStringLiteral("grpSearch"));
     new QVBoxLayout(grpSearch);

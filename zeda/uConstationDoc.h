@@ -6,9 +6,8 @@
 #include <QWidget>
 
 class QGroupBox;
-class QTabWidget;
 
-namespace tbx { class tHQExpBase; class TDBBaseMan; }
+namespace tbx { class tHQExpBase; class TDBBaseMan; class TPageControl; }
 
 namespace zeda {
 
@@ -28,7 +27,7 @@ public:
     int ShowMode() const { return fShowMode; }
     int CurrentDocId() const { return fDocId; }
 
-    QTabWidget* pgc = nullptr;
+    tbx::TPageControl* pgc = nullptr;
     QWidget* tsNewProt = nullptr;
     QWidget* tsSearchProt = nullptr;
     QGroupBox* grpSearch = nullptr;

@@ -3,6 +3,8 @@
 #include "host/hqbase/HQExpBase.h"
 
 #include <QGroupBox>
+#include "platform/ui/PageControl.h"
+
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -20,19 +22,19 @@ void TfrmFishDoc::buildUi()
     setObjectName(QStringLiteral("frmFishDoc"));
     setWindowTitle(QStringLiteral("Глоби с фиш"));
     auto* lay = new QVBoxLayout(this);
-    pc = new QTabWidget(this);
+    pc = new tbx::TPageControl(this);
     pc->setObjectName(QStringLiteral("pc"));
     lay->addWidget(pc);
 
     tsNewFDoc = new QWidget;
     tsNewFDoc->setObjectName(QStringLiteral("tsNewFDoc"));
     new QVBoxLayout(tsNewFDoc);
-    pc->addTab(tsNewFDoc, QStringLiteral("Въвеждане на глоба с фиш"));
+    pc->AddSheet(tsNewFDoc, QStringLiteral("Въвеждане на глоба с фиш"));
 
     tsSrcFDoc = new QWidget;
     tsSrcFDoc->setObjectName(QStringLiteral("tsSrcFDoc"));
     auto* searchLay = new QVBoxLayout(tsSrcFDoc);
-    pc->addTab(tsSrcFDoc, QStringLiteral("Търсене на глоба с фиш"));
+    pc->AddSheet(tsSrcFDoc, QStringLiteral("Търсене на глоба с фиш"));
     gbSearch = new QGroupBox(QStringLiteral("Търсене - Глоби с фиш"), tsSrcFDoc);
     gbSearch->setObjectName(QStringLiteral("gbSearch"));
     new QVBoxLayout(gbSearch);

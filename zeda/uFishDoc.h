@@ -6,9 +6,8 @@
 #include <QWidget>
 
 class QGroupBox;
-class QTabWidget;
 
-namespace tbx { class tHQExpBase; class TDBBaseMan; }
+namespace tbx { class tHQExpBase; class TDBBaseMan; class TPageControl; }
 
 namespace zeda {
 
@@ -34,7 +33,7 @@ public:
     int ShowMode() const { return fShowMode; }
     int CurrentDocId() const { return fDocId; }
 
-    QTabWidget* pc = nullptr;
+    tbx::TPageControl* pc = nullptr;
     QWidget* tsNewFDoc = nullptr;
     QWidget* tsSrcFDoc = nullptr;
     QGroupBox* gbSearch = nullptr;

@@ -3,6 +3,8 @@
 #include "host/hqbase/HQExpBase.h"
 
 #include <QGroupBox>
+#include "platform/ui/PageControl.h"
+
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -21,19 +23,19 @@ void TfrmPunDec::buildUi()
     setWindowTitle(QStringLiteral("Наказателни постановления - регистрация"));
     resize(825, 625);
     auto* lay = new QVBoxLayout(this);
-    pcHolder = new QTabWidget(this);
+    pcHolder = new tbx::TPageControl(this);
     pcHolder->setObjectName(QStringLiteral("pcHolder"));
     lay->addWidget(pcHolder);
 
     tsPunDecree = new QWidget;
     tsPunDecree->setObjectName(QStringLiteral("tsPunDecree"));
     new QVBoxLayout(tsPunDecree);
-    pcHolder->addTab(tsPunDecree, QStringLiteral("Наказателни постановления"));
+    pcHolder->AddSheet(tsPunDecree, QStringLiteral("Наказателни постановления"));
 
     tsPDSearch = new QWidget;
     tsPDSearch->setObjectName(QStringLiteral("tsPDSearch"));
     auto* searchLay = new QVBoxLayout(tsPDSearch);
-    pcHolder->addTab(tsPDSearch, QStringLiteral("Наказателни постановления - търсене"));
+    pcHolder->AddSheet(tsPDSearch, QStringLiteral("Наказателни постановления - търсене"));
     bgbSearchPunDec = new QGroupBox(QStringLiteral("Търсене върху данни свързани с наказателни постановления"), tsPDSearch);
     bgbSearchPunDec->setObjectName(QStringLiteral("bgbSearchPunDec"));
     bgbSearchPunDec->setToolTip(QStringLiteral("Име или егн на гражданина на който е съставен акта"));

@@ -6,9 +6,8 @@
 #include <QWidget>
 
 class QGroupBox;
-class QTabWidget;
 
-namespace tbx { class tHQExpBase; class TDBBaseMan; }
+namespace tbx { class tHQExpBase; class TDBBaseMan; class TPageControl; }
 
 namespace zeda {
 
@@ -32,7 +31,7 @@ public:
     int ParentId() const { return fParentId; }
     int CurrentId() const { return fPDId; }
 
-    QTabWidget* pcHolder = nullptr;
+    tbx::TPageControl* pcHolder = nullptr;
     QWidget* tsPunDecree = nullptr;
     QWidget* tsPDSearch = nullptr;
     QGroupBox* bgbSearchPunDec = nullptr;

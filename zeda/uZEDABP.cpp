@@ -10,6 +10,7 @@
 
 #include "host/comps/Dialogs.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/PageControl.h"
 
 #include <QGroupBox>
 #include <QLayout>
@@ -45,17 +46,18 @@ void SetProcessFormats()
     tbx::SetShortDateFormat(QStringLiteral("dd.mm.yyyy"));
 }
 
-// A lent sheet goes back into its page control at the place it came from.
+// A lent sheet goes back into its page control at the place it came from;
+// a host that moved it without lending gets it put back at the given place.
 void PutSheetBack(QTabWidget* pc, QWidget* sheet, int index, const QString& caption)
 {
-    if (pc->indexOf(sheet) >= 0) return;
+    if (tbx::TakeBack(sheet) || pc->indexOf(sheet) >= 0) return;
     pc->insertTab(index, sheet, caption);
     sheet->show();
 }
 
 void PutBoxBack(QWidget* box, QWidget* sheet)
 {
-    if (box->parentWidget() == sheet) return;
+    if (tbx::TakeBack(box) || box->parentWidget() == sheet) return;
     box->setParent(sheet);
     if (auto* lay = sheet->layout()) lay->addWidget(box);
     box->show();

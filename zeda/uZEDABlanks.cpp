@@ -2,6 +2,8 @@
 
 #include "host/hqbase/HQExpBase.h"
 
+#include "platform/ui/PageControl.h"
+
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -24,19 +26,19 @@ void TfrmZEDABlanks::buildUi()
     setObjectName(QStringLiteral("frmZEDABlanks"));
     setWindowTitle(QStringLiteral("Бланки"));
     auto* lay = new QVBoxLayout(this);
-    pc = new QTabWidget(this);
+    pc = new tbx::TPageControl(this);
     pc->setObjectName(QStringLiteral("pc"));
     lay->addWidget(pc);
 
     tsGiven = new QWidget;
     tsGiven->setObjectName(QStringLiteral("tsGiven"));
     new QVBoxLayout(tsGiven);
-    pc->addTab(tsGiven, QStringLiteral("Предадени бланки"));
+    pc->AddSheet(tsGiven, QStringLiteral("Предадени бланки"));
 
     tsReport = new QWidget;
     tsReport->setObjectName(QStringLiteral("tsReport"));
     new QVBoxLayout(tsReport);
-    pc->addTab(tsReport, QStringLiteral("Справки"));
+    pc->AddSheet(tsReport, QStringLiteral("Справки"));
 }
 
 void TfrmZEDABlanks::Init(tbx::tHQExpBase* HQE)

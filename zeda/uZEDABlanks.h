@@ -4,9 +4,8 @@
 
 #include <QWidget>
 
-class QTabWidget;
 
-namespace tbx { class tHQExpBase; class TDBBaseMan; }
+namespace tbx { class tHQExpBase; class TDBBaseMan; class TPageControl; }
 
 namespace zeda {
 
@@ -18,7 +17,7 @@ public:
 
     void Init(tbx::tHQExpBase* HQE);
 
-    QTabWidget* pc = nullptr;
+    tbx::TPageControl* pc = nullptr;
     QWidget* tsGiven = nullptr;
     QWidget* tsReport = nullptr;
 

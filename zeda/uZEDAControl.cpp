@@ -2,6 +2,8 @@
 
 #include "host/hqbase/HQExpBase.h"
 
+#include "platform/ui/PageControl.h"
+
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -19,19 +21,19 @@ void TfrmZEDAControl::buildUi()
     setObjectName(QStringLiteral("frmZEDAControl"));
     setWindowTitle(QStringLiteral("Контролно-санкционна дейност"));
     auto* lay = new QVBoxLayout(this);
-    pgc = new QTabWidget(this);
+    pgc = new tbx::TPageControl(this);
     pgc->setObjectName(QStringLiteral("pgc"));
     lay->addWidget(pgc);
 
     tsInputInfo = new QWidget;
     tsInputInfo->setObjectName(QStringLiteral("tsInputInfo"));
     new QVBoxLayout(tsInputInfo);
-    pgc->addTab(tsInputInfo, QStringLiteral("Въвеждане на данни"));
+    pgc->AddSheet(tsInputInfo, QStringLiteral("Въвеждане на данни"));
 
     tsReport = new QWidget;
     tsReport->setObjectName(QStringLiteral("tsReport"));
     new QVBoxLayout(tsReport);
-    pgc->addTab(tsReport, QStringLiteral("Справки за контролно санкционната дейност"));
+    pgc->AddSheet(tsReport, QStringLiteral("Справки за контролно санкционната дейност"));
 }
 
 void TfrmZEDAControl::Init(tbx::tHQExpBase* HQE)

@@ -4,9 +4,8 @@
 
 #include <QWidget>
 
-class QTabWidget;
 
-namespace tbx { class tHQExpBase; class TDBBaseMan; }
+namespace tbx { class tHQExpBase; class TDBBaseMan; class TPageControl; }
 
 namespace zeda {
 
@@ -21,7 +20,7 @@ public:
 
     int ShowMode() const { return fShowMode; }
 
-    QTabWidget* pgc = nullptr;
+    tbx::TPageControl* pgc = nullptr;
     QWidget* tsInputInfo = nullptr;
     QWidget* tsReport = nullptr;
 

@@ -3,6 +3,7 @@
 #include "host/app/HostGuard.h"
 #include "host/app/HostPlugins.h"
 #include "host/plugrt/PlugBase.h"
+#include "platform/ui/PageControl.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>
@@ -19,8 +20,7 @@ TDocumentWindow::TDocumentWindow(THostPlugins& plugins, tbx::tPlugBase* plug, in
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
     if (sheet_) {
-        lay->addWidget(sheet_);
-        sheet_->show();
+        tbx::Lend(sheet_, this);
         resize(sheet_->sizeHint().expandedTo(QSize(900, 650)));
     }
 }
@@ -34,13 +34,10 @@ void TDocumentWindow::GiveBack()
 {
     if (givenBack_) return;
     givenBack_ = true;
-    if (sheet_ && layout()) layout()->removeWidget(sheet_);
     Guarded(QStringLiteral("Грешка при връщане на документа"), [&] { plug_->BackDTS(); });
-    // A sheet its plug did not take back must not die with this window.
-    if (sheet_ && sheet_->parentWidget() == this) {
-        sheet_->hide();
-        sheet_->setParent(nullptr);
-    }
+    // A sheet its plug did not take back goes home all the same: it must not
+    // die with this window.
+    if (sheet_ && tbx::IsLent(sheet_)) tbx::TakeBack(sheet_);
     plugins_.Release(plug_);
 }
 

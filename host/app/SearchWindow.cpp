@@ -5,6 +5,7 @@
 #include "host/app/HostTable.h"
 #include "host/hqbase/DBBaseMan.h"
 #include "host/plugrt/PlugBase.h"
+#include "platform/ui/PageControl.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -138,8 +139,11 @@ void TSearchWindow::dockSearchPans()
         auto* area = new QScrollArea(pcPlugs);
         area->setObjectName(QStringLiteral("page_") + kind.RegName);
         area->setWidgetResizable(true);
-        area->setWidget(plug->SearchPan);
-        plug->SearchPan->show();
+        auto* page = new QWidget;
+        auto* pl = new QVBoxLayout(page);
+        tbx::Lend(plug->SearchPan, page);
+        pl->addStretch();
+        area->setWidget(page);
         pcPlugs->addTab(area, kind.Caption);
         plugs_.push_back(plug);
         pans_.emplace_back(plug->SearchPan);
@@ -191,10 +195,9 @@ void TSearchWindow::GiveBack()
     givenBack_ = true;
     for (size_t i = 0; i < plugs_.size(); ++i) {
         QWidget* pan = pans_[i];
-        if (pan && areas_[i]->widget() == pan) areas_[i]->takeWidget();
         tbx::tPlugBase* plug = plugs_[i];
         Guarded(QStringLiteral("Грешка при връщане на търсенето"), [&] { plug->BackSPan(); });
-        if (pan && !pan->parentWidget()) pan->hide();
+        if (pan && tbx::IsLent(pan)) tbx::TakeBack(pan);
         plugins_.Release(plug);
     }
     plugs_.clear();

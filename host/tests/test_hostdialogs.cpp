@@ -2,6 +2,7 @@
 // scripted dialog service as a user would drive them.
 #include "host/comps/HostDialogs.h"
 #include "host/hqbase/HQExpBase.h"
+#include "host/originals/OriginalsView.h"
 #include "host/plugrt/PlugNoms.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
@@ -349,4 +350,13 @@ TEST_F(HostDialogs, TemplatesAreChosenAndComposedIntoAnHtmlFile)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()), "<p>АУАН № 21-3: Нарушение &lt;опасно&gt; &amp; друго /  / Петър Колев</p>");
     f.remove();
+}
+
+TEST_F(HostDialogs, InitOriginalViewBindsTheViewToTheHostStore)
+{
+    TOriginalsView view;
+    EXPECT_EQ(view.DBManager(), nullptr);
+    hqe->InitOriginalView(&view);
+    EXPECT_EQ(view.DBManager(), &Db());
+    hqe->InitOriginalView(nullptr);   // a form without a view: nothing to bind
 }

@@ -13,6 +13,7 @@
 
 #include "host/hqbase/HQExpBase.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 
@@ -310,12 +311,13 @@ TEST_F(ZedaEntry, LentSheetsAndSearchBoxesComeBackHome)
         p->SetDTSBeforeShow(12, 0);
         {
             QWidget hostWindow;
-            auto* lay = new QVBoxLayout(&hostWindow);
-            lay->addWidget(p->DisplayTS);
+            new QVBoxLayout(&hostWindow);
+            tbx::Lend(p->DisplayTS, &hostWindow);
             EXPECT_EQ(pc->indexOf(p->DisplayTS), -1);
             EXPECT_EQ(pc->count(), tabs - 1);
-            lay->removeWidget(p->DisplayTS);
+            EXPECT_TRUE(hostWindow.isAncestorOf(p->DisplayTS));
             p->BackDTS();
+            EXPECT_FALSE(tbx::IsLent(p->DisplayTS));
             EXPECT_EQ(pc->indexOf(p->DisplayTS), 0);
             EXPECT_EQ(pc->count(), tabs);
         }
@@ -325,14 +327,23 @@ TEST_F(ZedaEntry, LentSheetsAndSearchBoxesComeBackHome)
         p->SetSPanBeforeShow();
         {
             QWidget searchWindow;
-            auto* lay = new QVBoxLayout(&searchWindow);
-            lay->addWidget(p->SearchPan);
-            EXPECT_EQ(p->SearchPan->parentWidget(), &searchWindow);
-            lay->removeWidget(p->SearchPan);
+            new QVBoxLayout(&searchWindow);
+            tbx::Lend(p->SearchPan, &searchWindow);
+            EXPECT_TRUE(searchWindow.isAncestorOf(p->SearchPan));
             p->BackSPan();
             EXPECT_EQ(p->SearchPan->parentWidget()->objectName(), QString::fromUtf8(c.searchHome));
         }
         EXPECT_TRUE(p->InputForm->isAncestorOf(p->SearchPan));
+        // A host that moved the sheet without lending it gets it back as well.
+        {
+            QWidget other;
+            auto* lay = new QVBoxLayout(&other);
+            lay->addWidget(p->DisplayTS);
+            EXPECT_EQ(pc->count(), tabs - 1);
+            lay->removeWidget(p->DisplayTS);
+            p->BackDTS();
+            EXPECT_EQ(pc->indexOf(p->DisplayTS), 0);
+        }
         // Giving back twice changes nothing.
         p->BackDTS();
         p->BackSPan();

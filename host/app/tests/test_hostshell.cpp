@@ -127,7 +127,7 @@ TEST_F(HostShell, StoredDocumentIsDockedAndGivenBackBeforeTheWindowGoes)
     QPointer<QWidget> sheet = dw->Sheet();
     ASSERT_FALSE(sheet.isNull());
     EXPECT_EQ(sheet->objectName(), "tsPunDecree");
-    EXPECT_EQ(sheet->parentWidget(), dw);
+    EXPECT_TRUE(dw->isAncestorOf(sheet));
     EXPECT_EQ(dw->windowTitle(), "Наказателни постановления № 3-1");
     Shot(dw, "document-window");
     QWidget* form = dw->Plug()->InputForm;
@@ -154,8 +154,8 @@ TEST_F(HostShell, SearchWindowDocksEachSearchBoxOnItsPageAndGivesThemBack)
     EXPECT_EQ(s->pcPlugs->tabText(0), "АУАН");
     auto* area = qobject_cast<QScrollArea*>(s->pcPlugs->widget(0));
     ASSERT_NE(area, nullptr);
-    QPointer<QWidget> box = area->widget();
-    EXPECT_EQ(box->objectName(), "bgbActSearch");
+    QPointer<QWidget> box = area->widget()->findChild<QWidget*>("bgbActSearch");
+    ASSERT_FALSE(box.isNull());
     s->show();
     s->btnSearch->click();
     EXPECT_EQ(s->grdHits->rowCount(), 1);

@@ -443,6 +443,16 @@ bool TComboBoxNew::eventFilter(QObject* watched, QEvent* e)
     return QComboBox::eventFilter(watched, e);
 }
 
+void TComboBoxNew::showPopup()
+{
+    QComboBox::showPopup();
+    // The list is at least as wide as its (sampled) texts, not only as the box.
+    QWidget* popup = view()->window();
+    const int want = view()->sizeHintForColumn(0) + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24;
+    if (popup && popup != window() && popup->width() < want)
+        popup->resize(want, popup->height());
+}
+
 void TComboBoxNew::hidePopup()
 {
     QComboBox::hidePopup();

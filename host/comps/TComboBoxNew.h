@@ -92,6 +92,7 @@ public:
     // offers the items that contain the typed text.
     void SetAllowFreeText(bool on);
 
+    void showPopup() override;
     void hidePopup() override;
 
 signals:

@@ -152,6 +152,7 @@ TEST(ComboBoxNew, TheUserTicksInThePopupWithoutClosingIt)
         QApplication::sendEvent(v->viewport(), &rel);
     }
     EXPECT_TRUE(v->isVisible());
+    EXPECT_TRUE(v->window()->grab().save("/tmp/tbx_combo_popup.png"));
     EXPECT_EQ(user.count(), 2);
     EXPECT_EQ(cb.GetCheckedIds(), "3,7");
     cb.hidePopup();

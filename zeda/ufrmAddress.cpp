@@ -124,17 +124,20 @@ void TfrmAddress::buildUi()
     // Hidden boxes (search mode, or no checks shown) switch nothing.
     connect(chkFilterStreets, &QCheckBox::toggled, this, [this](bool on) { filterStreets_ = on && showAddressChecks_; });
     connect(chkAutoFill, &QCheckBox::toggled, this, [this](bool on) { autoFill_ = on && showAddressChecks_; });
-    connect(vgAddress, &TcxVerticalGrid::FocusedRowChanged, this,
-            [this](TcxEditorRow* prev, TcxEditorRow*) { vgAddressLeaveRow(prev); });
+    connect(vgAddress, &TcxVerticalGrid::FocusedRowChanged, this, [this](TcxEditorRow* prev, TcxEditorRow*) {
+        guarded([&] { vgAddressLeaveRow(prev); });
+    });
     connect(vgAddress, &TcxVerticalGrid::EditValueChanged, this, [this](TcxEditorRow* r) {
-        if (r == editorMun && rowValue(editorMun) != lastMunicipality_)
-            municipalityChanged();
+        guarded([&] {
+            if (r == editorMun && rowValue(editorMun) != lastMunicipality_)
+                municipalityChanged();
+        });
     });
     connect(vgAddress, &TcxVerticalGrid::EditorKeyDown, this, [this](TcxEditorRow* r, QKeyEvent* e) {
         if (r == editorCity && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
             (e->modifiers() & Qt::ControlModifier)) {
             e->accept();
-            editorCityKeyCtrlEnter();
+            guarded([this] { editorCityKeyCtrlEnter(); });
         }
     });
     updateEnabled();
@@ -198,6 +201,16 @@ void TfrmAddress::bindRows()
     vgMan_->SetEditorFieldName(editorApartment, QStringLiteral("adr_apart"), ftString);
     vgMan_->SetEditorFieldName(editorPostCode, QStringLiteral("adr_postcode"), ftString);
     vgMan_->SetEditorFieldName(editorComment, QStringLiteral("adr_comment"), ftString);
+}
+
+// Nothing escapes a handler: what fails is shown with the editor's message.
+void TfrmAddress::guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        MessageDlg(QStringLiteral("Грешка в адреса :\r") + ExceptionText(e), mtError, mbOK);
+    }
 }
 
 // ------------------------------------------------------------ rows
@@ -383,7 +396,7 @@ QString TfrmAddress::GetSeachCondition(TParams& params)
 
 void TfrmAddress::btnClearClick()
 {
-    ClearAddress();
+    guarded([this] { ClearAddress(); });
 }
 
 void TfrmAddress::btnEditClick()

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -159,6 +160,7 @@ private:
     void syncStreetNameId();      // adr_strtnameid follows the chosen street
     void editorCityKeyCtrlEnter(); // a new settlement
     void updateEnabled();
+    void guarded(const std::function<void()>& handler);
 
     tbx::TDBBaseMan* db_ = nullptr;
     adrlists::TAddressLists lists_;

@@ -20,6 +20,7 @@ void TVoucherForm::buildUi()
 {
     setObjectName(QStringLiteral("VoucherForm"));
     setWindowTitle(QStringLiteral("Разписки"));
+    resize(900, 650);
     auto* lay = new QVBoxLayout(this);
     cxPageControl = new tbx::TPageControl(this);
     cxPageControl->setObjectName(QStringLiteral("cxPageControl"));

@@ -21,6 +21,7 @@ void TfrmAct::buildUi()
 {
     setObjectName(QStringLiteral("frmAct"));
     setWindowTitle(QStringLiteral("Въвеждане на АУАН"));
+    resize(900, 650);
     auto* lay = new QVBoxLayout(this);
     pgc = new tbx::TPageControl(this);
     pgc->setObjectName(QStringLiteral("pgc"));

@@ -21,6 +21,7 @@ void TfrmConstationDoc::buildUi()
 {
     setObjectName(QStringLiteral("frmConstationDoc"));
     setWindowTitle(QStringLiteral("Констативни протоколи"));
+    resize(900, 650);
     auto* lay = new QVBoxLayout(this);
     pgc = new tbx::TPageControl(this);
     pgc->setObjectName(QStringLiteral("pgc"));

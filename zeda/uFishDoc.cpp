@@ -21,6 +21,7 @@ void TfrmFishDoc::buildUi()
 {
     setObjectName(QStringLiteral("frmFishDoc"));
     setWindowTitle(QStringLiteral("Глоби с фиш"));
+    resize(900, 650);
     auto* lay = new QVBoxLayout(this);
     pc = new tbx::TPageControl(this);
     pc->setObjectName(QStringLiteral("pc"));

@@ -25,6 +25,7 @@ void TfrmZEDABlanks::buildUi()
 {
     setObjectName(QStringLiteral("frmZEDABlanks"));
     setWindowTitle(QStringLiteral("Бланки"));
+    resize(900, 650);
     auto* lay = new QVBoxLayout(this);
     pc = new tbx::TPageControl(this);
     pc->setObjectName(QStringLiteral("pc"));

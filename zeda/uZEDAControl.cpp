@@ -20,6 +20,7 @@ void TfrmZEDAControl::buildUi()
 {
     setObjectName(QStringLiteral("frmZEDAControl"));
     setWindowTitle(QStringLiteral("Контролно-санкционна дейност"));
+    resize(900, 650);
     auto* lay = new QVBoxLayout(this);
     pgc = new tbx::TPageControl(this);
     pgc->setObjectName(QStringLiteral("pgc"));

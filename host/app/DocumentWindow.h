@@ -6,7 +6,10 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace tbx { class tPlugBase; }
+class QLabel;
+class QPushButton;
+
+namespace tbx { class tPlugBase; class tHQExpBase; }
 
 namespace tbxhost {
 
@@ -16,8 +19,8 @@ class TDocumentWindow : public QWidget {
     Q_OBJECT
 public:
     // The plug has had SetDTSBeforeShow; the window docks its DisplayTS.
-    TDocumentWindow(THostPlugins& plugins, tbx::tPlugBase* plug, int docId, const QString& title,
-                    QWidget* parent = nullptr);
+    TDocumentWindow(THostPlugins& plugins, tbx::tHQExpBase& hqe, tbx::tPlugBase* plug, int docId,
+                    const QString& title, const QString& header, QWidget* parent = nullptr);
     ~TDocumentWindow() override;
 
     int DocId() const { return docId_; }
@@ -25,12 +28,17 @@ public:
     QWidget* Sheet() const { return sheet_; }
     // Gives the sheet back to the plug and the plug back to the host; once.
     void GiveBack();
+    void btnCardClick();
+
+    QLabel* lblHeader = nullptr;
+    QPushButton* btnCard = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
     THostPlugins& plugins_;
+    tbx::tHQExpBase& hqe_;
     tbx::tPlugBase* plug_ = nullptr;
     QPointer<QWidget> sheet_;
     int docId_ = 0;

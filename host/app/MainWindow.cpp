@@ -218,13 +218,18 @@ TDocumentWindow* THostMainWindow::OpenDocument(int docId, int plugId)
         plugins_.Release(plug);
         throw tbx::EProgramError(QStringLiteral("Плъгинът не предлага лист за показване на документ"));
     }
-    QString number;
+    QString number, date, about;
     Guarded(QString(), [&] {
-        number = db_.GetDS(QString(), QStringLiteral("select doc_idtxt from documents where doc_id = %1").arg(docId))
-                     ->Fields(0).AsString();
+        auto ds = db_.GetDS(QString(), QStringLiteral("select doc_idtxt, doc_dtzav, doc_about from documents where doc_id = %1").arg(docId));
+        if (ds->IsEmpty()) return;
+        number = ds->Fields(0).AsString();
+        if (!ds->Fields(1).IsNull()) date = tbx::FormatDateTime(QStringLiteral("dd.mm.yyyy"), ds->Fields(1).AsDateTime());
+        about = ds->Fields(2).AsString();
     });
-    auto* w = new TDocumentWindow(plugins_, plug, docId,
-                                  kind->Caption + QStringLiteral(" № ") + number, this);
+    QString header = kind->Caption + QStringLiteral(" № ") + number;
+    if (!date.isEmpty()) header += QStringLiteral(" от ") + date;
+    if (!about.isEmpty()) header += QStringLiteral(" – ") + about;
+    auto* w = new TDocumentWindow(plugins_, hqe_, plug, docId, kind->Caption + QStringLiteral(" № ") + number, header, this);
     docWindows_.emplace_back(w);
     w->show();
     return w;

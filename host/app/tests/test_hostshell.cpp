@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -31,6 +32,9 @@ void Shot(QWidget* w, const QString& name)
 {
     const QString dir = QDir::tempPath() + "/tobrix-shots";
     QDir().mkpath(dir);
+    w->show();
+    if (w->layout()) w->layout()->activate();
+    QCoreApplication::processEvents();
     w->grab().save(dir + "/" + name + ".png");
 }
 
@@ -129,6 +133,16 @@ TEST_F(HostShell, StoredDocumentIsDockedAndGivenBackBeforeTheWindowGoes)
     EXPECT_EQ(sheet->objectName(), "tsPunDecree");
     EXPECT_TRUE(dw->isAncestorOf(sheet));
     EXPECT_EQ(dw->windowTitle(), "Наказателни постановления № 3-1");
+    EXPECT_TRUE(dw->lblHeader->text().startsWith("Наказателни постановления № 3-1 от "));
+    {
+        tbx::TScriptedDialogs card;
+        card.Modal([](QWidget& form) {
+            EXPECT_EQ(form.windowTitle(), "Документ № 3-1");
+            return tbx::mrOk;
+        }, "HostDocumentCard");
+        dw->btnCard->click();
+        EXPECT_EQ(card.Pending(), 0);
+    }
     Shot(dw, "document-window");
     QWidget* form = dw->Plug()->InputForm;
     auto* pc = form->findChild<QTabWidget*>("pcHolder");

@@ -140,7 +140,8 @@ void TfrmAddress::buildUi()
             guarded([this] { editorCityKeyCtrlEnter(); });
         }
     });
-    updateEnabled();
+    // Grid and buttons start enabled: a search editor is used without ever
+    // being put into the edit or the insert state.
 }
 
 void TfrmAddress::init(TDBBaseMan* dbMan)

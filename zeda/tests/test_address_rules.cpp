@@ -147,7 +147,9 @@ const RuleCase kRuleCases[] = {
      }},
     {"LeavingSettlementSetsItsDistrictAndMunicipality",
      [](TfrmAddress& f) {
-         // Set otherwise before, as a loaded address may have them.
+         // Set otherwise before, as a loaded address may have them, while
+         // the user is elsewhere (leaving the district row would filter).
+         f.vgAddress->SetFocusedRow(f.editorComment);
          f.editorDistr->SetValue(dstVarna);
          f.editorMun->SetValue(munVarna);
          ChooseAndLeave(f, f.editorCity, cityMarkovo);
@@ -364,6 +366,8 @@ TEST_F(AddressRulesTest, PrepareDSGivesTheCaptionsOfKnownColumns)
 
 TEST_F(AddressRulesTest, EditAndInsertStatesExcludeEachOther)
 {
+    EXPECT_TRUE(frm->vgAddress->isEnabled()) << "before any state: usable, as a search editor is";
+    frm->SetInEdit(false);
     EXPECT_FALSE(frm->vgAddress->isEnabled()) << "neither state: display only";
     EXPECT_FALSE(frm->btnSave->isEnabled());
     frm->btnEdit->click();

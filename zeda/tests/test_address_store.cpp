@@ -165,10 +165,11 @@ TEST_F(AddressStoreTest, SearchConditionOfTheFilledRowsFindsTheRightAddresses)
         "values (701, 1, 217, 1001, 11, 903, 2, '10'), (702, 1, 217, 1001, 12, 902, 2, '10'), "
         "(703, 1, 217, 1001, 11, 901, 1, '10'), (704, 1, 217, 1001, 11, 903, 2, '11'), (705, 2, 173, 1002, 21, 904, 3, '10'), "
         "(706, 1, 217, 1001, 11, 903, 2, '105')"));
+    // As the search panels use it: initialised and switched to search, no state.
     TfrmAddress search;
     search.init(&Db());
     search.SetShowMode(asmSearch);
-    search.SetInEdit(true);
+    ASSERT_TRUE(search.vgAddress->isEnabled());
     ChooseAndLeave(search, search.editorMun, munSofia);
     ChooseAndLeave(search, search.editorStreet4Search, nameCherni);
     TypeText(search, search.editorNumber, QStringLiteral("10"));

@@ -34,7 +34,10 @@ QString HostConnInfo()
 
 int FindWorkingUser(tbx::TDBBaseMan& db)
 {
-    return tbx::tHQExpBase::FindUserByRole(db);
+    // An employee who left keeps his login row but may not work any more.
+    auto ds = db.GetDS(QString(), QStringLiteral("select res_id from resolutors_nom where res_login = session_user::text "
+                                                 "and res_state = 'T' order by res_id limit 1"));
+    return ds->IsEmpty() ? 0 : ds->Fields(0).AsInteger();
 }
 
 QString NoEmployeeMessage(const QString& role)

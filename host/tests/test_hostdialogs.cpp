@@ -127,6 +127,7 @@ TEST_F(HostDialogs, ClassifierEditorAddsRenamesAndDeactivates)
             if (list->item(i)->text() == "Стар вид") list->setCurrentRow(i);
         Click(form, "btnDeactivate");
         EXPECT_EQ(list->count(), 2);
+        form.grab().save(QDir::tempPath() + "/tobrix-shots-fclf-editor.png");
         Click(form, "btnClose");
         return mrNone;
     }, "HostFCLFEditor");
@@ -173,6 +174,7 @@ TEST_F(HostDialogs, RegistrationParametersEditor)
         auto* ri = Child<QComboBox>(form, "cbnRegInd");
         ri->setCurrentIndex(ri->findData(4));
         Child<QCheckBox>(form, "chbLinked")->setChecked(true);
+        form.grab().save(QDir::tempPath() + "/tobrix-shots-regparams.png");
         Click(form, "btnOK");
         return mrNone;
     }, "HostRegParamsEditor");

@@ -71,7 +71,9 @@ protected:
 TEST_F(HostShell, WorkingUserIsTheEmployeeOfTheConnectedRole)
 {
     EXPECT_EQ(FindWorkingUser(Db()), userId);
-    Db().ExecSql("update resolutors_nom set res_login = 'someone_else'");
+    Db().ExecSql("update resolutors_nom set res_state = 'F'");
+    EXPECT_EQ(FindWorkingUser(Db()), 0);   // an employee who left may not work
+    Db().ExecSql("update resolutors_nom set res_state = 'T', res_login = 'someone_else'");
     EXPECT_EQ(FindWorkingUser(Db()), 0);
     const QString msg = NoEmployeeMessage(Db().CurrentRole());
     EXPECT_TRUE(msg.contains(Db().CurrentRole()));

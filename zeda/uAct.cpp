@@ -61,8 +61,9 @@ void TfrmAct::SetShowMode(int mode)
         pgc->setTabText(i, QStringLiteral("Данни за АУАН"));
     }
     if (i >= 0) pgc->setTabVisible(i, true);
+    // Only a new document hides the search sheet; the display leaves the tabs as they are.
     const int s = pgc->indexOf(tsSearchAct);
-    if (s >= 0) pgc->setTabVisible(s, false);
+    if (mode == 2 && s >= 0) pgc->setTabVisible(s, false);
 }
 
 void TfrmAct::showplug(int id)

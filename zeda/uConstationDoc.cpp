@@ -59,8 +59,9 @@ void TfrmConstationDoc::SetShowMode(int mode)
         pgc->setTabVisible(i, true);
     }
     if (mode == 2) fDocId = 0;
+    // Only a new document hides the search sheet; the display leaves the tabs as they are.
     const int s = pgc->indexOf(tsSearchProt);
-    if (s >= 0) pgc->setTabVisible(s, false);
+    if (mode == 2 && s >= 0) pgc->setTabVisible(s, false);
 }
 
 void TfrmConstationDoc::ShowPlug(int docId)

@@ -59,8 +59,9 @@ void TfrmFishDoc::SetShowMode(int mode)
         pc->setTabVisible(i, true);
     }
     if (mode == 2) fDocId = 0;
+    // Only a new document hides the search sheet; the display leaves the tabs as they are.
     const int s = pc->indexOf(tsSrcFDoc);
-    if (s >= 0) pc->setTabVisible(s, false);
+    if (mode == 2 && s >= 0) pc->setTabVisible(s, false);
 }
 
 void TfrmFishDoc::ShowPlug(int docId)

@@ -254,16 +254,24 @@ TEST_F(ZedaEntry, ShowCallsReachTheFormsInTheirModes)
     auto* act = dynamic_cast<tZEDAActPlug*>(CreatePlugin("ZEDAActDoc", ""));
     act->SetFormBeforeShow(9, 4);
     EXPECT_EQ(act->Form()->ShowMode(), 2);
+    auto* pgc = act->Form()->pgc;
+    EXPECT_EQ(pgc->tabText(pgc->indexOf(act->Form()->tsNewAct)), "Въвеждане на нов АУАН");
+    EXPECT_FALSE(pgc->isTabVisible(pgc->indexOf(act->Form()->tsSearchAct)));
     act->SetDTSBeforeShow(41, 4);
     EXPECT_EQ(act->Form()->ShowMode(), 1);
+    EXPECT_EQ(pgc->tabText(pgc->indexOf(act->Form()->tsNewAct)), "Данни за АУАН");
     EXPECT_EQ(act->Form()->CurrentActId(), 41);
 
     auto* pd = dynamic_cast<tHQPunDec*>(CreatePlugin("PUNITIVEDECREE", ""));
     pd->SetFormBeforeShow(17, 3);
     EXPECT_EQ(pd->Form()->fShowMode, smInput);
+    auto* pcHolder = pd->Form()->pcHolder;
+    EXPECT_FALSE(pcHolder->isTabVisible(pcHolder->indexOf(pd->Form()->tsPunDecree)));   // a new decree shows no tabs
+    EXPECT_FALSE(pcHolder->isTabVisible(pcHolder->indexOf(pd->Form()->tsPDSearch)));
     EXPECT_EQ(pd->Form()->ParentId(), 17);
     pd->SetDTSBeforeShow(23, 3);
     EXPECT_EQ(pd->Form()->fShowMode, smShow);
+    EXPECT_TRUE(pcHolder->isTabVisible(pcHolder->indexOf(pd->Form()->tsPunDecree)));
     EXPECT_EQ(pd->Form()->CurrentId(), 23);
 
     auto* cd = dynamic_cast<tZEDAFindProtPlug*>(CreatePlugin("ZEDAConstDoc", ""));

@@ -13,9 +13,11 @@
 #include "tests/support/TestDb.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLayout>
 #include <QListWidget>
 #include <QPointer>
@@ -177,13 +179,26 @@ TEST_F(HostShell, SearchWindowDocksEachSearchBoxOnItsPageAndGivesThemBack)
     EXPECT_EQ(s->grdHits->rowCount(), 1);
     EXPECT_TRUE(s->lblTitle->text().contains("Намерени документи: 1"));
     Shot(s, "search-window");
+    // Opening a hit docks the document's sheet in a window of its own.
+    s->grdHits->selectRow(0);
+    s->btnOpen->click();
+    TDocumentWindow* opened = nullptr;
+    for (auto* dw : w.findChildren<TDocumentWindow*>())
+        if (dw->isVisible()) opened = dw;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Sheet()->objectName(), "tsNewAct");
+    opened->close();
+    s->edNumber->setText("21");
+    s->cbDateFrom->setChecked(true);
     s->btnClear->click();
+    EXPECT_TRUE(s->edNumber->text().isEmpty());
+    EXPECT_FALSE(s->cbDateFrom->isChecked());
     s->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(box.isNull());
     EXPECT_EQ(box->parentWidget()->objectName(), "tsSearchAct");
     EXPECT_EQ(w.OpenSearch()->pcPlugs->count(), 5);   // the idle plugs serve again
-    EXPECT_EQ(plugins->PlugsMade(), 5);
+    EXPECT_EQ(plugins->PlugsMade(), 6);                // five for the search, one for the opened act
     w.CloseAll();
 }
 

@@ -51,39 +51,40 @@ TSearchResult RunDocumentSearch(tbx::TDBBaseMan& db, const std::vector<tbx::tPlu
     QStringList hostTitle;
     if (!criteria.Number.trimmed().isEmpty()) {
         where += QStringLiteral(" and ")
-                 + db.addprmval(params, QStringLiteral("documents.doc_idtxt"), tbx::ftString,
+                 + db.addprmval(params, QStringLiteral("d.doc_idtxt"), tbx::ftString,
                                 criteria.Number.trimmed(), tbx::mmContains);
         hostTitle << QStringLiteral("№ съдържа \"%1\"").arg(criteria.Number.trimmed());
     }
     if (criteria.DateFrom.Value >= 1) {
-        where += QStringLiteral(" and documents.doc_dtzav >= ")
+        where += QStringLiteral(" and d.doc_dtzav >= ")
                  + tbx::TDBBaseMan::addprmvalPNM(params, QStringLiteral("dfrom"), tbx::ftDateTime,
                                                  double(tbx::DateOf(criteria.DateFrom)));
         hostTitle << QStringLiteral("от %1").arg(tbx::FormatDateTime(QStringLiteral("dd.mm.yyyy"), criteria.DateFrom));
     }
     if (criteria.DateTo.Value >= 1) {
         // The whole last day counts.
-        where += QStringLiteral(" and documents.doc_dtzav < ")
+        where += QStringLiteral(" and d.doc_dtzav < ")
                  + tbx::TDBBaseMan::addprmvalPNM(params, QStringLiteral("dto"), tbx::ftDateTime,
                                                  double(tbx::DateOf(criteria.DateTo)) + 1.0);
         hostTitle << QStringLiteral("до %1").arg(tbx::FormatDateTime(QStringLiteral("dd.mm.yyyy"), criteria.DateTo));
     }
     if (criteria.PlugId > 0)
-        where += QStringLiteral(" and documents.doc_plugid = %1").arg(criteria.PlugId);
+        where += QStringLiteral(" and d.doc_plugid = %1").arg(criteria.PlugId);
     if (db._USHUsed)
-        where += QStringLiteral(" and documents.doc_id in (select did from %1)").arg(db._USHName);
+        where += QStringLiteral(" and d.doc_id in (select did from %1)").arg(db._USHName);
 
     QString sql = QStringLiteral(
-        "select documents.doc_id, documents.doc_idtxt, documents.doc_dtzav, "
-        "(select hk.pk_caption from hq_plugkinds hk where hk.pk_plugid = documents.doc_plugid "
+        "select d.doc_id, d.doc_idtxt, d.doc_dtzav, "
+        "(select hk.pk_caption from hq_plugkinds hk where hk.pk_plugid = d.doc_plugid "
         "and hk.pk_register = 'F' order by hk.pk_order limit 1) as doc_kind, "
-        "documents.doc_about, "
+        "d.doc_about, "
         "(select string_agg(coalesce(nullif(dc.dc_name, ''), cr.cor_name), ', ' order by dc.dc_order, dc.dc_id) "
-        "from doccor dc left join coresp cr on cr.cor_id = dc.dc_corid where dc.dc_docid = documents.doc_id) "
-        "as doc_cors, documents.doc_plugid");
+        "from doccor dc left join coresp cr on cr.cor_id = dc.dc_corid where dc.dc_docid = d.doc_id) "
+        "as doc_cors, d.doc_plugid");
     for (const auto& c : extras) sql += QStringLiteral(", ") + c.Expr;
-    sql += QStringLiteral(" from documents") + joins + QStringLiteral(" where 1=1") + where
-           + QStringLiteral(" order by documents.doc_dtzav desc, documents.doc_id desc limit %1").arg(MaxSearchRows);
+    // The plug-ins' joins name the registry "d".
+    sql += QStringLiteral(" from documents d") + joins + QStringLiteral(" where 1=1") + where
+           + QStringLiteral(" order by d.doc_dtzav desc, d.doc_id desc limit %1").arg(MaxSearchRows);
 
     TSearchResult result;
     result.Rows = db.GetDS(QStringLiteral("hostSearch"), sql, &params);

@@ -241,6 +241,12 @@ TEST_F(ZedaEntry, GetAddCondPerPlug)
         EXPECT_EQ(p->GetAddCond(f, fr, t), c.result);
         if (c.clears) {
             EXPECT_TRUE(f.isEmpty() && fr.isEmpty() && t.isEmpty());
+        } else if (QString(c.name) == "ZEDAActDoc") {
+            // passed as they come: the act form gives its columns and joins, and
+            // leaves the readable criteria alone when nothing was filled
+            EXPECT_EQ(f, "");
+            EXPECT_EQ(fr.trimmed(), "LEFT JOIN actdoc ad on ad.actd_id=d.Doc_Id");
+            EXPECT_EQ(t, "критерии");
         } else {
             EXPECT_EQ(f, "x.a=Поле");
             EXPECT_EQ(fr, "left join x");

@@ -76,7 +76,7 @@ TEST_F(HostSearch, FirstPlugInsertsSecondNarrowsAndExtraColumnsFollow)
     TFakeSearchPlug first(Db(), "select doc_id from documents where doc_plugid = 21 and doc_about like 'кола%'",
                           " upper(doc_about) as ab=Относно с главни", "", "АУАН : кола");
     TFakeSearchPlug second(Db(), "select doc_id from documents where doc_about like '%тротоар%'",
-                           ";length(doc_about) as ln=Дължина", "left join regind_nom ri on ri.regind_id = documents.doc_regind",
+                           ";length(doc_about) as ln=Дължина", "left join regind_nom ri on ri.regind_id = d.doc_regind",
                            "място тротоар");
     TSearchResult r = RunDocumentSearch(Db(), {&first, &second}, THostCriteria{});
 

@@ -1,0 +1,401 @@
+// The act form's validation, registration and save, annulment and wrong mark.
+#include "zeda/uAct.h"
+
+#include "host/common/Blink.h"
+#include "host/common/TbxCommon.h"
+#include "host/comps/Dialogs.h"
+#include "host/comps/TComboBoxNew.h"
+#include "host/hqbase/HQExpBase.h"
+#include "host/originals/OriginalsView.h"
+#include "host/plugrt/PlugNoms.h"
+#include "host/plugrt/WctrExtender.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/DialogService.h"
+#include "zeda/TimeUtils.h"
+#include "zeda/frmDocArticles.h"
+#include "zeda/uAddDocHolder.h"
+#include "zeda/ufrmAddress.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimeEdit>
+
+using namespace tbx;
+
+namespace zeda {
+
+namespace {
+
+void blink(QWidget* control, const QString& text)
+{
+    BlinkControl(control, text, 255, 3);
+}
+
+// A memo's length as the lines count it: each line with its two-character break.
+int memoLength(const QPlainTextEdit* m)
+{
+    const QString text = m->toPlainText();
+    if (text.isEmpty())
+        return 0;
+    int n = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        n += int(line.size()) + 2;
+    return n;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ save button
+
+void TfrmAct::focusWalk()
+{
+    pcActPages->setCurrentIndex(0);
+    for (QWidget* w : std::initializer_list<QWidget*>{edFirstWitnName, edFirstWitnEGN, edFirstWitnPost, edFirstWitnWork,
+                                                     edSecWitnName, edSecWitnPost, edSecWitnEGN, edSecWitnWork, edActName,
+                                                     edActEGN, edActAddr}) {
+        if (!w->isVisible() || !w->isEnabled())
+            break;
+        w->setFocus();
+    }
+}
+
+void TfrmAct::btnSaveClick()
+{
+    guarded(QStringLiteral("Грешка при запис на документ :\r"), [&] {
+        focusWalk();
+        if (fInEdit) {
+            saveEdit();
+        } else if (fShowMode == 2) {
+            saveNewAct();
+        } else {
+            SetInEdit(false);
+            if (fActId > 0) {
+                SetShowMode(1);
+                showplug(fActId);
+            }
+        }
+    });
+}
+
+QString TfrmAct::authorIdText() const
+{
+    const int id = cbnCreator->Get_ID();
+    return id > 0 ? QString::number(id) : QStringLiteral("null");
+}
+
+TDateTime TfrmAct::commitDateTime() const
+{
+    const QDate d = dtpCommitDate->QDateValue();
+    if (!d.isValid())
+        return TDateTime();
+    return TDateTime::FromQDateTime(QDateTime(d, dtpCommitTime->time()));
+}
+
+// The commit date and time go together into the one column, whatever the
+// date picker itself holds.
+void TfrmAct::writeCommitDate(int id)
+{
+    TParams p;
+    const TDateTime d = commitDateTime();
+    const QString ph = TDBBaseMan::addprmvalPNM(p, QStringLiteral("commitdate"), ftDateTime,
+                                                d.IsZero() ? QVariant() : QVariant(d.Value));
+    fDBMan->ExecSql(QStringLiteral("update actdoc set ActD_CommitDate=") + ph
+                        + FormatSql(QStringLiteral(" where actd_id=%d"), {id}),
+                    &p);
+}
+
+bool TfrmAct::saveNewAct()
+{
+    if (!checkdata())
+        return false;
+    // Registration and every write of the act are one transaction: a failure
+    // leaves no host document, address or act row behind, and a second press
+    // starts again from what the user typed.
+    const int corBefore = fCorId;
+    int id = 0;
+    try {
+        TTransactionGuard tr(*fDBMan);
+        id = registerDoc();
+        const int addressId = fAddress->SaveAddress();
+        insertActRow(id, addressId);
+        fArticles->SaveDocArticles(id, 0);
+        QString text;
+        if (!fWctr->update(id, text, false))
+            throw EDatabaseError(text);
+        writeCommitDate(id);
+        fAddDocs->updatedata(id);
+        tr.Commit();
+    } catch (const std::exception& e) {
+        fCorId = corBefore;
+        fActId = 0;
+        sbNewAct->show();
+        ShowMessage(QStringLiteral("Грешка при запис на документ :\r") + ExceptionText(e));
+        return false;
+    }
+    fActId = id;
+    // The originals go to the file store after the act stands; a failure there
+    // is shown and leaves the act registered.
+    try {
+        orgvAct->SetDocID(id);
+        orgvAct->FreeImages(true);
+    } catch (const std::exception& e) {
+        ShowMessage(ExceptionText(e));
+    }
+    sbNewAct->show();
+    SetInEdit(false);
+    SetShowMode(1);
+    showplug(id);
+    return true;
+}
+
+void TfrmAct::insertActRow(int id, int addressId)
+{
+    TParams p;
+    const TDateTime actDate = actDateTime();
+    const QString phDate = TDBBaseMan::addprmvalPNM(p, QStringLiteral("actd_datetime"), ftDateTime, actDate.Value);
+    const QString phCreator = TDBBaseMan::addprmvalPNM(p, QStringLiteral("actd_creator"), ftString, cbnCreator->currentText());
+    const QString name = edActName->text().trimmed();
+    const QString phCorName = TDBBaseMan::addprmvalPNM(p, QStringLiteral("actd_corname"), ftString,
+                                                       name.isEmpty() ? QVariant() : QVariant(name));
+    const QString sql = Format(
+        QStringLiteral("insert into actdoc(ActD_id,ActD_TYPE,ActD_DATETIME,ActD_CREATOR,ActD_CREATORPOS,ActD_AddressId,ActD_PerCorId,actd_creatorid,actd_naredba,actd_wrong,actd_rajonid,actd_objkind,actd_corname)values(%d,%d,%s,%s,%d,%d,%d,%s,%d,%d,%d,%d,%s)"),
+        {id, cbnActType->Get_ID(), phDate, phCreator, cbnMakerPost->Get_ID(), addressId, fCorId, authorIdText(),
+         fArticles->cbnNaredba->Get_ID(), actWrong->isChecked() ? 1 : 0, cbnActRajon->Get_ID(), cbnObjectKind->Get_ID(),
+         phCorName});
+    fDBMan->ExecSql(sql, &p);
+}
+
+// The act's date as picked, at the time of day it is registered.
+TDateTime TfrmAct::actDateTime() const
+{
+    const QDate d = dtpActDate->QDateValue();
+    if (!d.isValid())
+        return TDateTime();
+    return TDateTime::FromQDateTime(QDateTime(d, QTime::currentTime()));
+}
+
+bool TfrmAct::saveEdit()
+{
+    dtpCommitDate->setFocus();
+    mmViolDescr->setFocus();
+    // A failed write rolls the whole edit back and keeps the form in edit, so
+    // the user sees that nothing was stored and may press again.
+    try {
+        TTransactionGuard tr(*fDBMan);
+        QString text;
+        if (!fWctr->update(fActId, text, true))
+            throw EDatabaseError(text);
+        const int addressId = fAddress->UpdateAddress(fActAddressId);
+        fAddDocs->updatedata(fActId);
+        fArticles->UpdateData(fActId);
+        TParams p;
+        const QString name = edActName->text().trimmed();
+        const QString phName = TDBBaseMan::addprmvalPNM(p, QStringLiteral("actd_corname"), ftString,
+                                                        name.isEmpty() ? QVariant() : QVariant(name));
+        fDBMan->ExecSql(Format(QStringLiteral("UPDATE actdoc SET ActD_PerCorId=%d, actd_creatorid = %s, actd_corname = %s WHERE actd_id=%d"),
+                               {fCorId, authorIdText(), phName, fActId}),
+                        &p);
+        if (addressId > 0 && addressId != fActAddressId)
+            fDBMan->ExecSql(FormatSql(QStringLiteral("UPDATE actdoc SET ActD_AddressId=%d WHERE actd_id=%d"), {addressId, fActId}));
+        writeCommitDate(fActId);
+        tr.Commit();
+    } catch (const std::exception& e) {
+        ShowMessage(QStringLiteral("Грешка при запис на документ :\r") + ExceptionText(e));
+        return false;
+    }
+    SetInEdit(false);
+    SetShowMode(1);
+    showplug(fActId);
+    return true;
+}
+
+// ------------------------------------------------------------------ checks
+
+bool TfrmAct::checkdata()
+{
+    auto firstPage = [this] { pcActPages->setCurrentIndex(0); };
+    // 1
+    if (edActNumber->text().size() < 5) {
+        firstPage();
+        blink(edActNumber, QStringLiteral("Въведете номер на Акт!"));
+        return false;
+    }
+    // 2
+    if (dtpActDate->DisplayFormat() == QLatin1String(" ")) {
+        blink(dtpActDate, QStringLiteral("Не сте въвели дата на въвеждане на Акт"));
+        return false;
+    }
+    // 3
+    if (!CheckDate()) {
+        blink(dtpActDate, QStringLiteral("Не може да регистрирате Акт от миналия месец!"));
+        return false;
+    }
+    // 4: a wrong or incomplete act skips everything below
+    if (actWrong->isChecked())
+        return true;
+    // 5
+    {
+        TParams p;
+        const int year = YearOf(Date());
+        const QString cond = fDBMan->addprmval(p, QStringLiteral("doc_numsrc"), ftString, ANum4Search(edActNumber->text()), mmEquals);
+        const QString lo = TDBBaseMan::addprmvalPNM(p, QStringLiteral("mindtzav"), ftDateTime, EncodeDate(year, 1, 1).Value);
+        // up to the last moment of 31 December
+        const QString hi = TDBBaseMan::addprmvalPNM(p, QStringLiteral("maxdtzav"), ftDateTime,
+                                                    EncodeDate(year + 1, 1, 1).Value - 1.0 / 86400000.0);
+        TDataSetPtr ds = fDBMan->GetDS(
+            QStringLiteral("achek"),
+            QStringLiteral("select doc_id,doc_idtxt,doc_dtzav from documents where ")
+                + Format(QStringLiteral("(%s ) and (doc_dtzav between %s and %s)"), {cond, lo, hi})
+                + QStringLiteral(" and (doc_id < 999000000) order by doc_id limit 1"),
+            &p);
+        fDBMan->freeDS(QStringLiteral("achek"));
+        if (!ds->IsEmpty()) {
+            firstPage();
+            ShowMessage(QStringLiteral("Вече има регистриран акт със същият номер !\r") + ds->FieldByName(QStringLiteral("doc_idtxt")).AsString()
+                        + QStringLiteral("/") + ds->FieldByName(QStringLiteral("doc_dtzav")).AsString());
+            return false;
+        }
+    }
+    // 6
+    if (edActName->text().trimmed().size() < 5) {
+        firstPage();
+        blink(edActName, QStringLiteral("Изберете кореспондент !"));
+        return false;
+    }
+    // 7
+    if (memoLength(mmViolDescr) < 10) {
+        firstPage();
+        blink(mmViolDescr, QStringLiteral("Въведете описание на нарушението"));
+        return false;
+    }
+    // 8
+    if (cbnActRajon->Get_ID() < 0) {
+        firstPage();
+        blink(cbnActRajon, QStringLiteral("Изберете район"));
+        return false;
+    }
+    // 9
+    if (fArticles->cbnNaredba->Get_ID() < 0) {
+        firstPage();
+        blink(fArticles->cbnNaredba, QStringLiteral("Изберете Наредба !"));
+        return false;
+    }
+    // 10
+    if (fArticles->ArticleCount() == 0) {
+        firstPage();
+        blink(fArticles->dbhntgrdArticles, QStringLiteral("Изберете Наредба !"));
+        return false;
+    }
+    return true;
+}
+
+bool TfrmAct::LateEntryAllows(TDateTime actDate, TDateTime serverDate, int lateDay, int userSubdiv)
+{
+    if (userSubdiv == 1)
+        return true;
+    if (lateDay < 0)
+        return true;
+    // Months are counted with their year: December of last year is an earlier
+    // month in January, and so is the same month of an earlier year.
+    const int actMonth = YearOf(actDate) * 12 + MonthOf(actDate);
+    const int srvMonth = YearOf(serverDate) * 12 + MonthOf(serverDate);
+    if (actMonth >= srvMonth)
+        return true;
+    return DayOf(serverDate) < lateDay;
+}
+
+bool TfrmAct::CheckDate()
+{
+    if (fUser.Subdiv == 1 || fLateDay < 0)
+        return true;
+    return LateEntryAllows(TDateTime::FromQDate(dtpActDate->QDateValue()), GetSrvDate(fDBMan), fLateDay, fUser.Subdiv);
+}
+
+// ------------------------------------------------------------------ registration
+
+int TfrmAct::registerDoc()
+{
+    CheckCoresp();
+    tHQDocbase* doc = fHQE->GetHQDoc();
+    doc->ClearParams();
+    doc->setUserId(fHQE->GetUserId());
+    doc->SetFromDii(fNoms->GetdiiById(cbnActType->Get_ID()));
+    doc->setIdTXT(edActNumber->text());
+    doc->setdtCor(actDateTime());
+    doc->setPlugId(21);
+    if (fCorId > 0)
+        doc->SetAcor(fCorId, edActName->text());
+    const int id = doc->insertDoc(true);
+    if (id <= 0)
+        throw EDatabaseError(QStringLiteral("Документът не е регистриран"));
+    return id;
+}
+
+int TfrmAct::SaveDoc()
+{
+    try {
+        return registerDoc();
+    } catch (const std::exception& e) {
+        ShowMessage(QStringLiteral("Грешка при запис на документ :\r") + ExceptionText(e));
+        return 0;
+    }
+}
+
+void TfrmAct::CheckCoresp()
+{
+    if (fCorId != 0 || edActName->text().trimmed().isEmpty())
+        return;
+    fCorId = fHQE->InsCor(edActName->text(), edActCity->text(), edActAddr->text(), QString(), QString(),
+                          edActEGN->text(), QString(), QString(), QString(), QString());
+}
+
+// ------------------------------------------------------------------ annulment, wrong mark
+
+void TfrmAct::sbRejectClick()
+{
+    guarded(QString(), [&] {
+        if (MessageDlg(QStringLiteral("Избраният Акт ще бъде анулиран (преписката ще бъде приключена). Да се продължи ли с операцията?"),
+                       mtConfirmation, mbYesNo)
+            != mrYes)
+            return;
+        QString reason;
+        if (!InputQuery(QStringLiteral("причина за анулиране"), QStringLiteral("причина"), reason))
+            reason.clear();
+        if (reason.size() < 5) {
+            blink(sbReject, QStringLiteral("Къса причина"));
+            return;
+        }
+        // The act and its document close together, or neither does.
+        {
+            TTransactionGuard tr(*fDBMan);
+            TParams p;
+            const QString set = fDBMan->addprmval(p, QStringLiteral("actd_RejectReason"), ftString, reason, mmEquals);
+            fDBMan->ExecSql(Format(QStringLiteral("update actdoc set %s where actd_id=%d"), {set, fActId}), &p);
+            fHQE->CloseDoc(fActId);
+            tr.Commit();
+        }
+        SetRejected(true);
+    });
+}
+
+void TfrmAct::actWrongClick()
+{
+    guarded(QString(), [&] {
+        if (fShowMode != 2)
+            return;
+        if (actWrong->isChecked()
+            && MessageDlg(QStringLiteral("АУАН ще бъде записан като сгрешен/непълен, без възможност за редакция.\r\nЖелаете ли да го запишете като сгрешен/непълен?"),
+                          mtConfirmation, mbYesNo)
+                   != mrYes)
+            actWrong->setChecked(false);
+        QPalette p = actWrong->palette();
+        p.setColor(QPalette::Window, actWrong->isChecked() ? QColor(255, 0, 0) : palette().color(QPalette::Window));
+        actWrong->setPalette(p);
+    });
+}
+
+} // namespace zeda

@@ -309,7 +309,7 @@ void TfrmAct::buildUi()
     Named(gbAddDocs, "gbAddDocs");
     gbAddDocs->setTitle(QStringLiteral("Свързани документи"));
     new QVBoxLayout(gbAddDocs);
-    gbAddDocs->setMinimumHeight(260);
+    gbAddDocs->setMinimumHeight(470);
 
     Named(pcActPages, "pcActPages");
     Named(ts1, "ts1");
@@ -467,6 +467,9 @@ void TfrmAct::Init(tHQExpBase* HQE)
     fAddress->init(fDBMan);
     fAddress->DockAddressPanel(grpAddress);
     fAddress->SetDefaultMunicipality(217);
+    // The act's save stores its address; the editor's own buttons would store it twice.
+    fAddress->SetShowButtons(false);
+    fAddress->vgAddress->setMinimumHeight(330);
     // 7
     fArticles = std::make_unique<TfrmArticles>();
     fArticles->Init(fHQE, daInsert);
@@ -700,6 +703,8 @@ void TfrmAct::setUnboundLocked(bool locked)
     for (QLineEdit* e : {edActName, edActEGN, edActCity, edActAddr})
         e->setReadOnly(locked);
     dtpCommitTime->setReadOnly(locked);
+    for (QToolButton* b : {sbSelectFirstW, sbSelectSecW, sbFindCorName, sbFindCorByEGN})
+        b->setEnabled(!locked);
 }
 
 void TfrmAct::ClearInput()

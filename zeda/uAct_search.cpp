@@ -10,6 +10,7 @@
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/VerticalGrid.h"
 #include "zeda/frmDocArticles.h"
 #include "zeda/uAddDocHolder.h"
 #include "zeda/ufrmAddress.h"
@@ -114,13 +115,13 @@ void TfrmAct::buildSearchUi()
     Named(srcgrbAddDocs, "srcgrbAddDocs");
     srcgrbAddDocs->setTitle(QStringLiteral("Покана,Възражение,Обяснение"));
     new QVBoxLayout(srcgrbAddDocs);
-    srcgrbAddDocs->setMinimumHeight(220);
+    srcgrbAddDocs->setMinimumHeight(320);
 
     Named(clbFields, "clbFields");
     clbFields->SetColumns(3);
     for (const QString& e : SearchFieldEntries())
         clbFields->AddItem(e.section(QLatin1Char('='), 0, 0));
-    clbFields->setFixedHeight(clbFields->sizeHintForRow(0) * 2 + 10);
+    clbFields->setFixedHeight(clbFields->sizeHintForRow(0) * 2 + 2 * clbFields->frameWidth() + 16);
     Named(sbSelectAll, "sbSelectAll");
     sbSelectAll->setText(QStringLiteral("  Всички"));
     Named(sbDeselectAll, "sbDeselectAll");
@@ -151,6 +152,7 @@ void TfrmAct::preparesearchpan()
         fSrcAddress->init(fDBMan);
         fSrcAddress->SetShowMode(asmSearch);
         fSrcAddress->DockAddressPanel(srcgrpAddress);
+        fSrcAddress->vgAddress->setMinimumHeight(250);
         fSrcAddDocs = std::make_unique<TfrmAddDocHolder>(fDBMan);
         fSrcAddDocs->initdbpart(QStringLiteral("actdoc"), QStringLiteral("actd_ID"));
         fSrcAddDocs->getVG(srcgrbAddDocs);

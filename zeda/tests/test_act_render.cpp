@@ -1,0 +1,108 @@
+// Pictures of the act form as a clerk sees it: a new act being entered, a
+// stored act shown, and the search box. Every caption must be whole: no label
+// or button is narrower than its text needs.
+#include "zeda/tests/test_act_fixture.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QGroupBox>
+#include <QScrollArea>
+
+using namespace acttest;
+using zeda::TfrmAct;
+
+namespace {
+
+QString ShotDir()
+{
+    const QString d = qEnvironmentVariableIsEmpty("TOBRIX_SHOT_DIR") ? QDir::tempPath() + "/tobrix-shots"
+                                                                    : qEnvironmentVariable("TOBRIX_SHOT_DIR");
+    QDir().mkpath(d);
+    return d;
+}
+
+// Captions that do not fit their widget, as "name: text".
+QStringList CutCaptions(QWidget* root)
+{
+    QStringList cut;
+    for (QLabel* l : root->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(root) || l->wordWrap() || l->text().isEmpty() || l->pixmap().isNull() == false)
+            continue;
+        if (l->width() < l->fontMetrics().horizontalAdvance(l->text()))
+            cut << QString("%1: %2").arg(l->objectName(), l->text());
+    }
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(root) || b->text().isEmpty())
+            continue;
+        if (b->width() < b->minimumSizeHint().width() - 2)
+            cut << QString("%1: %2").arg(b->objectName(), b->text());
+    }
+    for (QGroupBox* g : root->findChildren<QGroupBox*>()) {
+        if (!g->isVisibleTo(root) || g->title().isEmpty())
+            continue;
+        if (g->width() < g->fontMetrics().horizontalAdvance(g->title()) + 16)
+            cut << QString("%1: %2").arg(g->objectName(), g->title());
+    }
+    return cut;
+}
+
+// The widget with its whole content laid out at its full height (the sheet
+// scrolls in the program), grabbed and saved.
+void Shoot(QWidget* w, const QString& name, QSize size)
+{
+    w->resize(size);
+    w->show();
+    QApplication::processEvents();
+    const QString path = ShotDir() + "/" + name + ".png";
+    ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
+}
+
+class ActRender : public ActFixture {};
+
+} // namespace
+
+TEST_F(ActRender, NewActDisplayAndSearch)
+{
+    TfrmAct& f = NewForm();
+    f.SetShowMode(2);
+    FillGoodAct(f);
+    // the page at its full height, so the picture holds every field
+    QWidget* content = f.sbxAct->widget();
+    Shoot(&f, "act-new", QSize(1100, 800));
+    const int full = content->sizeHint().height();
+    Shoot(&f, "act-new-full", QSize(1100, full + 120));
+    EXPECT_EQ(CutCaptions(&f), QStringList());
+    f.pcActPages->setCurrentIndex(1);
+    Shoot(&f, "act-new-page2", QSize(1100, full + 120));
+    EXPECT_EQ(CutCaptions(&f), QStringList());
+
+    // the order of the first page, top to bottom
+    f.pcActPages->setCurrentIndex(0);
+    QApplication::processEvents();
+    auto top = [&](QWidget* w) { return w->mapTo(&f, QPoint(0, 0)).y(); };
+    EXPECT_LT(top(f.grpRegData), top(f.pcActPages));
+    EXPECT_LT(top(f.grpWitnes), top(f.grpFirmWitness));
+    EXPECT_LT(top(f.grpFirmWitness), top(f.grpCheckData));
+    EXPECT_LT(top(f.grpCheckData), top(f.grpAddress));
+    EXPECT_LT(top(f.grpAddress), top(f.gbViolation));
+    EXPECT_LT(top(f.gbAddress), top(f.pnActPerInfo));
+    // the originals beside the page, the buttons below it
+    EXPECT_GT(f.orgvAct->mapTo(&f, QPoint(0, 0)).x(), f.pcActPages->mapTo(&f, QPoint(0, 0)).x() + f.pcActPages->width() - 5);
+    EXPECT_GT(top(f.pnlButton), top(f.sbxAct) + f.sbxAct->height() - 5);
+
+    f.btnSave->click();
+    ASSERT_GT(f.CurrentActId(), 0);
+    Shoot(&f, "act-display", QSize(1100, full + 160));
+    EXPECT_EQ(CutCaptions(&f), QStringList());
+    EXPECT_LT(top(f.pnRegInfo), top(f.grpRegData));
+
+    // the search box, docked as the host docks it
+    f.preparesearchpan();
+    QWidget searchWindow;
+    auto* lay = new QVBoxLayout(&searchWindow);
+    lay->addWidget(f.bgbActSearch);
+    f.cbSIssDate->click();
+    Shoot(&searchWindow, "act-search", QSize(620, f.bgbActSearch->sizeHint().height() + 20));
+    EXPECT_EQ(CutCaptions(&searchWindow), QStringList());
+    f.bgbActSearch->setParent(f.tsSearchAct);
+}

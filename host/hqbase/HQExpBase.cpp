@@ -1,5 +1,7 @@
 #include "HQExpBase.h"
 
+#include "host/comm/Storage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -17,9 +19,15 @@ tHQExpBase::tHQExpBase(TDBBaseMan& db, int userId)
     if (ds->IsEmpty())
         throw EDatabaseError(QStringLiteral("Няма служител с номер %1").arg(userId));
     userClass_ = ds->FieldByName(QStringLiteral("res_class")).AsInteger();
+    // The host's file store works over the context's connection.
+    Storage.SetDBManager(&db_);
 }
 
-tHQExpBase::~tHQExpBase() = default;
+tHQExpBase::~tHQExpBase()
+{
+    if (Storage.DBManager() == &db_)
+        Storage.SetDBManager(nullptr);
+}
 
 int tHQExpBase::FindUserByRole(TDBBaseMan& db)
 {

@@ -161,3 +161,18 @@ TEST_F(RxQueryTest, RowsGoIntoTheMemoryTableByFieldNames)
     EXPECT_TRUE(mt.FieldByName("oml_desc").IsNull());
     EXPECT_EQ(mt.FieldCount(), 3);
 }
+
+TEST_F(StorageTest, TheHostContextGivesTheStoreItsConnectionWhileItLives)
+{
+    Db().ExecSql("insert into resolutors_nom(res_id, res_txt, res_class, res_login) values (6, 'Иван Колев', 2, 'ikolev')");
+    QTemporaryDir dir;
+    const QString src = writeFile(dir, "оферта.pdf", QByteArray("%PDF"));
+    int id = 0;
+    {
+        tHQExpBase hqe(Db(), 6);
+        EXPECT_EQ(Storage.DBManager(), &Db());
+        ASSERT_TRUE(Storage.dbImportFileUid(0, 0, src, "", 0, 3, id));
+        EXPECT_EQ(Storage.FileName(id), "оферта.pdf");
+    }
+    EXPECT_EQ(Storage.DBManager(), nullptr);   // never left pointing at a closed context
+}

@@ -6,6 +6,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QKeyEvent>
@@ -329,4 +330,24 @@ TEST(Dialogs, TheRealServiceRunsAPlainFormModallyUntilItSetsItsResult)
     EXPECT_TRUE(wasModal);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(ModalResult(&form), mrYes);
+}
+
+TEST(QtDialogService, AnUnansweredDialogOffscreenFailsInsteadOfHanging)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
+    const int saved = tbx::TQtDialogService::OffscreenAnswerTimeoutMs;
+    tbx::TQtDialogService::OffscreenAnswerTimeoutMs = 200;
+    tbx::TQtDialogService real;
+    tbx::TDialogRequest r;
+    r.Caption = "Потвърждение";
+    r.Text = "Да се анулира ли документът?";
+    r.Buttons = mbYes | mbNo;
+    try {
+        real.Run(r);
+        ADD_FAILURE() << "a modal dialog ended with nobody to answer it";
+    } catch (const tbx::EProgramError& e) {
+        EXPECT_TRUE(e.Message().contains("Да се анулира ли документът?"));
+    }
+    tbx::TQtDialogService::OffscreenAnswerTimeoutMs = saved;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -1,5 +1,8 @@
 #include "DialogService.h"
 
+#include <QGuiApplication>
+#include <QTimer>
+
 #include "platform/data/DataSet.h"
 #include "platform/ui/BlinkHint.h"
 #include "platform/ui/DataGrid.h"
@@ -363,7 +366,8 @@ TDialogService* SetDialogService(TDialogService* service)
 // -------------------------------------------------------- the real service
 TQtDialogService::~TQtDialogService() = default;
 
-TDialogAnswer TQtDialogService::Run(const TDialogRequest& r)
+namespace {
+TDialogAnswer runDialog(const TDialogRequest& r)
 {
     switch (r.Kind) {
     case TDialogKind::Message: return runMessage(r);
@@ -382,6 +386,33 @@ TDialogAnswer TQtDialogService::Run(const TDialogRequest& r)
     }
     }
     return {};
+}
+} // namespace
+
+TDialogAnswer TQtDialogService::Run(const TDialogRequest& r)
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        return runDialog(r);
+    // On the offscreen platform nobody may be there to answer: a dialog left
+    // unanswered is closed after a while and fails with its text, instead of
+    // hanging the run for ever.
+    bool timedOut = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&timedOut] {
+        timedOut = true;
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+            else
+                w->close();
+        }
+    });
+    watchdog.start(OffscreenAnswerTimeoutMs);
+    TDialogAnswer a = runDialog(r);
+    if (timedOut)
+        throw EProgramError(QStringLiteral("Диалог без отговор: ") + r.Caption + QStringLiteral(" / ") + r.Text);
+    return a;
 }
 
 void TQtDialogService::Blink(QWidget* control, const QString& text, int colour, int count)

@@ -138,6 +138,8 @@ TDialogService* SetDialogService(TDialogService* service);
 // The real one: Qt dialogs with Bulgarian buttons, a visible blinking hint.
 class TQtDialogService : public TDialogService {
 public:
+    // How long a dialog on the offscreen platform waits for an answer.
+    static inline int OffscreenAnswerTimeoutMs = 15000;
     ~TQtDialogService() override;
     TDialogAnswer Run(const TDialogRequest& request) override;
     void Blink(QWidget* control, const QString& text, int colour, int count) override;

@@ -87,6 +87,15 @@ public:
         return DestOk;
     }
     void EditfixedFCLF(int classId, const QString& caption, int) override { FclfCalls.push_back({classId, caption}); }
+    // The registration-parameter editor: gives InfoAnswer ("" = cancelled).
+    QString InfoAnswer;
+    QString InfoCaption;
+    bool GetInputInfo(const QString&, const QString& caption, QString& text) override
+    {
+        InfoCaption = caption;
+        text = InfoAnswer;
+        return !InfoAnswer.isEmpty();
+    }
     void InitOriginalView(tbx::TOriginalsView* view) override { view->SetDBManager(GetDBManager()); }
 };
 

@@ -84,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ActAuthorList,
                          ::testing::Values(AuthorCase{"3,5", 3, true}, AuthorCase{"3,5", 5, true},
                                            AuthorCase{"3,5", 35, false}, AuthorCase{"", 3, false},
                                            // a damaged value: only its integers count
-                                           AuthorCase{" 3 ,x;drop,,5", 3, true}, AuthorCase{"abc", 3, false}));
+                                           AuthorCase{" 3 ,x;drop,,5", 3, true}, AuthorCase{"abc", 3, false}),
+                         [](const ::testing::TestParamInfo<AuthorCase>& i) {
+                             return "case" + std::to_string(i.index) + "_department" + std::to_string(i.param.dest);
+                         });
 
 TEST_F(ActForm, InitLoadsTheListsAndRegistersTheBoundControls)
 {
@@ -293,7 +296,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ActEditRight,
                                            RightCase{"viewer, own act", 3, true, false, false, true},
                                            RightCase{"clerk, wrong act", 2, false, true, false, false},
                                            RightCase{"clerk, annulled act", 2, false, false, true, false},
-                                           RightCase{"viewer, own annulled act", 3, true, false, true, false}));
+                                           RightCase{"viewer, own annulled act", 3, true, false, true, false}),
+                         [](const ::testing::TestParamInfo<RightCase>& i) {
+                             std::string n = i.param.name;
+                             for (char& c : n)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
 
 TEST_F(ActForm, EditStateAndItsCancel)
 {
@@ -373,6 +382,12 @@ struct CorCase {
 
 class ActSetCorId : public ActForm, public ::testing::WithParamInterface<CorCase> {};
 
+std::string CorCaseName(const ::testing::TestParamInfo<CorCase>& i)
+{
+    const char* names[] = {"quoted_name", "molname_of_four", "molname_of_three", "person"};
+    return names[i.index];
+}
+
 TEST_P(ActSetCorId, SubjectTypeFollowsTheCorrespondent)
 {
     const CorCase c = GetParam();
@@ -394,7 +409,8 @@ TEST_P(ActSetCorId, SubjectTypeFollowsTheCorrespondent)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ActSetCorId,
                          ::testing::Values(CorCase{"ЕТ \"Бор\"", "", 1}, CorCase{"Бор ООД", "Иван", 1},
-                                           CorCase{"Бор", "Иво", 0}, CorCase{"Петър Петров", "", 0}));
+                                           CorCase{"Бор", "Иво", 0}, CorCase{"Петър Петров", "", 0}),
+                         CorCaseName);
 
 TEST_F(ActForm, SetCorIdZeroEmptiesTheOffender)
 {
@@ -534,6 +550,37 @@ TEST_F(ActForm, DepartmentFilterSetting)
     h.DestAnswer = "";
     f.miFilterDests->trigger();
     EXPECT_TRUE(h.DestItems.empty());
+}
+
+TEST_F(ActForm, RegistrationParametersOfTheType)
+{
+    TfrmAct& f = NewForm();
+    f.SetShowMode(2);
+    ASSERT_EQ(f.cbnActType->Get_ID(), typeBare);
+    EXPECT_FALSE(f.btnSave->isVisibleTo(&f));
+    HostOf(0).InfoAnswer = "regind=4";
+    f.miRegParam->trigger();
+    EXPECT_EQ(HostOf(0).InfoCaption, "Акт без параметри");
+    EXPECT_EQ(f.RegParams(), "regind=4");
+    EXPECT_TRUE(f.btnSave->isVisibleTo(&f));
+    EXPECT_EQ(Scalar(QString("select fcval_dii from fclfvalues where fcval_id=%1").arg(typeBare)), "regind=4");
+    // in display mode "Запис" stays hidden
+    f.SetShowMode(1);
+    f.miRegParam->trigger();
+    EXPECT_FALSE(f.btnSave->isVisibleTo(&f));
+}
+
+TEST_F(ActForm, CtrlEnterOnTheOrdinanceReloadsIt)
+{
+    TfrmAct& f = NewForm();
+    f.SetShowMode(2);
+    ASSERT_TRUE(f.Articles()->OnNaredbaKeyDown);
+    NewValue(108, "Наредба за шума", QString());
+    f.Articles()->OnNaredbaKeyDown(f.Articles()->cbnNaredba);
+    ASSERT_EQ(HostOf(0).FclfCalls.size(), 1u);
+    EXPECT_EQ(HostOf(0).FclfCalls[0].first, 108);
+    EXPECT_EQ(HostOf(0).FclfCalls[0].second, "Наредба");
+    EXPECT_EQ(f.Articles()->cbnNaredba->Count(), 3);
 }
 
 TEST_F(ActForm, LateEntryDaySetting)

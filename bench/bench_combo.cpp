@@ -1,6 +1,7 @@
 // Filling the combo with ids with 30,000 items from a dataset, against a bare
 // QComboBox::addItem loop of the same texts and ids in the same run. Also the
 // first opening of the popup and finding an item by its id.
+#include "bench/BenchMain.h"
 #include "host/comps/TComboBoxNew.h"
 #include "platform/data/MemTable.h"
 
@@ -74,13 +75,4 @@ void BM_TComboBoxNew_InitShowAndFind(benchmark::State& state)
 BENCHMARK(BM_TComboBoxNew_InitShowAndFind)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tbxbench::RunWidgetBenchmarks(argc, argv); }

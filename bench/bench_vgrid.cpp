@@ -1,6 +1,7 @@
 // The vertical grid's list rows with 30,000 items (a street list) against a bare
 // QComboBox::addItem loop of the same items, in the same run. Loading a list row
 // must take well under a second; the ratio list row / bare loop is printed.
+#include "bench/BenchMain.h"
 #include "platform/data/MemTable.h"
 #include "platform/ui/VerticalGrid.h"
 
@@ -96,13 +97,7 @@ BENCHMARK(BM_VGridListRowSetValue)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    makeStreets();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    tbxbench::RunWidgetBenchmarks(argc, argv, makeStreets);
     if (gGridRuns && gBareRuns) {
         const double grid = gGridSeconds / double(gGridRuns), bare = gBareSeconds / double(gBareRuns);
         std::printf("list row of %d items: %.1f ms, bare addItem loop: %.1f ms, ratio %.3f\n", kItems, grid * 1000.0,

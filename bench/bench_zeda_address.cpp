@@ -2,6 +2,7 @@
 // 30,000 streets. init is compared with its eight list queries run bare in the
 // same process; the cascade (leaving a row) must stay under 50 ms.
 #include "zeda/ufrmAddress.h"
+#include "bench/BenchMain.h"
 
 #include "host/hqbase/DBBaseMan.h"
 #include "tests/support/TestDb.h"
@@ -270,17 +271,17 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    g_database = std::make_unique<tbxtest::TestDatabase>();
-    g_db = g_database->Connect();
-    fillCountry(*g_db);
     Summary reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    g_db.reset();
-    g_database.reset();
-    return 0;
+    return tbxbench::RunWidgetBenchmarks(
+        argc, argv,
+        [] {
+            g_database = std::make_unique<tbxtest::TestDatabase>();
+            g_db = g_database->Connect();
+            fillCountry(*g_db);
+        },
+        &reporter,
+        [] {
+            g_db.reset();
+            g_database.reset();
+        });
 }

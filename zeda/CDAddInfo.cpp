@@ -1,42 +1,19 @@
 #include "CDAddInfo.h"
 
-#include "host/plugrt/DBPutGet.h"
 #include "platform/rtl/Cp1251.h"
 #include "zeda/StreamReader.h"
 
-#include <QtEndian>
-
 namespace zeda {
 
-tCDAIMan::tCDAIMan(tbx::TDBBaseMan* dbMan, int key) : hsid(key), db_(dbMan) {}
+tCDAIMan::tCDAIMan(tbx::TDBBaseMan* dbMan, int key) : tAddInfoList(dbMan, key) {}
 
-tCDAIMan::~tCDAIMan() { items_.clear(); }
-
-tCDAddInfo tCDAIMan::Getaddinfo(int i) const
-{
-    if (i < 0 || i >= GetItemcount())
-        return tCDAddInfo();
-    return items_[size_t(i)];
-}
-
-void tCDAIMan::setaddinfo(int i, const tCDAddInfo& item)
-{
-    if (i < 0)
-        return;
-    if (i >= GetItemcount())
-        items_.resize(size_t(i) + 1);
-    items_[size_t(i)] = item;
-}
-
-void tCDAIMan::addItem() { items_.emplace_back(); }
+tCDAIMan::~tCDAIMan() = default;
 
 void tCDAIMan::emptyitem(int i)
 {
     if (i >= 0 && i < GetItemcount())
         items_[size_t(i)] = tCDAddInfo();
 }
-
-void tCDAIMan::setItemCound(int n) { items_.resize(size_t(n < 0 ? 0 : n)); }
 
 QByteArray tCDAIMan::Encode() const
 {
@@ -72,22 +49,10 @@ bool tCDAIMan::Decode(const QByteArray& data, int count)
 bool tCDAIMan::ReadfromDB(int count, int num)
 {
     items_.assign(size_t(count < 0 ? 0 : count), tCDAddInfo());
-    std::optional<QByteArray> stream;
-    try {
-        tbx::tdbputget store(db_, hsid);
-        stream = store.dbgetvalstream(num);
-    } catch (const tbx::Exception&) {
-        return false;   // reading never raises: the forms go on with empty lists
-    }
-    if (!stream)
-        return false;
-    return Decode(*stream, count);
+    const std::optional<QByteArray> stream = readValue(num);
+    return stream && Decode(*stream, count);
 }
 
-bool tCDAIMan::SavetoDB(int num)
-{
-    tbx::tdbputget store(db_, hsid);
-    return store.dbputvalstream(num, Encode());
-}
+bool tCDAIMan::SavetoDB(int num) { return writeValue(num, Encode()); }
 
 } // namespace zeda

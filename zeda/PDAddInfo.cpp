@@ -1,32 +1,13 @@
 #include "PDAddInfo.h"
 
-#include "host/plugrt/DBPutGet.h"
 #include "platform/rtl/Cp1251.h"
 #include "zeda/StreamReader.h"
 
 namespace zeda {
 
-tPDAIMan::tPDAIMan(tbx::TDBBaseMan* dbMan, int key) : hsid(key), db_(dbMan) {}
+tPDAIMan::tPDAIMan(tbx::TDBBaseMan* dbMan, int key) : tAddInfoList(dbMan, key) {}
 
-tPDAIMan::~tPDAIMan() { items_.clear(); }
-
-tPDAddInfo tPDAIMan::Getaddinfo(int i) const
-{
-    if (i < 0 || i >= GetItemcount())
-        return tPDAddInfo();
-    return items_[size_t(i)];
-}
-
-void tPDAIMan::setaddinfo(int i, const tPDAddInfo& item)
-{
-    if (i < 0)
-        return;
-    if (i >= GetItemcount())
-        setItemCound(i + 1);
-    items_[size_t(i)] = item;
-}
-
-void tPDAIMan::addItem() { items_.emplace_back(); }
+tPDAIMan::~tPDAIMan() = default;
 
 void tPDAIMan::emptyitem(int i)
 {
@@ -36,11 +17,6 @@ void tPDAIMan::emptyitem(int i)
     const int term = it.AppealTerm;
     it = tPDAddInfo();
     it.AppealTerm = term;
-}
-
-void tPDAIMan::setItemCound(int n)
-{
-    items_.resize(size_t(n < 0 ? 0 : n));
 }
 
 void tPDAIMan::resetTo(int count)
@@ -110,22 +86,10 @@ bool tPDAIMan::Decode(const QByteArray& data, int count)
 bool tPDAIMan::ReadfromDB(int count)
 {
     resetTo(count);
-    std::optional<QByteArray> stream;
-    try {
-        tbx::tdbputget store(db_, hsid);
-        stream = store.dbgetvalstream(1);
-    } catch (const tbx::Exception&) {
-        return false;
-    }
-    if (!stream)
-        return false;
-    return Decode(*stream, count);
+    const std::optional<QByteArray> stream = readValue(1);
+    return stream && Decode(*stream, count);
 }
 
-bool tPDAIMan::SavetoDB()
-{
-    tbx::tdbputget store(db_, hsid);
-    return store.dbputvalstream(1, Encode());
-}
+bool tPDAIMan::SavetoDB() { return writeValue(1, Encode()); }
 
 } // namespace zeda

@@ -10,11 +10,10 @@
 //   above 3 (written by a newer program) reads as a failure, so that a save
 //   never overwrites what this program cannot read.
 
-#include "host/hqbase/DBBaseMan.h"
+#include "zeda/AddInfoList.h"
 
 #include <QByteArray>
 #include <QString>
-#include <vector>
 
 namespace zeda {
 
@@ -36,19 +35,13 @@ struct tPDAddInfo {
     }
 };
 
-class tPDAIMan {
+class tPDAIMan : public tAddInfoList<tPDAddInfo> {
 public:
     tPDAIMan(tbx::TDBBaseMan* dbMan, int hsid);
     ~tPDAIMan();
 
-    // A copy of item i; outside the array a fresh item with the defaults.
-    tPDAddInfo Getaddinfo(int i) const;
-    void setaddinfo(int i, const tPDAddInfo& item);
-    void addItem();
     // Sets item i to the defaults, keeping its appeal term.
     void emptyitem(int i);
-    int GetItemcount() const { return int(items_.size()); }
-    void setItemCound(int n);
 
     // Reads value 1: the array becomes count items at their defaults (appeal
     // terms of items that existed kept), then the stored items fill it from the
@@ -61,13 +54,8 @@ public:
     QByteArray Encode() const;
     bool Decode(const QByteArray& data, int count);
 
-    int hsid;
-
 private:
     void resetTo(int count);
-
-    tbx::TDBBaseMan* db_;
-    std::vector<tPDAddInfo> items_;
 };
 
 } // namespace zeda

@@ -43,6 +43,18 @@ QHBoxLayout* OkCancelRow(QDialog* dlg, QPushButton*& ok, QPushButton*& cancel)
     return row;
 }
 
+// A "Затвори" button at the right of the dialog's last row; it closes with mrOk.
+void AddCloseRow(QDialog* dlg, QVBoxLayout* lay)
+{
+    auto* close = new QPushButton(QStringLiteral("Затвори"), dlg);
+    close->setObjectName(QStringLiteral("btnClose"));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(close);
+    lay->addLayout(row);
+    QObject::connect(close, &QPushButton::clicked, dlg, [dlg] { dlg->done(mrOk); });
+}
+
 QString DateText(TField& f)
 {
     if (f.IsNull()) return QString();
@@ -63,10 +75,12 @@ QTableWidget* NewGrid(QWidget* parent, const QString& name, const QStringList& h
     return g;
 }
 
-// States of a document of one type (0 every type), newest first.
-void FillStates(TDBBaseMan& db, QTableWidget* g, int docId, int stateType,
-                const std::vector<std::pair<int, QString>>& states)
+// States of a document of one type (0 every type), newest first, in a grid of their own.
+QTableWidget* NewStatesGrid(QWidget* parent, TDBBaseMan& db, int docId, int stateType,
+                            const std::vector<std::pair<int, QString>>& states)
 {
+    QTableWidget* g = NewGrid(parent, QStringLiteral("grdStates"),
+                              {QStringLiteral("Дата"), QStringLiteral("Състояние"), QStringLiteral("Служител"), QStringLiteral("Коментар")});
     QString sql = FormatSql(QStringLiteral("select stl_date, stl_type, stl_state, res_txt, stl_comment from statelog "
                                            "left join resolutors_nom on res_id = stl_user where stl_docid = %d"),
                             {docId});
@@ -85,6 +99,7 @@ void FillStates(TDBBaseMan& db, QTableWidget* g, int docId, int stateType,
         g->setItem(r, 3, new QTableWidgetItem(ds->FieldByName(QStringLiteral("stl_comment")).AsString()));
     }
     g->resizeColumnsToContents();
+    return g;
 }
 
 TFileOpener& FileOpener()
@@ -385,17 +400,9 @@ THostStateLogDialog::THostStateLogDialog(TDBBaseMan& db, int docId, int stateTyp
     setWindowTitle(QStringLiteral("История на състоянията"));
     resize(640, 360);
     auto* lay = new QVBoxLayout(this);
-    grdStates = NewGrid(this, QStringLiteral("grdStates"),
-                        {QStringLiteral("Дата"), QStringLiteral("Състояние"), QStringLiteral("Служител"), QStringLiteral("Коментар")});
-    FillStates(db, grdStates, docId, stateType, states);
+    grdStates = NewStatesGrid(this, db, docId, stateType, states);
     lay->addWidget(grdStates);
-    auto* close = new QPushButton(QStringLiteral("Затвори"), this);
-    close->setObjectName(QStringLiteral("btnClose"));
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(close);
-    lay->addLayout(row);
-    connect(close, &QPushButton::clicked, this, [this] { done(mrOk); });
+    AddCloseRow(this, lay);
 }
 
 // ---------------------------------------------------------------- document card
@@ -469,19 +476,11 @@ THostDocumentCard::THostDocumentCard(TDBBaseMan& db, int docId, QWidget* parent)
 
     auto* grpStates = new QGroupBox(QStringLiteral("История на състоянията"), this);
     auto* sl = new QVBoxLayout(grpStates);
-    grdStates = NewGrid(grpStates, QStringLiteral("grdStates"),
-                        {QStringLiteral("Дата"), QStringLiteral("Състояние"), QStringLiteral("Служител"), QStringLiteral("Коментар")});
-    FillStates(db, grdStates, docId, 0, {});
+    grdStates = NewStatesGrid(grpStates, db, docId, 0, {});
     sl->addWidget(grdStates);
     lay->addWidget(grpStates, 1);
 
-    auto* close = new QPushButton(QStringLiteral("Затвори"), this);
-    close->setObjectName(QStringLiteral("btnClose"));
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(close);
-    lay->addLayout(row);
-    connect(close, &QPushButton::clicked, this, [this] { done(mrOk); });
+    AddCloseRow(this, lay);
 }
 
 // ---------------------------------------------------------------- follow-up document

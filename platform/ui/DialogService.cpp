@@ -144,6 +144,16 @@ QVBoxLayout* promptDialog(QDialog& d, const TDialogRequest& r)
     return lay;
 }
 
+// The editor under the prompt, OK and Cancel below it; runs the dialog.
+TDialogAnswer execPrompt(QDialog& d, QVBoxLayout* lay, QWidget* editor, int stretch = 0)
+{
+    lay->addWidget(editor, stretch);
+    lay->addWidget(okCancel(d));
+    TDialogAnswer a;
+    a.Result = d.exec() == QDialog::Accepted ? mrOk : mrCancel;
+    return a;
+}
+
 TDialogAnswer runMessage(const TDialogRequest& r)
 {
     QMessageBox box(activeParent());
@@ -190,10 +200,7 @@ TDialogAnswer runInputText(const TDialogRequest& r)
     ed->setMinimumWidth(320);
     if (r.Filter)
         InstallKeyFilter(ed, r.Filter);
-    lay->addWidget(ed);
-    lay->addWidget(okCancel(d));
-    TDialogAnswer a;
-    a.Result = d.exec() == QDialog::Accepted ? mrOk : mrCancel;
+    TDialogAnswer a = execPrompt(d, lay, ed);
     a.Text = ed->text();
     return a;
 }
@@ -206,10 +213,7 @@ TDialogAnswer runInputNumber(const TDialogRequest& r)
     sp->setRange(INT_MIN, INT_MAX);
     sp->setValue(r.InitialNumber);
     sp->selectAll();
-    lay->addWidget(sp);
-    lay->addWidget(okCancel(d));
-    TDialogAnswer a;
-    a.Result = d.exec() == QDialog::Accepted ? mrOk : mrCancel;
+    TDialogAnswer a = execPrompt(d, lay, sp);
     a.Number = sp->value();
     return a;
 }
@@ -221,10 +225,9 @@ TDialogAnswer runInputDate(const TDialogRequest& r)
     auto* de = new TDateEdit(&d);
     de->SetWithTime(true);
     de->SetDate(r.InitialDate);
-    lay->addWidget(de);
-    lay->addWidget(okCancel(d));
-    TDialogAnswer a;
-    a.Result = d.exec() == QDialog::Accepted && de->HasDate() ? mrOk : mrCancel;
+    TDialogAnswer a = execPrompt(d, lay, de);
+    if (!de->HasDate())
+        a.Result = mrCancel;
     a.Date = de->Date();
     return a;
 }
@@ -249,10 +252,7 @@ TDialogAnswer runChooseItem(const TDialogRequest& r, bool checks)
         list->setCurrentRow(r.InitialIndex);
     if (!checks)
         QObject::connect(list, &QListWidget::itemDoubleClicked, &d, &QDialog::accept);
-    lay->addWidget(list);
-    lay->addWidget(okCancel(d));
-    TDialogAnswer a;
-    a.Result = d.exec() == QDialog::Accepted ? mrOk : mrCancel;
+    TDialogAnswer a = execPrompt(d, lay, list);
     if (checks) {
         for (int i = 0; r.Items && i < list->count(); ++i)
             if (list->item(i)->checkState() == Qt::Checked)
@@ -277,11 +277,10 @@ TDialogAnswer runChooseRow(const TDialogRequest& r)
     if (r.Data && !r.Data->IsEmpty())
         grid->SetCurrentDataRow(r.Data->RecNo() - 1);
     QObject::connect(grid, &TDataGrid::RowChosen, &d, &QDialog::accept);
-    lay->addWidget(grid, 1);
-    lay->addWidget(okCancel(d));
     d.resize(r.WindowWidth > 0 ? r.WindowWidth : 700, 450);
-    TDialogAnswer a;
-    a.Result = d.exec() == QDialog::Accepted && grid->CurrentDataRow() >= 0 ? mrOk : mrCancel;
+    TDialogAnswer a = execPrompt(d, lay, grid, 1);
+    if (grid->CurrentDataRow() < 0)
+        a.Result = mrCancel;
     a.Index = grid->CurrentDataRow();
     return a;
 }

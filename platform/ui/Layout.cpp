@@ -28,6 +28,16 @@ Item make(Item::Kind k, std::initializer_list<Item> children = {})
     return Item(d);
 }
 
+// A group box or a sheet: a widget with its caption around one item.
+Item captioned(Item::Kind k, QWidget* w, const QString& caption, const Item& content)
+{
+    Item it = make(k, {content});
+    auto& d = const_cast<Item::Data&>(it.data());
+    d.widget = w;
+    d.text = caption;
+    return it;
+}
+
 constexpr int kMargin = 6;
 constexpr int kGap = 6;
 
@@ -166,11 +176,7 @@ Item Field(QLabel* label, Item field)
 
 Item Group(QGroupBox* box, const QString& caption, Item content)
 {
-    Item it = make(Item::Kind::Group, {content});
-    auto& d = const_cast<Item::Data&>(it.data());
-    d.widget = box;
-    d.text = caption;
-    return it;
+    return captioned(Item::Kind::Group, box, caption, content);
 }
 
 Item Group(const QString& caption, Item content) { return Group(new QGroupBox, caption, content); }
@@ -186,11 +192,7 @@ Item Pages(QTabWidget* pages, std::initializer_list<Item> sheets)
 
 Item Page(QWidget* sheet, const QString& caption, Item content)
 {
-    Item it = make(Item::Kind::Page, {content});
-    auto& d = const_cast<Item::Data&>(it.data());
-    d.widget = sheet;
-    d.text = caption;
-    return it;
+    return captioned(Item::Kind::Page, sheet, caption, content);
 }
 
 Item Page(const QString& caption, Item content) { return Page(new QWidget, caption, content); }

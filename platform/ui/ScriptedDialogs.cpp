@@ -60,108 +60,82 @@ TScriptedDialogs::~TScriptedDialogs()
     }
 }
 
-TScriptedDialogs& TScriptedDialogs::push(Queued q)
+TScriptedDialogs::Queued& TScriptedDialogs::push(TDialogKind kind, const QString& textPart, int result)
 {
-    queue_.push_back(std::move(q));
-    return *this;
+    Queued& q = queue_.emplace_back(Queued{kind});
+    q.Answer.Result = result;
+    q.TextPart = textPart;
+    return q;
 }
 
 TScriptedDialogs& TScriptedDialogs::Answer(int modalResult, const QString& textPart)
 {
-    Queued q{TDialogKind::Message};
-    q.Answer.Result = modalResult;
-    q.TextPart = textPart;
-    return push(std::move(q));
+    push(TDialogKind::Message, textPart, modalResult);
+    return *this;
 }
 
 TScriptedDialogs& TScriptedDialogs::Input(const QString& text, const QString& textPart)
 {
-    Queued q{TDialogKind::InputText};
-    q.Answer.Result = mrOk;
-    q.Answer.Text = text;
-    q.TextPart = textPart;
-    return push(std::move(q));
+    push(TDialogKind::InputText, textPart, mrOk).Answer.Text = text;
+    return *this;
 }
 
 TScriptedDialogs& TScriptedDialogs::Number(int value, const QString& textPart)
 {
-    Queued q{TDialogKind::InputNumber};
-    q.Answer.Result = mrOk;
-    q.Answer.Number = value;
-    q.TextPart = textPart;
-    return push(std::move(q));
+    push(TDialogKind::InputNumber, textPart, mrOk).Answer.Number = value;
+    return *this;
 }
 
 TScriptedDialogs& TScriptedDialogs::DateInput(TDateTime value, const QString& textPart)
 {
-    Queued q{TDialogKind::InputDate};
-    q.Answer.Result = mrOk;
-    q.Answer.Date = value;
-    q.TextPart = textPart;
-    return push(std::move(q));
+    push(TDialogKind::InputDate, textPart, mrOk).Answer.Date = value;
+    return *this;
 }
 
 TScriptedDialogs& TScriptedDialogs::ChooseIndex(int index, const QString& textPart)
 {
-    Queued q{TDialogKind::ChooseItem};
-    q.Answer.Result = mrOk;
-    q.Answer.Index = index;
-    q.TextPart = textPart;
-    return push(std::move(q));
+    push(TDialogKind::ChooseItem, textPart, mrOk).Answer.Index = index;
+    return *this;
 }
 
 TScriptedDialogs& TScriptedDialogs::ChooseId(int id, const QString& textPart)
 {
-    Queued q{TDialogKind::ChooseItem};
+    Queued& q = push(TDialogKind::ChooseItem, textPart, mrOk);
     q.ById = true;
-    q.Answer.Result = mrOk;
     q.Answer.Index = id;
-    q.TextPart = textPart;
-    return push(std::move(q));
+    return *this;
 }
 
 TScriptedDialogs& TScriptedDialogs::CheckIds(const std::vector<int>& ids, const QString& textPart)
 {
-    Queued q{TDialogKind::CheckItems};
-    q.Answer.Result = mrOk;
-    q.Answer.CheckedIds = ids;
-    q.TextPart = textPart;
-    return push(std::move(q));
+    push(TDialogKind::CheckItems, textPart, mrOk).Answer.CheckedIds = ids;
+    return *this;
 }
 
 TScriptedDialogs& TScriptedDialogs::ChooseRow(int row, const QString& textPart)
 {
-    Queued q{TDialogKind::ChooseRow};
-    q.Answer.Result = mrOk;
-    q.Answer.Index = row;
-    q.TextPart = textPart;
-    return push(std::move(q));
+    push(TDialogKind::ChooseRow, textPart, mrOk).Answer.Index = row;
+    return *this;
 }
 
 TScriptedDialogs& TScriptedDialogs::File(const QString& path, const QString& textPart)
 {
-    Queued q{TDialogKind::OpenFile};
-    q.Answer.Result = mrOk;
-    q.Answer.Text = path;
-    q.TextPart = textPart;
-    return push(std::move(q));
+    push(TDialogKind::OpenFile, textPart, mrOk).Answer.Text = path;
+    return *this;
 }
 
 TScriptedDialogs& TScriptedDialogs::Modal(TModalAction act, const QString& objectName)
 {
-    Queued q{TDialogKind::Modal};
+    // The answer is what the action gives, else the modal result it left on the form.
+    Queued& q = push(TDialogKind::Modal, objectName, mrCancel);
     q.Act = std::move(act);
-    q.TextPart = objectName;
-    return push(std::move(q));
+    return *this;
 }
 
 TScriptedDialogs& TScriptedDialogs::Cancel(const QString& textPart)
 {
-    Queued q{TDialogKind::InputText};
-    q.AnyKind = true;
-    q.Answer.Result = mrCancel;
-    q.TextPart = textPart;
-    return push(std::move(q));
+    push(TDialogKind::InputText, textPart, mrCancel).AnyKind = true;
+    return *this;
 }
 
 const TDialogRecord& TScriptedDialogs::Last() const

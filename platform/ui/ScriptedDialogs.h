@@ -107,7 +107,9 @@ private:
         TModalAction Act;
         QString TextPart;
     };
-    TScriptedDialogs& push(Queued q);
+    // Queues an answer of the kind with the result, for a dialog whose text
+    // holds textPart; the caller fills in the rest of the answer.
+    Queued& push(TDialogKind kind, const QString& textPart, int result);
     [[noreturn]] void fail(const QString& text);
     TDialogService* previous_ = nullptr;
     std::deque<Queued> queue_;

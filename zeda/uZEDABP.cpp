@@ -12,10 +12,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/PageControl.h"
 
-#include <QGroupBox>
-#include <QLayout>
-#include <QTabWidget>
-
 namespace zeda {
 
 const QString FindProtPlugVersion = QStringLiteral("Ver_1.1");
@@ -46,24 +42,22 @@ void SetProcessFormats()
     tbx::SetShortDateFormat(QStringLiteral("dd.mm.yyyy"));
 }
 
-// A lent sheet goes back into its page control at the place it came from;
-// a host that moved it without lending gets it put back at the given place.
-void PutSheetBack(QTabWidget* pc, QWidget* sheet, int index, const QString& caption)
-{
-    if (tbx::TakeBack(sheet) || pc->indexOf(sheet) >= 0) return;
-    pc->insertTab(index, sheet, caption);
-    sheet->show();
-}
-
-void PutBoxBack(QWidget* box, QWidget* sheet)
-{
-    if (tbx::TakeBack(box) || box->parentWidget() == sheet) return;
-    box->setParent(sheet);
-    if (auto* lay = sheet->layout()) lay->addWidget(box);
-    box->show();
-}
-
 } // namespace
+
+// ---------------------------------------------------------- docked sheets
+
+void tZEDADockedPlug::rememberSheetHome()
+{
+    if (!tbx::IsLent(DisplayTS)) fSheetHome = tbx::PlaceOf(DisplayTS);
+}
+
+void tZEDADockedPlug::rememberSearchHome()
+{
+    if (!tbx::IsLent(SearchPan)) fSearchHome = tbx::PlaceOf(SearchPan);
+}
+
+void tZEDADockedPlug::BackDTS() { tbx::GiveBackHome(DisplayTS, fSheetHome); }
+void tZEDADockedPlug::BackSPan() { tbx::GiveBackHome(SearchPan, fSearchHome); }
 
 // ---------------------------------------------------------- constatation document
 
@@ -93,14 +87,14 @@ void tZEDAFindProtPlug::SetDTSBeforeShow(int docId, int)
 {
     fForm->SetShowMode(1);
     fForm->ShowPlug(docId);
+    rememberSheetHome();
 }
 
-void tZEDAFindProtPlug::BackDTS()
+void tZEDAFindProtPlug::SetSPanBeforeShow()
 {
-    PutSheetBack(fForm->pgc, fForm->tsNewProt, 0, QStringLiteral("Данни Констативен протокол"));
+    fForm->PrepareSearchPan();
+    rememberSearchHome();
 }
-
-void tZEDAFindProtPlug::SetSPanBeforeShow() { fForm->PrepareSearchPan(); }
 
 bool tZEDAFindProtPlug::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
 {
@@ -112,7 +106,6 @@ bool tZEDAFindProtPlug::GetAddCond(QString& addfields, QString& addfrom, QString
 
 QString tZEDAFindProtPlug::GetVer() { return FindProtPlugVersion; }
 void tZEDAFindProtPlug::clearcond() { fForm->ClearConditions(); }
-void tZEDAFindProtPlug::BackSPan() { PutBoxBack(fForm->grpSearch, fForm->tsSearchProt); }
 
 // ---------------------------------------------------------- control records
 
@@ -166,10 +159,14 @@ void tZEDAActPlug::SetDTSBeforeShow(int docId, int)
 {
     fForm->SetShowMode(1);
     fForm->showplug(docId);
+    rememberSheetHome();
 }
 
-void tZEDAActPlug::BackDTS() { PutSheetBack(fForm->pgc, fForm->tsNewAct, 0, QStringLiteral("Данни за АУАН")); }
-void tZEDAActPlug::SetSPanBeforeShow() { fForm->preparesearchpan(); }
+void tZEDAActPlug::SetSPanBeforeShow()
+{
+    fForm->preparesearchpan();
+    rememberSearchHome();
+}
 
 bool tZEDAActPlug::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
 {
@@ -178,7 +175,6 @@ bool tZEDAActPlug::GetAddCond(QString& addfields, QString& addfrom, QString& ttl
 
 QString tZEDAActPlug::GetVer() { return QString(); }
 void tZEDAActPlug::clearcond() { fForm->ClearConditions(); }
-void tZEDAActPlug::BackSPan() { PutBoxBack(fForm->bgbActSearch, fForm->tsSearchAct); }
 
 // ---------------------------------------------------------- penal decree
 
@@ -211,14 +207,14 @@ void tHQPunDec::SetDTSBeforeShow(int docId, int)
 {
     fForm->setShowMode(smShow);
     fForm->ShowPD(docId);
+    rememberSheetHome();
 }
 
-void tHQPunDec::BackDTS()
+void tHQPunDec::SetSPanBeforeShow()
 {
-    PutSheetBack(fForm->pcHolder, fForm->tsPunDecree, 0, QStringLiteral("Наказателни постановления"));
+    fForm->prepareSearchpan();
+    rememberSearchHome();
 }
-
-void tHQPunDec::SetSPanBeforeShow() { fForm->prepareSearchpan(); }
 
 bool tHQPunDec::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
 {
@@ -227,7 +223,6 @@ bool tHQPunDec::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
 
 QString tHQPunDec::GetVer() { return PunDecPlugVersion; }
 void tHQPunDec::clearcond() { fForm->clearconditions(); }
-void tHQPunDec::BackSPan() { PutBoxBack(fForm->bgbSearchPunDec, fForm->tsPDSearch); }
 
 // ---------------------------------------------------------- blank forms
 
@@ -310,10 +305,14 @@ void tZEDAFishDocPlug::SetDTSBeforeShow(int docId, int)
 {
     fForm->SetShowMode(1);
     fForm->ShowPlug(docId);
+    rememberSheetHome();
 }
 
-void tZEDAFishDocPlug::BackDTS() { PutSheetBack(fForm->pc, fForm->tsNewFDoc, 0, QStringLiteral("Данни глоба с фиш")); }
-void tZEDAFishDocPlug::SetSPanBeforeShow() { fForm->PrepareSearchPan(); }
+void tZEDAFishDocPlug::SetSPanBeforeShow()
+{
+    fForm->PrepareSearchPan();
+    rememberSearchHome();
+}
 
 bool tZEDAFishDocPlug::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
 {
@@ -324,7 +323,6 @@ bool tZEDAFishDocPlug::GetAddCond(QString& addfields, QString& addfrom, QString&
 }
 
 QString tZEDAFishDocPlug::GetVer() { return FishDocPlugVersion; }
-void tZEDAFishDocPlug::BackSPan() { PutBoxBack(fForm->gbSearch, fForm->tsSrcFDoc); }
 
 tZEDAFishMoveDocPlug::tZEDAFishMoveDocPlug() = default;
 tZEDAFishMoveDocPlug::~tZEDAFishMoveDocPlug() = default;

@@ -3,6 +3,7 @@
 // its search box to the host, and turns the host's calls into the form's.
 
 #include "host/plugrt/PlugBase.h"
+#include "platform/ui/PageControl.h"
 
 #include <QString>
 #include <memory>
@@ -32,7 +33,22 @@ extern const QString FishMoveDocPlugVersion;
 // naming the plug's title and both versions.
 bool CheckPlugVersion(const QString& classVersion, const QString& title, const QString& version);
 
-class tZEDAFindProtPlug : public tbx::tPlugBase {
+// A plug whose sheet and search box the host docks in its own windows. They
+// go back exactly where they stood when the host was about to take them: the
+// places are taken in SetDTSBeforeShow and SetSPanBeforeShow, after the form
+// has set its mode (a sheet's caption follows the mode).
+class tZEDADockedPlug : public tbx::tPlugBase {
+public:
+    void BackDTS() override;
+    void BackSPan() override;
+protected:
+    void rememberSheetHome();
+    void rememberSearchHome();
+private:
+    tbx::TWidgetPlace fSheetHome, fSearchHome;
+};
+
+class tZEDAFindProtPlug : public tZEDADockedPlug {
 public:
     tZEDAFindProtPlug();
     ~tZEDAFindProtPlug() override;
@@ -40,12 +56,10 @@ public:
     void create(tbx::tHQExpBase* HQE) override;
     void SetFormBeforeShow(int parent, int n) override;
     void SetDTSBeforeShow(int docId, int n) override;
-    void BackDTS() override;
     void SetSPanBeforeShow() override;
     bool GetAddCond(QString& addfields, QString& addfrom, QString& ttl) override;
     QString GetVer() override;
     void clearcond() override;
-    void BackSPan() override;
     TfrmConstationDoc* Form() const { return fForm.get(); }
 private:
     std::unique_ptr<TfrmConstationDoc> fForm;
@@ -66,7 +80,7 @@ private:
     std::unique_ptr<TfrmZEDAControl> fForm;
 };
 
-class tZEDAActPlug : public tbx::tPlugBase {
+class tZEDAActPlug : public tZEDADockedPlug {
 public:
     tZEDAActPlug();
     ~tZEDAActPlug() override;
@@ -74,18 +88,16 @@ public:
     void create(tbx::tHQExpBase* HQE) override;
     void SetFormBeforeShow(int parent, int n) override;
     void SetDTSBeforeShow(int docId, int n) override;
-    void BackDTS() override;
     void SetSPanBeforeShow() override;
     bool GetAddCond(QString& addfields, QString& addfrom, QString& ttl) override;
     QString GetVer() override;
     void clearcond() override;
-    void BackSPan() override;
     TfrmAct* Form() const { return fForm.get(); }
 private:
     std::unique_ptr<TfrmAct> fForm;
 };
 
-class tHQPunDec : public tbx::tPlugBase {
+class tHQPunDec : public tZEDADockedPlug {
 public:
     tHQPunDec();
     ~tHQPunDec() override;
@@ -93,12 +105,10 @@ public:
     void create(tbx::tHQExpBase* HQE) override;
     void SetFormBeforeShow(int parent, int n) override;
     void SetDTSBeforeShow(int docId, int n) override;
-    void BackDTS() override;
     void SetSPanBeforeShow() override;
     bool GetAddCond(QString& addfields, QString& addfrom, QString& ttl) override;
     QString GetVer() override;
     void clearcond() override;
-    void BackSPan() override;
     TfrmPunDec* Form() const { return fForm.get(); }
 private:
     std::unique_ptr<TfrmPunDec> fForm;
@@ -134,7 +144,7 @@ private:
 
 // Both fine-ticket plugs drive the same form; they differ in the vehicle
 // data, the plug id and the version.
-class tZEDAFishDocPlug : public tbx::tPlugBase {
+class tZEDAFishDocPlug : public tZEDADockedPlug {
 public:
     tZEDAFishDocPlug();
     ~tZEDAFishDocPlug() override;
@@ -142,11 +152,9 @@ public:
     void create(tbx::tHQExpBase* HQE) override;
     void SetFormBeforeShow(int parent, int n) override;
     void SetDTSBeforeShow(int docId, int n) override;
-    void BackDTS() override;
     void SetSPanBeforeShow() override;
     bool GetAddCond(QString& addfields, QString& addfrom, QString& ttl) override;
     QString GetVer() override;
-    void BackSPan() override;
     TfrmFishDoc* Form() const { return fForm.get(); }
 protected:
     void createForm(tbx::tHQExpBase* HQE, bool withMPS, int plugId, const QString& descr);

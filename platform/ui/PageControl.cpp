@@ -28,6 +28,14 @@ bool TPageControl::SheetVisible(QWidget* sheet) const
 
 namespace {
 
+QTabWidget* pagesOf(const QWidget* w)
+{
+    // A sheet of a page control sits in its stack.
+    if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+        return qobject_cast<QTabWidget*>(stack->parentWidget());
+    return nullptr;
+}
+
 // Where a lent widget came from, kept by its holder.
 class TLendHolder : public QWidget {
 public:
@@ -47,36 +55,11 @@ public:
 
     void remember()
     {
-        QWidget* parent = w_->parentWidget();
-        wasVisible = !w_->isHidden();
-        geometry = w_->geometry();
-        // A sheet of a page control sits in its stack.
-        if (auto* stack = qobject_cast<QStackedWidget*>(parent))
-            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) {
-                pages = tabs;
-                tabIndex = tabs->indexOf(w_);
-                caption = tabs->tabText(tabIndex);
-                hint = tabs->tabToolTip(tabIndex);
-                icon = tabs->tabIcon(tabIndex);
-                tabVisible = tabs->isTabVisible(tabIndex);
-                tabEnabled = tabs->isTabEnabled(tabIndex);
-                wasCurrent = tabs->currentIndex() == tabIndex;
-                tabs->removeTab(tabIndex);
-                return;
-            }
-        home = parent;
-        if (parent && parent->layout()) {
-            QLayout* l = parent->layout();
-            layoutIndex = l->indexOf(w_);
-            if (auto* box = qobject_cast<QBoxLayout*>(l)) {
-                boxLayout = box;
-                stretch = box->stretch(layoutIndex);
-            } else if (auto* grid = qobject_cast<QGridLayout*>(l)) {
-                gridLayout = grid;
-                grid->getItemPosition(layoutIndex, &gRow, &gCol, &gRowSpan, &gColSpan);
-            }
-            l->removeWidget(w_);
-        }
+        place_ = PlaceOf(w_);
+        if (place_.pages)
+            place_.pages->removeTab(place_.tabIndex);
+        else if (place_.layoutIndex >= 0)
+            w_->parentWidget()->layout()->removeWidget(w_);
     }
 
     void sendHome()
@@ -84,46 +67,15 @@ public:
         QWidget* w = w_;
         w_ = nullptr;
         layout()->removeWidget(w);
-        if (pages) {
-            const int at = std::min(tabIndex, pages->count());
-            const int i = pages->insertTab(at, w, icon, caption);
-            pages->setTabToolTip(i, hint);
-            pages->setTabVisible(i, tabVisible);
-            pages->setTabEnabled(i, tabEnabled);
-            if (wasCurrent)
-                pages->setCurrentIndex(i);
-            return;
-        }
-        if (!home) {
+        if (!PutBack(w, place_)) {
             // The home went while the widget was lent: nothing would own it.
             w->setParent(nullptr);
             w->deleteLater();
-            return;
         }
-        w->setParent(home);
-        if (boxLayout)
-            boxLayout->insertWidget(std::min(layoutIndex, boxLayout->count()), w, stretch);
-        else if (gridLayout)
-            gridLayout->addWidget(w, gRow, gCol, gRowSpan, gColSpan);
-        else
-            w->setGeometry(geometry);
-        w->setVisible(wasVisible);
     }
 
     QPointer<QWidget> w_;
-    // sheet of a page control
-    QPointer<QTabWidget> pages;
-    int tabIndex = -1;
-    QString caption, hint;
-    QIcon icon;
-    bool tabVisible = true, tabEnabled = true, wasCurrent = false;
-    // box on a form
-    QPointer<QWidget> home;
-    QPointer<QBoxLayout> boxLayout;
-    QPointer<QGridLayout> gridLayout;
-    int layoutIndex = -1, stretch = 0, gRow = 0, gCol = 0, gRowSpan = 1, gColSpan = 1;
-    QRect geometry;
-    bool wasVisible = true;
+    TWidgetPlace place_;
 };
 
 TLendHolder* holderOf(const QWidget* w)
@@ -161,5 +113,73 @@ bool TakeBack(QWidget* w)
 }
 
 bool IsLent(const QWidget* w) { return holderOf(w) != nullptr; }
+
+TWidgetPlace PlaceOf(QWidget* w)
+{
+    TWidgetPlace p;
+    if (!w || holderOf(w))
+        return p;
+    p.wasVisible = !w->isHidden();
+    p.geometry = w->geometry();
+    if (QTabWidget* tabs = pagesOf(w)) {
+        p.pages = tabs;
+        p.tabIndex = tabs->indexOf(w);
+        p.caption = tabs->tabText(p.tabIndex);
+        p.hint = tabs->tabToolTip(p.tabIndex);
+        p.icon = tabs->tabIcon(p.tabIndex);
+        p.tabVisible = tabs->isTabVisible(p.tabIndex);
+        p.tabEnabled = tabs->isTabEnabled(p.tabIndex);
+        p.wasCurrent = tabs->currentIndex() == p.tabIndex;
+        return p;
+    }
+    QWidget* parent = w->parentWidget();
+    p.home = parent;
+    if (parent && parent->layout()) {
+        QLayout* l = parent->layout();
+        p.layoutIndex = l->indexOf(w);
+        if (auto* box = qobject_cast<QBoxLayout*>(l)) {
+            p.boxLayout = box;
+            p.stretch = box->stretch(p.layoutIndex);
+        } else if (auto* grid = qobject_cast<QGridLayout*>(l)) {
+            p.gridLayout = grid;
+            grid->getItemPosition(p.layoutIndex, &p.gRow, &p.gCol, &p.gRowSpan, &p.gColSpan);
+        }
+    }
+    return p;
+}
+
+bool PutBack(QWidget* w, const TWidgetPlace& place)
+{
+    if (!w)
+        return false;
+    if (QTabWidget* pages = place.pages) {
+        if (pages->indexOf(w) >= 0)
+            return true;
+        const int i = pages->insertTab(std::min(place.tabIndex, pages->count()), w, place.icon, place.caption);
+        pages->setTabToolTip(i, place.hint);
+        pages->setTabVisible(i, place.tabVisible);
+        pages->setTabEnabled(i, place.tabEnabled);
+        if (place.wasCurrent)
+            pages->setCurrentIndex(i);
+        return true;
+    }
+    QWidget* home = place.home;
+    if (!home)
+        return false;
+    QLayout* l = home->layout();
+    if (w->parentWidget() == home && (!l || place.layoutIndex < 0 || l->indexOf(w) >= 0))
+        return true;
+    w->setParent(home);
+    if (place.layoutIndex >= 0 && place.boxLayout)
+        place.boxLayout->insertWidget(std::min(place.layoutIndex, place.boxLayout->count()), w, place.stretch);
+    else if (place.layoutIndex >= 0 && place.gridLayout)
+        place.gridLayout->addWidget(w, place.gRow, place.gCol, place.gRowSpan, place.gColSpan);
+    else
+        w->setGeometry(place.geometry);
+    w->setVisible(place.wasVisible);
+    return true;
+}
+
+bool GiveBackHome(QWidget* w, const TWidgetPlace& place) { return TakeBack(w) || PutBack(w, place); }
 
 } // namespace tbx

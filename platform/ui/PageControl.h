@@ -8,7 +8,11 @@
 // the host's window; when the host's window goes first, the holder sends the
 // widget home, so the host never destroys what it only borrowed.
 
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QIcon>
 #include <QPointer>
+#include <QRect>
 #include <QTabWidget>
 
 namespace tbx {
@@ -26,6 +30,34 @@ public:
     QWidget* ActivePage() const { return currentWidget(); }
     void SetActivePage(QWidget* sheet) { setCurrentWidget(sheet); }
 };
+
+// Where a widget stands at home: a sheet's page control with its index,
+// caption, hint, icon, tab visibility and enabling and whether it was the
+// current one; a box's parent with its place in the parent's layout (or its
+// geometry) and its visibility.
+struct TWidgetPlace {
+    QPointer<QTabWidget> pages;
+    int tabIndex = -1;
+    QString caption, hint;
+    QIcon icon;
+    bool tabVisible = true, tabEnabled = true, wasCurrent = false;
+
+    QPointer<QWidget> home;
+    QPointer<QBoxLayout> boxLayout;
+    QPointer<QGridLayout> gridLayout;
+    int layoutIndex = -1, stretch = 0, gRow = 0, gCol = 0, gRowSpan = 1, gColSpan = 1;
+    QRect geometry;
+    bool wasVisible = true;
+};
+
+// The place w stands at now; an empty place for null or a lent widget.
+TWidgetPlace PlaceOf(QWidget* w);
+// Puts w back at its place unless it stands there already; for a widget the
+// host took without lending it. True when w is home afterwards; false when the
+// place is empty or its page control or parent is gone.
+bool PutBack(QWidget* w, const TWidgetPlace& place);
+// TakeBack when w is lent, PutBack otherwise.
+bool GiveBackHome(QWidget* w, const TWidgetPlace& place);
 
 // Lends a widget (a sheet of a page control, or a box on a form) to the host:
 // it moves into a holder made inside host (added to host's layout when it has

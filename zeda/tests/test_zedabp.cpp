@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -362,6 +363,68 @@ TEST_F(ZedaEntry, LentSheetsAndSearchBoxesComeBackHome)
         p->BackDTS();
         p->BackSPan();
         EXPECT_EQ(pc->count(), tabs);
+    }
+}
+
+// A host that takes the sheet or the search box without lending them gets
+// them back as they stood: tab place, caption, hint, and the box's place among
+// what else its sheet holds.
+TEST_F(ZedaEntry, SheetAndSearchBoxTakenWithoutLendingComeBackAsTheyStood)
+{
+    struct Case {
+        const char* name;
+        const char* pageControl;
+    } cases[] = {
+        {"ZEDAConstDoc", "pgc"},
+        {"ZEDAActDoc", "pgc"},
+        {"PUNITIVEDECREE", "pcHolder"},
+        {"ZEDAFishDoc", "pc"},
+        {"ZEDAFishMoveDoc", "pc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tbx::tPlugBase* p = CreatePlugin(c.name, "");
+        ASSERT_NE(p, nullptr);
+        auto* pc = p->InputForm->findChild<QTabWidget*>(QString::fromUtf8(c.pageControl));
+        ASSERT_NE(pc, nullptr);
+        pc->setTabToolTip(pc->indexOf(p->DisplayTS), QStringLiteral("Подсказка на листа"));
+        p->SetDTSBeforeShow(12, 0);
+        const int at = pc->indexOf(p->DisplayTS);
+        ASSERT_GE(at, 0);
+        const QString caption = pc->tabText(at);
+        {
+            QWidget other;
+            auto* lay = new QVBoxLayout(&other);
+            lay->addWidget(p->DisplayTS);
+            ASSERT_EQ(pc->indexOf(p->DisplayTS), -1);
+            p->BackDTS();
+        }
+        ASSERT_EQ(pc->indexOf(p->DisplayTS), at);
+        EXPECT_EQ(pc->tabText(at), caption);
+        EXPECT_EQ(pc->tabToolTip(at), QStringLiteral("Подсказка на листа"));
+        EXPECT_TRUE(pc->isTabVisible(at));
+
+        // Something stands below the box on its sheet: the box comes back above it.
+        QWidget* home = p->SearchPan->parentWidget();
+        ASSERT_NE(home, nullptr);
+        auto* homeLay = qobject_cast<QBoxLayout*>(home->layout());
+        ASSERT_NE(homeLay, nullptr);
+        const int boxAt = homeLay->indexOf(p->SearchPan);
+        ASSERT_GE(boxAt, 0);
+        auto* below = new QLabel(QStringLiteral("под търсенето"), home);
+        homeLay->insertWidget(boxAt + 1, below);
+        p->SetSPanBeforeShow();
+        {
+            QWidget other;
+            auto* lay = new QVBoxLayout(&other);
+            lay->addWidget(p->SearchPan);
+            ASSERT_NE(p->SearchPan->parentWidget(), home);
+            p->BackSPan();
+        }
+        ASSERT_EQ(p->SearchPan->parentWidget(), home);
+        EXPECT_EQ(homeLay->indexOf(p->SearchPan), boxAt);
+        EXPECT_EQ(homeLay->indexOf(below), boxAt + 1);
+        EXPECT_FALSE(p->SearchPan->isHidden());
     }
 }
 

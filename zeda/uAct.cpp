@@ -636,6 +636,11 @@ void TfrmAct::SetShowMode(int mode)
         if (iAct >= 0)
             pgc->setTabText(iAct, QStringLiteral("Въвеждане на нов АУАН"));
         ClearInput();
+        // A new act starts without the papers and the wrong mark of the act
+        // entered before it in the same window.
+        fAddDocs->Clear();
+        actWrong->setChecked(false);
+        actWrong->setPalette(palette());
         fWctr->setEditMode(0);
         if (iAct >= 0)
             pgc->setTabVisible(iAct, true);

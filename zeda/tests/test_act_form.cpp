@@ -630,15 +630,20 @@ TEST_F(ActForm, CreateAndDestroyAfterBothModesAndALentSearchBox)
         f->sbNaredbaTree->click();
         // the host docks the sheet and the search box into windows of its own
         QWidget hostWindow;
-        auto* lay = new QVBoxLayout(&hostWindow);
-        lay->addWidget(f->tsNewAct);
+        new QVBoxLayout(&hostWindow);
         QWidget searchWindow;
-        auto* slay = new QVBoxLayout(&searchWindow);
-        slay->addWidget(f->bgbActSearch);
+        new QVBoxLayout(&searchWindow);
+        tbx::Lend(f->tsNewAct, &hostWindow);
+        tbx::Lend(f->bgbActSearch, &searchWindow);
+        hostWindow.show();
+        searchWindow.show();
+        QApplication::processEvents();
         if (round == 0) {
             // handed back before the form goes
-            f->pgc->insertTab(0, f->tsNewAct, "Данни за АУАН");
-            f->bgbActSearch->setParent(f->tsSearchAct);
+            EXPECT_TRUE(tbx::TakeBack(f->tsNewAct));
+            EXPECT_TRUE(tbx::TakeBack(f->bgbActSearch));
+            EXPECT_GE(f->pgc->indexOf(f->tsNewAct), 0);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         f.reset();   // round 1: the form goes while its sheets are lent
         EXPECT_TRUE(hostWindow.findChildren<QLineEdit*>().isEmpty());

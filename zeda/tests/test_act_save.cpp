@@ -98,11 +98,13 @@ TEST_F(ActSave, RegistersTheActWithEverything)
     EXPECT_FALSE(f.btnSave->isVisibleTo(&f));
     EXPECT_TRUE(f.lbRegInfo->text().startsWith("Акт по наредба издаден на "));
     EXPECT_EQ(f.edActNumber->text(), "АУ-12345");
-    // "Нов АУАН" starts the next act
+    // "Нов АУАН" starts the next act, without the papers of this one
     f.sbNewAct->click();
     EXPECT_EQ(f.ShowMode(), 2);
     EXPECT_FALSE(f.sbNewAct->isVisibleTo(&f));
     EXPECT_EQ(f.edActName->text(), "");
+    EXPECT_TRUE(f.AddDocs()->cxvgeServRajNum->IsNull());
+    EXPECT_FALSE(f.actWrong->isChecked());
 }
 
 TEST_F(ActSave, ChosenOffenderAndTypedAuthor)

@@ -1,5 +1,7 @@
 #include "TComboBoxNew.h"
 
+#include "host/comps/Dialogs.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPointer>
@@ -326,13 +328,7 @@ std::vector<int> TComboBoxNew::CheckedIdList() const
     return out;
 }
 
-QString TComboBoxNew::GetCheckedIds() const
-{
-    QStringList parts;
-    for (int id : CheckedIdList())
-        parts << QString::number(id);
-    return parts.join(',');
-}
+QString TComboBoxNew::GetCheckedIds() const { return IdsToCommaText(CheckedIdList()); }
 
 QString TComboBoxNew::GetCheckedItems() const
 {
@@ -356,13 +352,7 @@ QString TComboBoxNew::GetCheckedItemsQ() const
 
 void TComboBoxNew::SetCheckedItemsbyids(const QString& ids)
 {
-    std::vector<int> want;
-    for (const QString& p : ids.split(',', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int v = p.trimmed().toInt(&ok);
-        if (ok)
-            want.push_back(v);
-    }
+    const std::vector<int> want = CommaTextToIds(ids);
     const auto& items = model_->Items();
     for (size_t i = 0; i < items.size(); ++i)
         model_->SetChecked(int(i), std::find(want.begin(), want.end(), items[i].Id) != want.end());

@@ -32,9 +32,10 @@ TcxVGMan::~TcxVGMan()
 
 void TcxVGMan::InitDBPart(TDBBaseMan* db, const QString& table, const QString& keyColumn, const QString& sequence)
 {
+    // Names go into the statements' text: only plain identifiers.
+    table_ = CheckedIdentifier(table);
+    key_ = CheckedIdentifier(keyColumn);
     db_ = db;
-    table_ = table;
-    key_ = keyColumn;
     sequence_ = sequence;
 }
 
@@ -42,6 +43,7 @@ void TcxVGMan::SetEditorFieldName(TcxEditorRow* row, const QString& column, TFie
 {
     if (!row)
         throw EProgramError(QStringLiteral("Няма ред за поле %1").arg(column));
+    CheckedIdentifier(column);
     if (Binding* b = find(row)) {
         b->Column = column;
         b->Type = type;

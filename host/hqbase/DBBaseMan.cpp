@@ -1,5 +1,7 @@
 #include "DBBaseMan.h"
 
+#include <QRegularExpression>
+
 #include <libpq-fe.h>
 
 #include <cstdlib>
@@ -262,15 +264,6 @@ QString translateNamed(const QString& sql, TParams* params)
     return out;
 }
 
-QString escapeLike(const QString& v)
-{
-    QString t = v;
-    t.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
-    t.replace(QStringLiteral("%"), QStringLiteral("\\%"));
-    t.replace(QStringLiteral("_"), QStringLiteral("\\_"));
-    return t;
-}
-
 void noNotices(void*, const char*) {}
 
 } // namespace
@@ -391,12 +384,32 @@ void TDBBaseMan::rollback()
     ExecSql(QStringLiteral("rollback"));
 }
 
+QString CheckedIdentifier(const QString& name)
+{
+    static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    if (!ident.match(name).hasMatch())
+        throw EProgramError(QStringLiteral("Невалидно име на таблица или колона: %1").arg(name));
+    return name;
+}
+
+QString EscapeLike(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
 QString TDBBaseMan::addprmval(TParams& params, const QString& column, TFieldType type, const QVariant& value,
                               int mode)
 {
     const QString name = QStringLiteral("prm_%1_%2").arg(column).arg(++paramSerial_);
     if (IsTextType(type) && mode != mmEquals) {
-        QString pattern = escapeLike(value.toString());
+        QString pattern = EscapeLike(value.toString());
         pattern = mode == mmBegins ? pattern + QStringLiteral("%") : QStringLiteral("%") + pattern + QStringLiteral("%");
         QString ph = addprmvalPNM(params, name, ftString, pattern);
         return QStringLiteral("%1 ilike %2").arg(column, ph);

@@ -18,6 +18,13 @@ namespace tbx {
 // Match modes of addprmval and of the three-state match button.
 enum TMatchMode { mmBegins = 0, mmContains = 1, mmEquals = 2 };
 
+// A table or column name that goes into SQL text: a letter or '_', then
+// letters, digits or '_', 63 at the most. Gives it as it is; anything else
+// raises EProgramError.
+QString CheckedIdentifier(const QString& name);
+// Text for a like pattern that matches itself only: '\\', '%' and '_' escaped.
+QString EscapeLike(const QString& text);
+
 class TDBBaseMan {
 public:
     // conninfo is a libpq connection string or URI; it is never logged or shown.

@@ -2,19 +2,12 @@
 
 #include "host/hqbase/HQExpBase.h"
 
-#include <QRegularExpression>
 
 namespace tbx {
 
 namespace {
 
-QString checkedName(const QString& name)
-{
-    static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
-    if (!ident.match(name).hasMatch())
-        throw EProgramError(QStringLiteral("Невалидно име на таблица или колона: %1").arg(name));
-    return name.toLower();
-}
+QString checkedName(const QString& name) { return CheckedIdentifier(name).toLower(); }
 
 } // namespace
 

@@ -91,18 +91,6 @@ QString getAddFields(const QListWidget* checkList, const QStringList& entries, t
 
 namespace {
 
-QString escapeLike(const QString& s)
-{
-    QString out;
-    out.reserve(s.size());
-    for (QChar c : s) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
-}
-
 QString readableOf(const QString& label, const QString& text)
 {
     return label.contains(QLatin1String("%s")) ? QString(label).replace(QLatin1String("%s"), text) : label + text;
@@ -126,7 +114,7 @@ QString GetSrcStringPRM(const QString& text, TParams& params, TDBBaseMan* db, in
         const QString norm = AClearStr(typed);
         if (norm.isEmpty())
             return QString();
-        QString value = escapeLike(norm);
+        QString value = EscapeLike(norm);
         QString op = QStringLiteral("ilike");
         if (matchState == mmBegins) value += QLatin1Char('%');
         else if (matchState == mmContains) value = QLatin1Char('%') + value + QLatin1Char('%');
@@ -134,7 +122,7 @@ QString GetSrcStringPRM(const QString& text, TParams& params, TDBBaseMan* db, in
         const QString ph = TDBBaseMan::addprmvalPNM(params, uniqueName(params, column), ftString, value);
         cond = QStringLiteral("udf_aclearstr(%1) %2 %3").arg(column, op, ph);
     } else if (option == 1 && matchState != mmEquals) {
-        QString value = escapeLike(typed).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral("%"));
+        QString value = EscapeLike(typed).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral("%"));
         value = matchState == mmBegins ? value + QLatin1Char('%') : QLatin1Char('%') + value + QLatin1Char('%');
         const QString ph = TDBBaseMan::addprmvalPNM(params, uniqueName(params, column), ftString, value);
         cond = QStringLiteral("%1 ilike %2").arg(column, ph);

@@ -1,5 +1,6 @@
 #include "host/plugrt/WctrExtender.h"
 
+#include "host/comps/Dialogs.h"
 #include "host/comps/TComboBoxNew.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/DateEdit.h"
@@ -584,15 +585,10 @@ QString tWctrExtender::GetSearchCond(TParams& params, int mode)
         }
         case wkCheckedIds:
         {
-            QStringList ids;
-            for (const QString& part : v.toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                bool ok = false;
-                const long long n = part.trimmed().toLongLong(&ok);
-                if (ok)
-                    ids << QString::number(n);   // ids go into the text only as integers
-            }
-            if (!ids.isEmpty())
-                conds << QStringLiteral("(%1 in (%2))").arg(r.Column, ids.join(QLatin1Char(',')));
+            // ids go into the text only as integers
+            const std::vector<int> ids = CommaTextToIds(v.toString());
+            if (!ids.empty())
+                conds << QStringLiteral("(%1 in (%2))").arg(r.Column, IdsToCommaText(ids));
             break;
         }
         case wkDate: {

@@ -272,3 +272,21 @@ TEST_F(VGBinder, RendersReadably)
     img.save("/tmp/h3_vgrid.png");
     vg->hide();
 }
+
+// Table and column names go into the statements' text, so a name that is not a
+// plain identifier is refused before anything runs; the binder keeps its table.
+TEST_F(VGBinder, NamesThatAreNotPlainIdentifiersAreRefused)
+{
+    for (const char* bad : {"t_adr; drop table t_adr", "t_adr where 1=1", "", "1adr", "t-adr", "\"t_adr\""}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(man->InitDBPart(&Db(), bad, "a_id", "t_gen_adr"), EProgramError);
+        EXPECT_THROW(man->InitDBPart(&Db(), "t_adr", bad, "t_gen_adr"), EProgramError);
+        EXPECT_THROW(man->SetEditorFieldName(editorNumber, bad, ftString), EProgramError);
+    }
+    EXPECT_EQ(Count("t_adr"), 3);
+    man->ClearData();
+    man->SetInInsert(true);
+    typeNumber("9");
+    EXPECT_EQ(man->InsertData(), 500);
+    EXPECT_EQ(Scalar("select a_number from t_adr where a_id=500"), "9");
+}

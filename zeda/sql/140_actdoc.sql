@@ -2,12 +2,6 @@
 -- The key is the id of the act's host document; the row is written by the act
 -- form right after the registration, in the same transaction.
 
--- The kinds of checked object an act (and the other penal-procedure forms) names.
-create table if not exists objectkind_nom (
-  objk_id    serial primary key,
-  objk_text  vc200 not null
-);
-
 create table actdoc (
   actd_id              integer primary key references documents(doc_id),
   actd_type            integer,              -- fclfvalues of class 21000000

@@ -4,15 +4,21 @@
 
 namespace tbx {
 
-int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int)
+namespace {
+// A request of the kind with its window caption and its text.
+TDialogRequest request(TDialogKind kind, const QString& caption, const QString& text)
 {
     TDialogRequest r;
-    r.Kind = TDialogKind::Message;
-    r.Caption = MessageTitle(type);
+    r.Kind = kind;
+    r.Caption = caption;
     r.Text = text;
-    r.MsgType = type;
-    r.Buttons = buttons ? buttons : TMsgDlgButtons(mbOK);
-    return Dialogs().Run(r).Result;
+    return r;
+}
+} // namespace
+
+int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int)
+{
+    return MessageDlgBg(MessageTitle(type), text, type, buttons);
 }
 
 int MessageDlgBg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx)
@@ -22,10 +28,7 @@ int MessageDlgBg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, 
 
 int MessageDlgBg(const QString& caption, const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
 {
-    TDialogRequest r;
-    r.Kind = TDialogKind::Message;
-    r.Caption = caption;
-    r.Text = text;
+    TDialogRequest r = request(TDialogKind::Message, caption, text);
     r.MsgType = type;
     r.Buttons = buttons ? buttons : TMsgDlgButtons(mbOK);
     return Dialogs().Run(r).Result;
@@ -33,10 +36,7 @@ int MessageDlgBg(const QString& caption, const QString& text, TMsgDlgType type, 
 
 void ShowMessage(const QString& text)
 {
-    TDialogRequest r;
-    r.Kind = TDialogKind::Message;
-    r.Caption = MessageTitle(mtCustom);
-    r.Text = text;
+    TDialogRequest r = request(TDialogKind::Message, MessageTitle(mtCustom), text);
     r.MsgType = mtCustom;
     r.Buttons = mbOK;
     Dialogs().Run(r);
@@ -44,10 +44,7 @@ void ShowMessage(const QString& text)
 
 bool InputQueryBGEx(const QString& caption, const QString& prompt, QString& value, TKeyFilter filter)
 {
-    TDialogRequest r;
-    r.Kind = TDialogKind::InputText;
-    r.Caption = caption;
-    r.Text = prompt;
+    TDialogRequest r = request(TDialogKind::InputText, caption, prompt);
     r.InitialText = value;
     r.Filter = std::move(filter);
     const TDialogAnswer a = Dialogs().Run(r);
@@ -69,10 +66,7 @@ bool InputQueryBG(const QString& caption, const QString& prompt, QString& value)
 
 bool InputNumberBG(const QString& caption, const QString& prompt, int& value)
 {
-    TDialogRequest r;
-    r.Kind = TDialogKind::InputNumber;
-    r.Caption = caption;
-    r.Text = prompt;
+    TDialogRequest r = request(TDialogKind::InputNumber, caption, prompt);
     r.InitialNumber = value;
     const TDialogAnswer a = Dialogs().Run(r);
     if (!a.Accepted())
@@ -83,10 +77,7 @@ bool InputNumberBG(const QString& caption, const QString& prompt, int& value)
 
 bool InputDateTimeBG(const QString& caption, const QString& prompt, TDateTime& value)
 {
-    TDialogRequest r;
-    r.Kind = TDialogKind::InputDate;
-    r.Caption = caption;
-    r.Text = prompt;
+    TDialogRequest r = request(TDialogKind::InputDate, caption, prompt);
     r.InitialDate = value;
     const TDialogAnswer a = Dialogs().Run(r);
     if (!a.Accepted())
@@ -97,10 +88,7 @@ bool InputDateTimeBG(const QString& caption, const QString& prompt, TDateTime& v
 
 bool InputNomBG(const QString& caption, const QString& prompt, const TIdItemList& items, int& id, QString& text)
 {
-    TDialogRequest r;
-    r.Kind = TDialogKind::ChooseItem;
-    r.Caption = caption;
-    r.Text = prompt;
+    TDialogRequest r = request(TDialogKind::ChooseItem, caption, prompt);
     r.Items = &items;
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].Id == id)
@@ -122,10 +110,7 @@ bool InputNomBG(const QString& caption, const QString& prompt, TDataSet& ds, int
 
 bool InputNomChck(const QString& caption, const QString& prompt, const TIdItemList& items, QString& ids)
 {
-    TDialogRequest r;
-    r.Kind = TDialogKind::CheckItems;
-    r.Caption = caption;
-    r.Text = prompt;
+    TDialogRequest r = request(TDialogKind::CheckItems, caption, prompt);
     r.Items = &items;
     r.InitialChecked = CommaTextToIds(ids);
     r.InitialText = ids;
@@ -151,10 +136,7 @@ bool InputNomChck(const QString& caption, const QString& prompt, TDataSet& ds, Q
 
 bool DTGridDLG(TDataSet& ds, const QString& caption, const QString& prompt, const TGridDlgLayout& layout)
 {
-    TDialogRequest r;
-    r.Kind = TDialogKind::ChooseRow;
-    r.Caption = caption;
-    r.Text = prompt;
+    TDialogRequest r = request(TDialogKind::ChooseRow, caption, prompt);
     r.Data = &ds;
     r.WindowWidth = layout.Width;
     r.ColumnWidths = layout.ColumnWidths;

@@ -62,7 +62,8 @@ TScriptedDialogs::~TScriptedDialogs()
 
 TScriptedDialogs::Queued& TScriptedDialogs::push(TDialogKind kind, const QString& textPart, int result)
 {
-    Queued& q = queue_.emplace_back(Queued{kind});
+    Queued& q = queue_.emplace_back();
+    q.Kind = kind;
     q.Answer.Result = result;
     q.TextPart = textPart;
     return q;

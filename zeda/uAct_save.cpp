@@ -204,6 +204,11 @@ bool TfrmAct::saveEdit()
         writeCommitDate(fActId);
         tr.Commit();
     } catch (const std::exception& e) {
+        // Nothing of the edit is stored: every bound control counts as changed
+        // again, so the next press writes it all, also what an earlier step of
+        // the rolled-back save had already marked as written.
+        for (int i = 0; i < fWctr->Count(); ++i)
+            fWctr->Getwcextender(i)->Changed = true;
         ShowMessage(QStringLiteral("Грешка при запис на документ :\r") + ExceptionText(e));
         return false;
     }

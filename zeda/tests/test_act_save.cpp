@@ -399,6 +399,32 @@ TEST_F(ActSave, EditSave)
     EXPECT_EQ(f.edActName->text(), "Нов Нарушител");
 }
 
+TEST_F(ActSave, EditSaveFailingAfterTheBoundColumnsWritesThemOnTheSecondPress)
+{
+    TfrmAct& f = NewActForm();
+    FillGoodAct(f);
+    f.btnSave->click();
+    const int id = f.CurrentActId();
+    ASSERT_GT(id, 0);
+    // the last statement of the save fails: the bound columns were written before it
+    Exec("create function act_nocor() returns trigger language plpgsql as $$ begin "
+         "if new.actd_percorid is distinct from old.actd_percorid then raise exception 'без нарушител'; end if; "
+         "return new; end $$");
+    Exec("create trigger act_nocor before update on actdoc for each row execute function act_nocor()");
+    f.btnEdit->click();
+    Type(f.edSecWitnName, "Второ Лице");
+    HostOf(0).CorAnswers = {NewCor("Друг", "1")};
+    f.sbFindCorName->click();
+    dialogs->Answer(tbx::mrOk, "без нарушител");
+    f.btnSave->click();
+    EXPECT_TRUE(f.InEdit());
+    EXPECT_EQ(Scalar(QString("select coalesce(actd_secwitnname, '') from actdoc where actd_id=%1").arg(id)), "");
+    Exec("drop trigger act_nocor on actdoc");
+    f.btnSave->click();
+    EXPECT_FALSE(f.InEdit());
+    EXPECT_EQ(Scalar(QString("select actd_secwitnname from actdoc where actd_id=%1").arg(id)), "Второ Лице");
+}
+
 TEST_F(ActSave, FailedEditSaveStaysInEdit)
 {
     TfrmAct& f = NewActForm();

@@ -261,7 +261,7 @@ bool TfrmAct::checkdata()
         if (!ds->IsEmpty()) {
             firstPage();
             ShowMessage(QStringLiteral("Вече има регистриран акт със същият номер !\r") + ds->FieldByName(QStringLiteral("doc_idtxt")).AsString()
-                        + QStringLiteral("/") + ds->FieldByName(QStringLiteral("doc_dtzav")).AsString());
+                        + QStringLiteral("/") + strdttms(ds->FieldByName(QStringLiteral("doc_dtzav")).AsDateTime()));
             return false;
         }
     }

@@ -5,6 +5,8 @@
 #include "host/plugrt/DBPutGet.h"
 #include "zeda/TimeUtils.h"
 
+#include <QRegularExpression>
+
 using namespace acttest;
 using zeda::TfrmAct;
 
@@ -321,7 +323,7 @@ TEST_F(ActSave, DuplicateNumber)
         f.btnSave->click();
         EXPECT_EQ(f.CurrentActId() > 0, !c.duplicate);
         if (c.duplicate)
-            EXPECT_TRUE(dialogs->Last().Text.contains("АУ-12345/"));
+            EXPECT_TRUE(dialogs->Last().Text.contains(QRegularExpression("АУ-12345/\\d\\d\\.\\d\\d\\.\\d{4} "))) << dialogs->Last().Text.toStdString();
     }
 }
 

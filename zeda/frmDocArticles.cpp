@@ -177,6 +177,7 @@ void TfrmArticles::buildUi()
         })).Stretch(1),
     }));
     grpGuard_ = grpOsonovanie;
+    infoHome_ = tbx::PlaceOf(grpOsonovanie);
 
     connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     connect(btnRemove, &QPushButton::clicked, this, [this] { btnRemoveClick(); });
@@ -227,23 +228,14 @@ void TfrmArticles::GetInfoPanel(QWidget* parent)
 {
     if (!parent)
         return;
-    grpOsonovanie->setParent(parent);
-    if (parent->layout())
-        parent->layout()->addWidget(grpOsonovanie);
-    else
-        grpOsonovanie->setGeometry(parent->contentsRect());
-    grpOsonovanie->show();
-    home_ = parent;
+    tbx::PlaceOnto(grpOsonovanie, parent);
 }
 
 void TfrmArticles::ReturnInfoPanel()
 {
     if (!grpGuard_ || grpOsonovanie->parentWidget() == this)
         return;
-    grpOsonovanie->setParent(this);
-    layout()->addWidget(grpOsonovanie);
-    grpOsonovanie->show();
-    home_ = nullptr;
+    tbx::PutBack(grpOsonovanie, infoHome_);
 }
 
 void TfrmArticles::SetGroupCaption(const QString& caption)

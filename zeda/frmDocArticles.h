@@ -9,6 +9,7 @@
 // before freeing the picker.
 
 #include "platform/data/MemTable.h"
+#include "platform/ui/PageControl.h"
 
 #include <QGroupBox>
 #include <QPointer>
@@ -156,7 +157,7 @@ private:
     // The ordinance the stored rows were loaded with: choosing another one
     // rewrites every stored row.
     int loadedNaredba_ = -1;
-    QWidget* home_ = nullptr;
+    tbx::TWidgetPlace infoHome_;   // where the group stands on this form
     // The group lives on the owner's control while embedded; an owner that freed
     // that control before handing the group back took the group with it.
     QPointer<QGroupBox> grpGuard_;

@@ -39,6 +39,7 @@ void TfrmAddDocHolder::buildUi()
     vgGuard_ = cxVGAddDocs;
     cxVGAddDocs->SetRowHeaderWidth(150);
     top->addWidget(cxVGAddDocs);
+    vgHome_ = tbx::PlaceOf(cxVGAddDocs);
     TcxVerticalGrid* g = cxVGAddDocs;
 
     cxVGCRInvitation = g->AddCategory(QStringLiteral("cxVGCRInvitation"), QStringLiteral("Изпратена покана"));
@@ -100,12 +101,7 @@ void TfrmAddDocHolder::getVG(QWidget* parent)
 {
     if (!parent)
         return;
-    cxVGAddDocs->setParent(parent);
-    if (parent->layout())
-        parent->layout()->addWidget(cxVGAddDocs);
-    else
-        cxVGAddDocs->setGeometry(parent->contentsRect());
-    cxVGAddDocs->show();
+    tbx::PlaceOnto(cxVGAddDocs, parent);
 }
 
 void TfrmAddDocHolder::backVG()
@@ -113,9 +109,7 @@ void TfrmAddDocHolder::backVG()
     // An owner that freed its page before handing the grid back took the grid with it.
     if (!vgGuard_ || cxVGAddDocs->parentWidget() == this)
         return;
-    cxVGAddDocs->setParent(this);
-    layout()->addWidget(cxVGAddDocs);
-    cxVGAddDocs->show();
+    tbx::PutBack(cxVGAddDocs, vgHome_);
 }
 
 void TfrmAddDocHolder::loaddata(TDataSet& ds)

@@ -10,6 +10,7 @@
 // and frees the sub-form in its destructor (which hands the grid back first).
 
 #include "platform/data/DataSet.h"
+#include "platform/ui/PageControl.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<tbx::TcxVGMan> vgMan_;
     bool inEdit_ = false;
     QPointer<QWidget> vgGuard_;
+    tbx::TWidgetPlace vgHome_;   // where the grid stands on this form
 };
 
 } // namespace zeda

@@ -115,6 +115,8 @@ void TfrmAddress::buildUi()
     pnlbuttons->layout()->setContentsMargins(0, 2, 0, 2);
     pnlAddress->layout()->setContentsMargins(0, 0, 0, 0);
     Apply(this, Column({pnlAddress}));
+    panelHome_ = tbx::PlaceOf(pnlAddress);
+    gridHome_ = tbx::PlaceOf(vgAddress);
     layout()->setContentsMargins(0, 0, 0, 0);
 
     connect(btnClear, &QPushButton::clicked, this, &TfrmAddress::btnClearClick);
@@ -457,45 +459,24 @@ void TfrmAddress::editorCityKeyCtrlEnter()
 
 // ------------------------------------------------------------ panels
 
-namespace {
-
-void placeOnto(QWidget* w, QWidget* target)
-{
-    w->setParent(target);
-    if (!target->layout()) {
-        auto* lay = new QVBoxLayout(target);
-        lay->setContentsMargins(0, 0, 0, 0);
-    }
-    target->layout()->addWidget(w);
-    w->show();
-}
-
-} // namespace
-
 void TfrmAddress::DockAddressPanel(QWidget* target)
 {
     if (target && pnlAddress)
-        placeOnto(pnlAddress, target);
+        tbx::PlaceOnto(pnlAddress, target);
 }
 
 void TfrmAddress::DockAddressGrid(QWidget* target)
 {
     if (target && vgAddress)
-        placeOnto(vgAddress, target);
+        tbx::PlaceOnto(vgAddress, target);
 }
 
 void TfrmAddress::ReturnAddressPanel()
 {
-    if (gridGuard_ && panelGuard_ && gridGuard_->parentWidget() != pnlAddress) {
-        vgAddress->setParent(pnlAddress);
-        static_cast<QBoxLayout*>(pnlAddress->layout())->insertWidget(0, vgAddress, 1);
-        vgAddress->show();
-    }
-    if (panelGuard_ && pnlAddress->parentWidget() != this) {
-        pnlAddress->setParent(this);
-        layout()->addWidget(pnlAddress);
-        pnlAddress->show();
-    }
+    if (gridGuard_ && panelGuard_)
+        tbx::PutBack(vgAddress, gridHome_);
+    if (panelGuard_)
+        tbx::PutBack(pnlAddress, panelHome_);
 }
 
 const QColor& TfrmAddress::EmptyCellColor()

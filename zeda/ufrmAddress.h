@@ -11,6 +11,7 @@
 // TFRMADDRESS_EXPORT to publish the class to Tessaro.
 
 #include "zeda/ufrmAddress_lists.h"
+#include "platform/ui/PageControl.h"
 
 #include <QColor>
 #include <QFrame>
@@ -179,4 +180,5 @@ private:
     std::vector<std::pair<QString, QString>> captions_;   // column, caption
     QPointer<QFrame> panelGuard_;               // the panel and the grid, wherever they are docked
     QPointer<tbx::TcxVerticalGrid> gridGuard_;
+    tbx::TWidgetPlace panelHome_, gridHome_;    // where they stand on this form
 };

@@ -119,7 +119,8 @@ TWidgetPlace PlaceOf(QWidget* w)
     TWidgetPlace p;
     if (!w || holderOf(w))
         return p;
-    p.wasVisible = !w->isHidden();
+    // A widget not yet shown counts as visible unless it was hidden on purpose.
+    p.wasVisible = !(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide));
     p.geometry = w->geometry();
     if (QTabWidget* tabs = pagesOf(w)) {
         p.pages = tabs;
@@ -178,6 +179,22 @@ bool PutBack(QWidget* w, const TWidgetPlace& place)
         w->setGeometry(place.geometry);
     w->setVisible(place.wasVisible);
     return true;
+}
+
+void PlaceOnto(QWidget* w, QWidget* target)
+{
+    if (!w || !target)
+        return;
+    if (QWidget* parent = w->parentWidget())
+        if (QLayout* l = parent->layout())
+            l->removeWidget(w);
+    w->setParent(target);
+    if (!target->layout()) {
+        auto* lay = new QVBoxLayout(target);
+        lay->setContentsMargins(0, 0, 0, 0);
+    }
+    target->layout()->addWidget(w);
+    w->show();
 }
 
 bool GiveBackHome(QWidget* w, const TWidgetPlace& place) { return TakeBack(w) || PutBack(w, place); }

@@ -56,6 +56,10 @@ TWidgetPlace PlaceOf(QWidget* w);
 // host took without lending it. True when w is home afterwards; false when the
 // place is empty or its page control or parent is gone.
 bool PutBack(QWidget* w, const TWidgetPlace& place);
+// Moves w onto target with no holder, so that target owns it from now on: into
+// target's layout (a plain column is made when it has none), shown. Whoever
+// gives it back later does so with PutBack and the place taken before.
+void PlaceOnto(QWidget* w, QWidget* target);
 // TakeBack when w is lent, PutBack otherwise.
 bool GiveBackHome(QWidget* w, const TWidgetPlace& place);
 

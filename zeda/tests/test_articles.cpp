@@ -2,6 +2,7 @@
 // against the real database.
 #include "zeda/tests/test_articles_fixture.h"
 
+#include <QBoxLayout>
 #include <QDir>
 #include <QImage>
 #include <QTreeWidget>
@@ -332,4 +333,32 @@ TEST_F(ArticlesTest, OwnerSwitchesBetweenShowAndInsertModes)
     picker->dbhntgrdArticles->setFocus();
     picker->dbhntgrdArticles->edit(cell);
     picker.reset();
+}
+
+// An owner that docks the group on a control with no layout gets it laid out
+// there; handed back, it takes its own place on the picker again, growing with
+// the picker as before.
+TEST_F(ArticlesTest, GroupHandedBackStandsAsBeforeOnThePicker)
+{
+    auto input = NewInputPicker();
+    auto* own = qobject_cast<QBoxLayout*>(input->layout());
+    ASSERT_NE(own, nullptr);
+    const int at = own->indexOf(input->grpOsonovanie);
+    ASSERT_GE(at, 0);
+    const int stretch = own->stretch(at);
+    EXPECT_EQ(stretch, 1);
+
+    QWidget bare;
+    bare.resize(400, 300);
+    input->GetInfoPanel(&bare);
+    EXPECT_EQ(input->grpOsonovanie->parentWidget(), &bare);
+    ASSERT_NE(bare.layout(), nullptr);
+    EXPECT_EQ(bare.layout()->indexOf(input->grpOsonovanie), 0);
+    EXPECT_EQ(own->indexOf(input->grpOsonovanie), -1);
+
+    input->ReturnInfoPanel();
+    EXPECT_EQ(input->grpOsonovanie->parentWidget(), input.get());
+    ASSERT_EQ(own->indexOf(input->grpOsonovanie), at);
+    EXPECT_EQ(own->stretch(at), stretch);
+    EXPECT_FALSE(input->grpOsonovanie->isHidden());
 }

@@ -303,20 +303,26 @@ TEST_F(ZedaEntry, ShowCallsReachTheFormsInTheirModes)
     EXPECT_EQ(ctl->Form()->ShowMode(), 1);
 }
 
+namespace {
+// The plugs whose sheet and search box the host docks: the sheet's page
+// control and the sheet the search box lives on.
+struct DockCase {
+    const char* name;
+    const char* pageControl;
+    const char* searchHome;
+};
+const DockCase kDockCases[] = {
+    {"ZEDAConstDoc", "pgc", "tsSearchProt"},
+    {"ZEDAActDoc", "pgc", "tsSearchAct"},
+    {"PUNITIVEDECREE", "pcHolder", "tsPDSearch"},
+    {"ZEDAFishDoc", "pc", "tsSrcFDoc"},
+    {"ZEDAFishMoveDoc", "pc", "tsSrcFDoc"},
+};
+} // namespace
+
 TEST_F(ZedaEntry, LentSheetsAndSearchBoxesComeBackHome)
 {
-    struct Case {
-        const char* name;
-        const char* pageControl;
-        const char* searchHome;
-    } cases[] = {
-        {"ZEDAConstDoc", "pgc", "tsSearchProt"},
-        {"ZEDAActDoc", "pgc", "tsSearchAct"},
-        {"PUNITIVEDECREE", "pcHolder", "tsPDSearch"},
-        {"ZEDAFishDoc", "pc", "tsSrcFDoc"},
-        {"ZEDAFishMoveDoc", "pc", "tsSrcFDoc"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kDockCases) {
         SCOPED_TRACE(c.name);
         tbx::tPlugBase* p = CreatePlugin(c.name, "");
         ASSERT_NE(p, nullptr);
@@ -371,17 +377,7 @@ TEST_F(ZedaEntry, LentSheetsAndSearchBoxesComeBackHome)
 // what else its sheet holds.
 TEST_F(ZedaEntry, SheetAndSearchBoxTakenWithoutLendingComeBackAsTheyStood)
 {
-    struct Case {
-        const char* name;
-        const char* pageControl;
-    } cases[] = {
-        {"ZEDAConstDoc", "pgc"},
-        {"ZEDAActDoc", "pgc"},
-        {"PUNITIVEDECREE", "pcHolder"},
-        {"ZEDAFishDoc", "pc"},
-        {"ZEDAFishMoveDoc", "pc"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kDockCases) {
         SCOPED_TRACE(c.name);
         tbx::tPlugBase* p = CreatePlugin(c.name, "");
         ASSERT_NE(p, nullptr);
@@ -407,6 +403,7 @@ TEST_F(ZedaEntry, SheetAndSearchBoxTakenWithoutLendingComeBackAsTheyStood)
         // Something stands below the box on its sheet: the box comes back above it.
         QWidget* home = p->SearchPan->parentWidget();
         ASSERT_NE(home, nullptr);
+        ASSERT_EQ(home->objectName(), QString::fromUtf8(c.searchHome));
         auto* homeLay = qobject_cast<QBoxLayout*>(home->layout());
         ASSERT_NE(homeLay, nullptr);
         const int boxAt = homeLay->indexOf(p->SearchPan);

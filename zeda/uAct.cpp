@@ -367,6 +367,11 @@ void TfrmAct::buildUi()
 
     Named(tsSearchAct, "tsSearchAct");
     buildSearchUi();
+    // The search box is as tall as its criteria; the search sheet is hidden
+    // while a new act is entered and the host docks the box in a scrolling
+    // window of its own, so the sheet must not make the act window taller
+    // than a small screen.
+    tsSearchAct->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 
     Named(pgc, "pgc");
     pgc->addTab(tsNewAct, QStringLiteral("Въвеждане на нов АУАН"));

@@ -11,6 +11,8 @@
 #include "host/plugrt/PlugBase.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -167,6 +169,20 @@ void THostMainWindow::RefreshRegistry()
     lblCount->setText(QStringLiteral("Документи: %1").arg(r.Rows->RecordCount()));
 }
 
+void FitToScreen(QWidget* window)
+{
+    // A plug's form comes with the size its author chose; on a small screen
+    // (a 1366x768 laptop) it must still show its buttons, so it never opens
+    // larger than the screen's free area less room for the window frame.
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+    const QSize fitted = window->size().boundedTo(room).expandedTo(window->minimumSizeHint().boundedTo(room));
+    if (fitted != window->size())
+        window->resize(fitted);
+}
+
 void THostMainWindow::showPlugForm(tbx::tPlugBase* plug)
 {
     QWidget* form = plug->InputForm;
@@ -176,6 +192,7 @@ void THostMainWindow::showPlugForm(tbx::tPlugBase* plug)
     }
     shownForms_[form] = plug;
     form->installEventFilter(this);
+    FitToScreen(form);
     form->show();
     form->raise();
     form->activateWindow();

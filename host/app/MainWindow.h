@@ -21,6 +21,9 @@ class THostPlugins;
 class TDocumentWindow;
 class TSearchWindow;
 
+// Shrinks a window that would be larger than the free area of its screen.
+void FitToScreen(QWidget* window);
+
 class THostMainWindow : public QMainWindow {
     Q_OBJECT
 public:

@@ -106,3 +106,14 @@ TEST_F(ActRender, NewActDisplayAndSearch)
     EXPECT_EQ(CutCaptions(&searchWindow), QStringList());
     f.bgbActSearch->setParent(f.tsSearchAct);
 }
+
+// A clerk's laptop has a 1366x768 screen: the new-act window and its buttons
+// must fit it (the act page scrolls inside).
+TEST_F(ActRender, NewActFitsASmallScreen)
+{
+    TfrmAct& f = NewForm();
+    f.SetShowMode(2);
+    const QSize min = f.minimumSizeHint().expandedTo(f.minimumSize());
+    EXPECT_LE(min.width(), 1340) << min.width();
+    EXPECT_LE(min.height(), 700) << min.height();
+}

@@ -13,6 +13,8 @@
 #include "tests/support/TestDb.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -236,4 +238,18 @@ TEST_F(HostShell, AnExceptionInAHandlerIsShownAndTheShellGoesOn)
     EXPECT_FALSE(Guarded("Грешка при опит", [] { throw tbx::EDatabaseError("нещо се счупи"); }));
     EXPECT_EQ(dlg.Calls().at(0).MsgType, tbx::mtError);
     EXPECT_TRUE(Guarded("Грешка при опит", [] {}));
+}
+
+TEST(HostShellWindows, APlugFormNeverOpensLargerThanTheScreen)
+{
+    const QSize avail = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QWidget big;
+    big.resize(avail.width() + 500, avail.height() + 400);
+    FitToScreen(&big);
+    EXPECT_LE(big.width(), avail.width());
+    EXPECT_LE(big.height(), avail.height());
+    QWidget small;
+    small.resize(300, 200);
+    FitToScreen(&small);
+    EXPECT_EQ(small.size(), QSize(300, 200));
 }

@@ -1,5 +1,8 @@
 #include "TbxCommon.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "host/hqbase/Params.h"
 
 #include <QDir>
@@ -69,7 +72,9 @@ QString DebugLogTarget()
     if (v == QStringLiteral("stderr"))
         return v;
     if (v == QStringLiteral("1") || v == QStringLiteral("file"))
-        return QDir(QDir::tempPath()).filePath(QStringLiteral("tobrix_debug.log"));
+        // One file per user: the log names people, and another user's file
+        // (or a link planted in its place) is never written into.
+        return QDir(QDir::tempPath()).filePath(QStringLiteral("tobrix_debug_%1.log").arg(getuid()));
     return v;
 }
 
@@ -88,9 +93,13 @@ void writeLine(const QString& where, const QString& text)
         std::fputs(line.toUtf8().constData(), stderr);
         return;
     }
-    QFile f(target);
-    if (f.open(QIODevice::Append | QIODevice::WriteOnly))
-        f.write(line.toUtf8());
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                          0600);
+    if (fd < 0)
+        return;
+    const QByteArray bytes = line.toUtf8();
+    [[maybe_unused]] const ssize_t written = ::write(fd, bytes.constData(), size_t(bytes.size()));
+    ::close(fd);
 }
 
 } // namespace

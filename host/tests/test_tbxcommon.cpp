@@ -2,6 +2,7 @@
 #include "tests/support/TestDb.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace tbx;
@@ -78,4 +79,25 @@ TEST(TbxCommon, DebugLogGoesWhereTold)
     EXPECT_TRUE(text.contains("select 1 where x=$1\n  $1 name=Иванов\n  $2 from=01.02.2026 08:00:00"));
     EXPECT_TRUE(text.contains("ГРЕШКА: провал"));
     EXPECT_FALSE(text.contains("не се пише"));
+}
+
+TEST(TbxCommon, DebugLogFileIsTheUsersOwnAndNeverFollowsALink)
+{
+    QTemporaryDir dir;
+    qputenv("TMPDIR", dir.path().toUtf8());
+    qputenv("TOBRIX_DEBUG_LOG", "1");
+    const QString own = DebugLogTarget();
+    EXPECT_TRUE(QFileInfo(own).fileName().startsWith("tobrix_debug_"));
+    // A link planted where the log goes is not written through.
+    const QString victim = dir.filePath("victim.txt");
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+    v.write("непипнат");
+    v.close();
+    ASSERT_TRUE(QFile::link(victim, own));
+    ODS2S("test", "през връзка");
+    qunsetenv("TOBRIX_DEBUG_LOG");
+    qunsetenv("TMPDIR");
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(v.readAll()), "непипнат");
 }

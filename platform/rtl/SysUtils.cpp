@@ -259,13 +259,13 @@ namespace {
 
 QString formatFloat(double v, char conv, int prec, QChar sep)
 {
-    char spec[16];
+    char pattern[16];
     if (prec < 0)
         prec = (conv == 'f' || conv == 'n' || conv == 'm') ? 2 : (conv == 'g' ? 15 : 6);
     char c = conv == 'n' || conv == 'm' ? 'f' : conv;
-    std::snprintf(spec, sizeof spec, "%%.%d%c", prec, c);
+    std::snprintf(pattern, sizeof pattern, "%%.%d%c", prec, c);
     char buf[512];
-    std::snprintf(buf, sizeof buf, spec, v);   // C locale: the process never calls setlocale on numbers
+    std::snprintf(buf, sizeof buf, pattern, v);   // C locale: the process never calls setlocale on numbers
     QString s = QString::fromLatin1(buf);
     if (sep != QChar('.'))
         s.replace(QChar('.'), sep);

@@ -21,6 +21,7 @@ set(TOBRIX_TEST_ENV
     "QT_QPA_PLATFORM=offscreen"
     "TOBRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     "TOBRIX_PLUGIN_DIR=${TOBRIX_PLUGIN_DIR}"
+    "TOBRIX_SHOT_DIR=${CMAKE_BINARY_DIR}/shots"
     "LC_ALL=C.UTF-8")
 
 # tobrix_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)

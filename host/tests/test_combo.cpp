@@ -1,6 +1,7 @@
 // The combo with ids: filled from a dataset, chosen by code with and without
 // the change event, chosen by the user, and ticked with check boxes.
 #include "host/comps/TComboBoxNew.h"
+#include "tests/support/TestShots.h"
 #include "platform/data/MemTable.h"
 
 #include <QAbstractItemView>
@@ -152,7 +153,7 @@ TEST(ComboBoxNew, TheUserTicksInThePopupWithoutClosingIt)
         QApplication::sendEvent(v->viewport(), &rel);
     }
     EXPECT_TRUE(v->isVisible());
-    EXPECT_TRUE(v->window()->grab().save("/tmp/tbx_combo_popup.png"));
+    EXPECT_TRUE(v->window()->grab().save(tbxtest::ShotPath("combo_popup.png")));
     EXPECT_EQ(user.count(), 2);
     EXPECT_EQ(cb.GetCheckedIds(), "3,7");
     cb.hidePopup();

@@ -1,4 +1,5 @@
 #include "host/grid/cxVGMan.h"
+#include "tests/support/TestShots.h"
 #include "platform/data/MemTable.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/support/TestDb.h"
@@ -269,7 +270,7 @@ TEST_F(VGBinder, RendersReadably)
     QApplication::processEvents();
     const QImage img = vg->grab().toImage();
     EXPECT_EQ(img.width(), 420);
-    img.save("/tmp/h3_vgrid.png");
+    img.save(tbxtest::ShotPath("vgrid.png"));
     vg->hide();
 }
 

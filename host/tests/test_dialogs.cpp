@@ -2,6 +2,7 @@
 // the routines give, what they asked is recorded, and a dialog nobody expected
 // fails the test with its text.
 #include "host/comps/Dialogs.h"
+#include "tests/support/TestShots.h"
 #include "platform/data/MemTable.h"
 #include "platform/ui/ScriptedDialogs.h"
 
@@ -280,7 +281,7 @@ TEST(Dialogs, TheRealGridChooserLeavesTheChosenRowCurrent)
         auto* grid = d->findChild<QTableView*>();
         if (grid)
             grid->selectRow(1);
-        d->grab().save("/tmp/tbx_grid_chooser.png");
+        d->grab().save(tbxtest::ShotPath("grid_chooser.png"));
         for (auto* b : d->findChildren<QPushButton*>())
             buttons << b->text();
         for (auto* b : d->findChildren<QPushButton*>())
@@ -305,7 +306,7 @@ TEST(Dialogs, TheRealInputFiltersTheKeys)
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
             QApplication::sendEvent(ed, &press);
         }
-        d->grab().save("/tmp/tbx_input_dialog.png");
+        d->grab().save(tbxtest::ShotPath("input_dialog.png"));
         d->accept();
     });
     QString term = "7";

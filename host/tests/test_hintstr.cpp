@@ -1,4 +1,5 @@
 #include "host/plugrt/HintStr.h"
+#include "tests/support/TestShots.h"
 #include "platform/ui/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ TEST(HintStr, ListFormRendersReadably)
 {
     TfrmHintStr form("Списък актосъставители", {"Иван Петров Иванов – главен инспектор", "Мария Георгиева"}, "");
     form.show();
-    form.grab().save("/tmp/h3_hintstr.png");
+    form.grab().save(tbxtest::ShotPath("hintstr.png"));
     EXPECT_EQ(form.lbPhrases->count(), 2);
     EXPECT_EQ(form.btnSelect->text(), "Избери");
 }

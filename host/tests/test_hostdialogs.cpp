@@ -1,6 +1,7 @@
 // The host context's dialogs over the host's tables, driven through the
 // scripted dialog service as a user would drive them.
 #include "host/comps/HostDialogs.h"
+#include "tests/support/TestShots.h"
 #include "host/hqbase/HQExpBase.h"
 #include "host/originals/OriginalsView.h"
 #include "host/plugrt/PlugNoms.h"
@@ -127,7 +128,7 @@ TEST_F(HostDialogs, ClassifierEditorAddsRenamesAndDeactivates)
             if (list->item(i)->text() == "Стар вид") list->setCurrentRow(i);
         Click(form, "btnDeactivate");
         EXPECT_EQ(list->count(), 2);
-        form.grab().save(QDir::tempPath() + "/tobrix-shots-fclf-editor.png");
+        form.grab().save(tbxtest::ShotPath("fclf-editor.png"));
         Click(form, "btnClose");
         return mrNone;
     }, "HostFCLFEditor");
@@ -174,7 +175,7 @@ TEST_F(HostDialogs, RegistrationParametersEditor)
         auto* ri = Child<QComboBox>(form, "cbnRegInd");
         ri->setCurrentIndex(ri->findData(4));
         Child<QCheckBox>(form, "chbLinked")->setChecked(true);
-        form.grab().save(QDir::tempPath() + "/tobrix-shots-regparams.png");
+        form.grab().save(tbxtest::ShotPath("regparams.png"));
         Click(form, "btnOK");
         return mrNone;
     }, "HostRegParamsEditor");
@@ -298,7 +299,7 @@ TEST_F(HostDialogs, StateLogAndDocumentCard)
         EXPECT_EQ(cors->item(0)->text(), "Фирма ЕООД, ЕГН/ЕИК 123456789, Варна");
         EXPECT_EQ(Child<QPlainTextEdit>(form, "mmAbout")->toPlainText(), "Наказателно постановление по акт");
         EXPECT_EQ(Child<QTableWidget>(form, "grdStates")->rowCount(), 3);
-        form.grab().save(QDir::tempPath() + "/tobrix-shots-document-card.png");
+        form.grab().save(tbxtest::ShotPath("document-card.png"));
         return mrOk;
     }, "HostDocumentCard");
     hqe->ShowDocumentInfo(doc);

@@ -3,6 +3,7 @@
 // chooser, an export, a sheet lent to the host. It is also drawn to a picture
 // (/tmp/tbx_sample_form.png) to look at.
 #include "host/common/Blink.h"
+#include "tests/support/TestShots.h"
 #include "host/common/CheckLists.h"
 #include "host/common/KeyFilters.h"
 #include "host/comps/Dialogs.h"
@@ -363,7 +364,7 @@ TEST(UiPiecesSampleForm, AClerkFillsChecksSavesChoosesExportsAndTheFormIsDrawn)
     f.edNumber->clear();
     f.btnSave->click();
     const QPixmap shot = f.grab();
-    EXPECT_TRUE(shot.save("/tmp/tbx_sample_form.png"));
+    EXPECT_TRUE(shot.save(tbxtest::ShotPath("sample_form.png")));
     // The hint is on top, below the number, and nothing of the form overlaps.
     auto* hint = f.findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(hint, nullptr);
@@ -374,7 +375,7 @@ TEST(UiPiecesSampleForm, AClerkFillsChecksSavesChoosesExportsAndTheFormIsDrawn)
     f.pgc->setCurrentWidget(f.tsSearch);
     f.clbFields->SetChecked(0, true);
     f.clbFields->SetChecked(4, true);
-    EXPECT_TRUE(f.grab().save("/tmp/tbx_sample_form_search.png"));
+    EXPECT_TRUE(f.grab().save(tbxtest::ShotPath("sample_form_search.png")));
 
     EXPECT_FALSE(hint->isVisible());   // the hint went with its page
     const QWidget* fields[] = {f.edNumber, f.dtpDate, f.cbnRajon, f.cbnType, f.edName, f.edEGN, f.edGloba};

@@ -2,6 +2,7 @@
 // vertical grid bound through the grid binder, quick texts on a memo and the
 // originals view; driven as a clerk would, and rendered.
 #include "host/comps/TComboBoxNew.h"
+#include "tests/support/TestShots.h"
 #include "host/grid/cxVGMan.h"
 #include "host/kit/TIntEdit.h"
 #include "host/originals/OriginalsView.h"
@@ -224,6 +225,6 @@ TEST_F(SampleForm, RendersWithCyrillicCaptionsWhole)
     frm->show();
     QApplication::processEvents();
     const QImage img = frm->grab().toImage();
-    img.save("/tmp/h3_sampleform.png");
+    img.save(tbxtest::ShotPath("bound_sampleform.png"));
     EXPECT_GT(img.height(), 400);
 }

@@ -1,4 +1,5 @@
 #include "host/hqbase/HQExpBase.h"
+#include "tests/support/TestShots.h"
 #include "host/plugrt/DBPutGet.h"
 #include "host/plugrt/TOTune.h"
 #include "platform/ui/ScriptedDialogs.h"
@@ -25,7 +26,7 @@ TEST_F(TOTuneTest, EditsValuesOneAndTwoOfTheKey)
     EXPECT_EQ(frm.edValue2->text(), "");
     EXPECT_EQ(frm.lblValue2->text(), "ID на статути за НЕкатегоризирани обекти");
     frm.show();
-    frm.grab().save("/tmp/h3_totune.png");
+    frm.grab().save(tbxtest::ShotPath("totune.png"));
     TScriptedDialogs dlg;
     dlg.Modal([](QWidget& w) {
         auto& f = static_cast<TfrmTOTune&>(w);

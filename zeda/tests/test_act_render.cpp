@@ -2,6 +2,7 @@
 // stored act shown, and the search box. Every caption must be whole: no label
 // or button is narrower than its text needs.
 #include "zeda/tests/test_act_fixture.h"
+#include "tests/support/TestShots.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -12,14 +13,6 @@ using namespace acttest;
 using zeda::TfrmAct;
 
 namespace {
-
-QString ShotDir()
-{
-    const QString d = qEnvironmentVariableIsEmpty("TOBRIX_SHOT_DIR") ? QDir::tempPath() + "/tobrix-shots"
-                                                                    : qEnvironmentVariable("TOBRIX_SHOT_DIR");
-    QDir().mkpath(d);
-    return d;
-}
 
 // Captions that do not fit their widget, as "name: text".
 QStringList CutCaptions(QWidget* root)
@@ -53,7 +46,7 @@ void Shoot(QWidget* w, const QString& name, QSize size)
     w->resize(size);
     w->show();
     QApplication::processEvents();
-    const QString path = ShotDir() + "/" + name + ".png";
+    const QString path = tbxtest::ShotPath(name + ".png");
     ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
 }
 

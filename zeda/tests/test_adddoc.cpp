@@ -1,6 +1,7 @@
 // The follow-up documents grid, bound to an owner's table as the act form binds
 // it, and driven through its row editors as a user types.
 #include "platform/ui/DateEdit.h"
+#include "tests/support/TestShots.h"
 #include "zeda/uAddDocHolder.h"
 #include "zeda/tests/test_ui_keys.h"
 
@@ -295,9 +296,9 @@ TEST_F(AddDocTest, GridRendersWhole)
     page.show();
     QImage open = page.grab().toImage();
     EXPECT_EQ(open.size(), QSize(460, 560));
-    EXPECT_TRUE(open.save(QDir::temp().filePath("h6_adddoc_open.png")));
+    EXPECT_TRUE(open.save(tbxtest::ShotPath("adddoc_open.png")));
     g->ColapseAll();
     g->fillcaptions();
     QImage closed = page.grab().toImage();
-    EXPECT_TRUE(closed.save(QDir::temp().filePath("h6_adddoc_collapsed.png")));
+    EXPECT_TRUE(closed.save(tbxtest::ShotPath("adddoc_collapsed.png")));
 }

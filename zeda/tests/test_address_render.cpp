@@ -1,6 +1,7 @@
 // The editor as a person sees it: embedded in a small owner form, rendered
 // offscreen to pictures under /tmp.
 #include "zeda/tests/address_editor_fixture.h"
+#include "tests/support/TestShots.h"
 
 #include "platform/ui/VerticalGrid.h"
 
@@ -22,7 +23,7 @@ protected:
         owner->resize(520, 600);
         QApplication::processEvents();
         const QPixmap pix = owner->grab();
-        pix.save(QDir::tempPath() + QStringLiteral("/tobrix-address-") + name + QStringLiteral(".png"));
+        pix.save(tbxtest::ShotPath(QStringLiteral("address-") + name + QStringLiteral(".png")));
         return pix.toImage();
     }
     // The colour in the middle of a row's value cell, a little in from its left edge.

@@ -1,6 +1,7 @@
 // The violated-articles picker, driven as its owners and their users drive it,
 // against the real database.
 #include "zeda/tests/test_articles_fixture.h"
+#include "tests/support/TestShots.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -265,7 +266,7 @@ TEST_F(ArticlesTest, InputAndSearchPickersRenderWhole)
     page.show();
     const QImage in = page.grab().toImage();
     EXPECT_EQ(in.size(), QSize(520, 260));
-    EXPECT_TRUE(in.save(QDir::temp().filePath("h6_articles_input.png")));
+    EXPECT_TRUE(in.save(tbxtest::ShotPath("articles_input.png")));
     // Every caption fits its control.
     for (QWidget* w : {static_cast<QWidget*>(input->btnAdd), static_cast<QWidget*>(input->btnRemove)})
         EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
@@ -277,7 +278,7 @@ TEST_F(ArticlesTest, InputAndSearchPickersRenderWhole)
     search->show();
     const QImage src = search->grab().toImage();
     EXPECT_FALSE(src.isNull());
-    EXPECT_TRUE(src.save(QDir::temp().filePath("h6_articles_search.png")));
+    EXPECT_TRUE(src.save(tbxtest::ShotPath("articles_search.png")));
     EXPECT_GE(search->btnClear->width(), search->btnClear->sizeHint().width());
 }
 

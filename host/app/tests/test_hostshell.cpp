@@ -11,6 +11,7 @@
 #include "host/hqbase/HQExpBase.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/TestShots.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -34,12 +35,10 @@ namespace {
 
 void Shot(QWidget* w, const QString& name)
 {
-    const QString dir = QDir::tempPath() + "/tobrix-shots";
-    QDir().mkpath(dir);
     w->show();
     if (w->layout()) w->layout()->activate();
     QCoreApplication::processEvents();
-    w->grab().save(dir + "/" + name + ".png");
+    w->grab().save(tbxtest::ShotPath(name + ".png"));
 }
 
 class HostShell : public tbxtest::DbTest {

@@ -32,18 +32,7 @@ bool TField::IsNull() const
 
 QString TField::AsString() const
 {
-    if (IsNull())
-        return QString();
-    const TFieldType t = DataType();
-    if (IsFloatType(t))
-        return FloatToStr(ds_->cellFloat(ds_->cur_, index_));
-    if (t == ftDate)
-        return DateToStr(ds_->cellDateTime(ds_->cur_, index_));
-    if (t == ftDateTime || t == ftTime)
-        return DateTimeToStr(ds_->cellDateTime(ds_->cur_, index_));
-    if (t == ftBoolean)
-        return ds_->cellBool(ds_->cur_, index_) ? QStringLiteral("True") : QStringLiteral("False");
-    return ds_->cellString(ds_->cur_, index_);
+    return IsNull() ? QString() : ds_->StringAt(ds_->cur_, index_);
 }
 
 long long TField::AsLargeInt() const
@@ -329,10 +318,9 @@ QString TDataSet::StringAt(int row, int col) const
         return DateToStr(cellDateTime(row, col));
     if (t == ftDateTime || t == ftTime)
         return DateTimeToStr(cellDateTime(row, col));
-    if (IsIntegerType(t))
-        return QString::number(cellInt(row, col));
     if (t == ftBoolean)
         return cellBool(row, col) ? QStringLiteral("True") : QStringLiteral("False");
+    // Texts and whole numbers as the storage holds them.
     return cellString(row, col);
 }
 

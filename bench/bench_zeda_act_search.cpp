@@ -2,10 +2,10 @@
 // documents. A search by number prefix and one by a date range, each through
 // the form's getAddCond, are compared with the bare statement of the same
 // conditions run in the same process (goal: at most 1.5 times).
-#include "zeda/uAct.h"
+#include "zeda/act/uAct.h"
 
 #include "host/hqbase/DBBaseMan.h"
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 #include "platform/ui/DateEdit.h"
 #include "tests/support/TestDb.h"
 

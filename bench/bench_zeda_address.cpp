@@ -1,7 +1,7 @@
 // The address editor at the size of a real installation: 5,000 settlements and
 // 30,000 streets. init is compared with its eight list queries run bare in the
 // same process; the cascade (leaving a row) must stay under 50 ms.
-#include "zeda/ufrmAddress.h"
+#include "zeda/subforms/ufrmAddress.h"
 #include "bench/BenchMain.h"
 
 #include "host/hqbase/DBBaseMan.h"

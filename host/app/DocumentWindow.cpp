@@ -2,7 +2,7 @@
 
 #include "host/app/HostGuard.h"
 #include "host/app/HostPlugins.h"
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 #include "host/plugrt/PlugBase.h"
 #include "platform/ui/PageControl.h"
 

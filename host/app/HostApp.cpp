@@ -5,7 +5,7 @@
 #include "host/app/MainWindow.h"
 #include "host/comps/Dialogs.h"
 #include "host/hqbase/DBBaseMan.h"
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <exception>

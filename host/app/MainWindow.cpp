@@ -7,7 +7,7 @@
 #include "host/app/HostTable.h"
 #include "host/app/SearchWindow.h"
 #include "host/comps/Dialogs.h"
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 #include "host/plugrt/PlugBase.h"
 
 #include <QAction>

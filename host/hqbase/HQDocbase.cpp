@@ -1,6 +1,6 @@
 #include "HQDocbase.h"
 
-#include "host/common/TbxCommon.h"
+#include "host/hqbase/TbxCommon.h"
 
 #include <QRegularExpression>
 

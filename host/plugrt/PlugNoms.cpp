@@ -1,6 +1,6 @@
 #include "PlugNoms.h"
 
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 
 namespace tbx {
 

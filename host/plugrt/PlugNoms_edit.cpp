@@ -3,7 +3,7 @@
 #include "PlugNoms.h"
 
 #include "host/comps/HostDialogs.h"
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 #include "platform/ui/DialogService.h"
 
 namespace tbx {

@@ -1,6 +1,6 @@
 #include "PlugRights.h"
 
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 
 namespace tbx {
 

@@ -1,6 +1,6 @@
 #include "host/plugrt/SearchFields.h"
 
-#include "host/common/TbxCommon.h"
+#include "host/hqbase/TbxCommon.h"
 
 #include <QListWidget>
 #include <QRegularExpression>

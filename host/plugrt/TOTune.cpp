@@ -1,7 +1,7 @@
 #include "host/plugrt/TOTune.h"
 
 #include "host/comps/Dialogs.h"
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 #include "host/plugrt/DBPutGet.h"
 #include "platform/ui/DialogService.h"
 

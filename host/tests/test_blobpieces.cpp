@@ -1,5 +1,5 @@
 #include "host/comm/Storage.h"
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 #include "host/originals/OriginalsView.h"
 #include "host/rx/RxQuery.h"
 #include "tests/support/TestDb.h"

@@ -2,7 +2,7 @@
 // scripted dialog service as a user would drive them.
 #include "host/comps/HostDialogs.h"
 #include "tests/support/TestShots.h"
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 #include "host/originals/OriginalsView.h"
 #include "host/plugrt/PlugNoms.h"
 #include "platform/ui/ScriptedDialogs.h"

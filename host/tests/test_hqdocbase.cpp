@@ -1,5 +1,5 @@
-#include "host/common/TbxCommon.h"
-#include "host/hqbase/HQExpBase.h"
+#include "host/hqbase/TbxCommon.h"
+#include "host/context/HQExpBase.h"
 #include "tests/support/TestDb.h"
 
 #include "host/plugrt/PlugNoms.h"

@@ -1,4 +1,4 @@
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 #include "host/plugrt/CommLog.h"
 #include "host/plugrt/DBPutGet.h"
 #include "host/plugrt/DInpInfo.h"

@@ -1,4 +1,4 @@
-#include "host/common/TbxCommon.h"
+#include "host/hqbase/TbxCommon.h"
 #include "tests/support/TestDb.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "zeda/tests/address_fixture.h"
 #include "zeda/tests/address_user.h"
-#include "zeda/ufrmAddress.h"
+#include "zeda/subforms/ufrmAddress.h"
 
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"

@@ -2,7 +2,7 @@
 // What a user does in the address editor's grid: pick an item of a list row,
 // type into a text row, press a key in a row's editor.
 
-#include "zeda/ufrmAddress.h"
+#include "zeda/subforms/ufrmAddress.h"
 
 #include "platform/ui/VerticalGrid.h"
 

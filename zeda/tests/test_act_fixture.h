@@ -4,26 +4,26 @@
 // employees, act types with their register index, ordinances, object kinds,
 // the address reference lists), and the steps a clerk takes on the form.
 
-#include "zeda/uAct.h"
+#include "zeda/act/uAct.h"
 
 #include "host/comps/TBetterGroupBox.h"
 #include "host/comps/TComboBoxNew.h"
 #include "host/comps/TNewB.h"
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 #include "host/originals/OriginalsView.h"
 #include "platform/data/MemTable.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
-#include "zeda/frmDocArticles.h"
+#include "zeda/subforms/frmDocArticles.h"
 #include "zeda/tests/address_fixture.h"
 #include "zeda/tests/test_ui_keys.h"
-#include "zeda/uAddDocHolder.h"
-#include "host/common/TbxCommon.h"
+#include "zeda/subforms/uAddDocHolder.h"
+#include "host/hqbase/TbxCommon.h"
 #include "platform/ui/VerticalGrid.h"
 #include <QVBoxLayout>
-#include "zeda/ufrmAddress.h"
+#include "zeda/subforms/ufrmAddress.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "zeda/tests/test_act_fixture.h"
 
 #include "host/plugrt/DBPutGet.h"
-#include "zeda/TimeUtils.h"
+#include "zeda/common/TimeUtils.h"
 
 #include <QRegularExpression>
 

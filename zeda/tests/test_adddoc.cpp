@@ -2,7 +2,7 @@
 // it, and driven through its row editors as a user types.
 #include "platform/ui/DateEdit.h"
 #include "tests/support/TestShots.h"
-#include "zeda/uAddDocHolder.h"
+#include "zeda/subforms/uAddDocHolder.h"
 #include "zeda/tests/test_ui_keys.h"
 
 #include "host/grid/cxVGMan.h"

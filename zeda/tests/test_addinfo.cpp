@@ -1,10 +1,10 @@
 #include "host/plugrt/DBPutGet.h"
 #include "platform/rtl/Cp1251.h"
 #include "tests/support/TestDb.h"
-#include "zeda/CDAddInfo.h"
-#include "zeda/PDAddInfo.h"
-#include "zeda/StreamReader.h"
-#include "zeda/TimeUtils.h"
+#include "zeda/common/CDAddInfo.h"
+#include "zeda/pundec/PDAddInfo.h"
+#include "zeda/common/StreamReader.h"
+#include "zeda/common/TimeUtils.h"
 
 using namespace tbx;
 using namespace zeda;

@@ -1,6 +1,6 @@
 // The reference lists as the editor loads and filters them.
 #include "zeda/tests/address_fixture.h"
-#include "zeda/ufrmAddress_lists.h"
+#include "zeda/subforms/ufrmAddress_lists.h"
 
 #include "tests/support/TestDb.h"
 

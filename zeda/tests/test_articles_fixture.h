@@ -3,13 +3,13 @@
 // database, three ordinances, documents of a plug id, and the few steps a user
 // takes in the picker (choose an ordinance, add a row, type into a cell).
 
-#include "zeda/frmDocArticles.h"
+#include "zeda/subforms/frmDocArticles.h"
 
 #include "host/comps/TComboBoxNew.h"
 #include "platform/ui/DataSetModel.h"
 #include <QPushButton>
 #include <QTableView>
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 

@@ -8,7 +8,7 @@
 #include "host/app/MainWindow.h"
 #include "host/app/SearchWindow.h"
 
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestShots.h"

@@ -1,9 +1,9 @@
-#include "zeda/frmDocArticles.h"
+#include "zeda/subforms/frmDocArticles.h"
 
 #include "host/comps/TComboBoxNew.h"
 #include "host/comps/Dialogs.h"
 #include "host/hqbase/DBBaseMan.h"
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 #include "host/hqbase/Params.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Layout.h"

@@ -1,4 +1,4 @@
-#include "zeda/uAddDocHolder.h"
+#include "zeda/subforms/uAddDocHolder.h"
 
 #include "host/grid/cxVGMan.h"
 #include "host/hqbase/DBBaseMan.h"

@@ -1,6 +1,6 @@
-#include "zeda/frmZEDAVoucher.h"
+#include "zeda/registers/frmZEDAVoucher.h"
 
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 
 #include "platform/ui/PageControl.h"
 

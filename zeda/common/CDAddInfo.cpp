@@ -1,7 +1,7 @@
 #include "CDAddInfo.h"
 
 #include "platform/rtl/Cp1251.h"
-#include "zeda/StreamReader.h"
+#include "zeda/common/StreamReader.h"
 
 namespace zeda {
 

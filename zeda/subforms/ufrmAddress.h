@@ -10,7 +10,7 @@
 // VNObjects, so it uses nothing but host/ and platform/. VNObjects defines
 // TFRMADDRESS_EXPORT to publish the class to Tessaro.
 
-#include "zeda/ufrmAddress_lists.h"
+#include "zeda/subforms/ufrmAddress_lists.h"
 #include "platform/ui/PageControl.h"
 
 #include <QColor>

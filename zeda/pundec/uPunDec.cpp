@@ -1,6 +1,6 @@
-#include "zeda/uPunDec.h"
+#include "zeda/pundec/uPunDec.h"
 
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 
 #include <QGroupBox>
 #include "platform/ui/PageControl.h"

@@ -1,20 +1,20 @@
 // The act form's validation, registration and save, annulment and wrong mark.
-#include "zeda/uAct.h"
+#include "zeda/act/uAct.h"
 
 #include "host/common/Blink.h"
-#include "host/common/TbxCommon.h"
+#include "host/hqbase/TbxCommon.h"
 #include "host/comps/Dialogs.h"
 #include "host/comps/TComboBoxNew.h"
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 #include "host/originals/OriginalsView.h"
 #include "host/plugrt/PlugNoms.h"
 #include "host/plugrt/WctrExtender.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogService.h"
-#include "zeda/TimeUtils.h"
-#include "zeda/frmDocArticles.h"
-#include "zeda/uAddDocHolder.h"
-#include "zeda/ufrmAddress.h"
+#include "zeda/common/TimeUtils.h"
+#include "zeda/subforms/frmDocArticles.h"
+#include "zeda/subforms/uAddDocHolder.h"
+#include "zeda/subforms/ufrmAddress.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 // Loading and filtering of the address editor's reference lists.
-#include "zeda/ufrmAddress_lists.h"
+#include "zeda/subforms/ufrmAddress_lists.h"
 
 #include "host/hqbase/DBBaseMan.h"
 #include "platform/rtl/SysUtils.h"

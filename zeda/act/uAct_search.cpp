@@ -1,19 +1,19 @@
 // The act's part of the host's document search: the search box, its criteria
 // and the narrowing of the search-hit table.
-#include "zeda/uAct.h"
+#include "zeda/act/uAct.h"
 
-#include "host/common/TbxCommon.h"
+#include "host/hqbase/TbxCommon.h"
 #include "host/comps/TBetterGroupBox.h"
 #include "host/comps/TComboBoxNew.h"
 #include "host/comps/TNewB.h"
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/VerticalGrid.h"
-#include "zeda/frmDocArticles.h"
-#include "zeda/uAddDocHolder.h"
-#include "zeda/ufrmAddress.h"
+#include "zeda/subforms/frmDocArticles.h"
+#include "zeda/subforms/uAddDocHolder.h"
+#include "zeda/subforms/ufrmAddress.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 // The address editor: its layout, its states and modes, and what it stores.
-#include "zeda/ufrmAddress.h"
+#include "zeda/subforms/ufrmAddress.h"
 
 #include "host/grid/cxVGMan.h"
 #include "host/hqbase/DBBaseMan.h"

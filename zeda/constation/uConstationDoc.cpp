@@ -1,6 +1,6 @@
-#include "zeda/uConstationDoc.h"
+#include "zeda/constation/uConstationDoc.h"
 
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 
 #include <QGroupBox>
 #include "platform/ui/PageControl.h"

@@ -1,6 +1,6 @@
-#include "zeda/uZEDABlanks.h"
+#include "zeda/registers/uZEDABlanks.h"
 
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 
 #include "platform/ui/PageControl.h"
 

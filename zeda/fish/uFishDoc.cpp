@@ -1,6 +1,6 @@
-#include "zeda/uFishDoc.h"
+#include "zeda/fish/uFishDoc.h"
 
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 
 #include <QGroupBox>
 #include "platform/ui/PageControl.h"

@@ -1,7 +1,7 @@
 // The address editor's rules: the cascade when the user leaves a row, the list
 // filters, the city-district rule, the default municipality, the one-line
 // address and the captions of result columns.
-#include "zeda/ufrmAddress.h"
+#include "zeda/subforms/ufrmAddress.h"
 
 #include "platform/data/DataSet.h"
 #include "platform/rtl/SysUtils.h"

@@ -1,11 +1,11 @@
-#include "zeda/uAct.h"
+#include "zeda/act/uAct.h"
 
 #include "host/comps/Dialogs.h"
 #include "host/comps/TBetterGroupBox.h"
 #include "host/comps/TComboBoxNew.h"
 #include "host/comps/TNewB.h"
 #include "host/grid/cxVGMan.h"
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 #include "host/originals/OriginalsView.h"
 #include "host/plugrt/DBPutGet.h"
 #include "host/plugrt/PlugNoms.h"
@@ -16,9 +16,9 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/VerticalGrid.h"
-#include "zeda/frmDocArticles.h"
-#include "zeda/uAddDocHolder.h"
-#include "zeda/ufrmAddress.h"
+#include "zeda/subforms/frmDocArticles.h"
+#include "zeda/subforms/uAddDocHolder.h"
+#include "zeda/subforms/ufrmAddress.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

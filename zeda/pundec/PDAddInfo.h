@@ -10,7 +10,7 @@
 //   above 3 (written by a newer program) reads as a failure, so that a save
 //   never overwrites what this program cannot read.
 
-#include "zeda/AddInfoList.h"
+#include "zeda/common/AddInfoList.h"
 
 #include <QByteArray>
 #include <QString>

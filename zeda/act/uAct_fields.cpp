@@ -1,15 +1,15 @@
 // The act form's input fields and its settings menu.
-#include "zeda/uAct.h"
+#include "zeda/act/uAct.h"
 
 #include "host/comps/Dialogs.h"
 #include "host/comps/TBetterGroupBox.h"
 #include "host/comps/TComboBoxNew.h"
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 #include "host/plugrt/DBPutGet.h"
 #include "host/plugrt/PlugNoms.h"
 #include "platform/ui/DateEdit.h"
-#include "zeda/frmDocArticles.h"
-#include "zeda/ufrmAddress.h"
+#include "zeda/subforms/frmDocArticles.h"
+#include "zeda/subforms/ufrmAddress.h"
 
 #include <QFrame>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
-#include "zeda/uZEDAControl.h"
+#include "zeda/registers/uZEDAControl.h"
 
-#include "host/hqbase/HQExpBase.h"
+#include "host/context/HQExpBase.h"
 
 #include "platform/ui/PageControl.h"
 

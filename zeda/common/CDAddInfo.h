@@ -7,7 +7,7 @@
 // Stored form, integers 32-bit signed little-endian, texts windows-1251:
 //   marker CDAIVer (20), n, then n times: length L, L bytes (no terminator).
 
-#include "zeda/AddInfoList.h"
+#include "zeda/common/AddInfoList.h"
 
 #include <QByteArray>
 #include <QString>

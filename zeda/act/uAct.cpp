@@ -8,6 +8,7 @@
 #include "host/context/HQExpBase.h"
 #include "host/originals/OriginalsView.h"
 #include "host/plugrt/DBPutGet.h"
+#include "host/plugrt/HandlerEdge.h"
 #include "host/plugrt/PlugNoms.h"
 #include "host/plugrt/PlugRights.h"
 #include "host/plugrt/WctrExtender.h"
@@ -423,11 +424,7 @@ void TfrmAct::connectHandlers()
 
 void TfrmAct::guarded(const QString& prefix, const std::function<void()>& f)
 {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        ShowMessage(prefix + ExceptionText(e));
-    }
+    tbx::HandlerEdge(prefix, f);
 }
 
 bool TfrmAct::eventFilter(QObject* watched, QEvent* event)

@@ -469,7 +469,7 @@ bool tWctrExtender::FillCtrls(int id)
 {
     if (!db_)
         throw EProgramError(QStringLiteral("Свързаните полета нямат връзка с базата данни"));
-    TDataSetPtr ds = db_->GetDS(qname_, Format(SelectFormat, {id}));
+    TDataSetPtr ds = db_->GetDS(qname_, FormatSql(SelectFormat, {id}));
     fillctrls(*ds);
     return !ds->IsEmpty();
 }
@@ -521,7 +521,7 @@ bool tWctrExtender::update(int id, QString& text, bool edit)
                     o.sql.replace(QLatin1String(":self"), ph, Qt::CaseInsensitive);
                     o.sql.replace(QLatin1String(":docid"), QString::number(id), Qt::CaseInsensitive);
                 } else {
-                    o.sql = Format(r.Statement, {ph, id});
+                    o.sql = FormatSql(r.Statement, {ph, id});
                 }
                 own.push_back(std::move(o));
             }
@@ -536,7 +536,7 @@ bool tWctrExtender::update(int id, QString& text, bool edit)
         if (!db_->InTransaction())
             guard = std::make_unique<TTransactionGuard>(*db_);
         if (!sets.isEmpty())
-            db_->ExecSql(Format(UpdateFormat, {sets, id}), &params);
+            db_->ExecSql(FormatSql(UpdateFormat, {sets, id}), &params);
         for (Own& o : own)
             db_->ExecSql(o.sql, o.params.get());
         if (guard)

@@ -133,6 +133,9 @@ private:
 
 // Delphi's Format: %d %s %f %x %u %e %g %% with flags '-', width and precision
 // ("%-20.20s", "%7.2f", "%5d"). Floats use the process decimal separator.
+// For texts a person reads, with a literal format: SQL text is built with
+// FormatSql only (platform/tests/test_sql_format_use.cpp reads every source
+// for this).
 QString Format(const QString& fmt, std::initializer_list<TVarRec> args);
 // The same, but floats always use '.': for numbers that go into SQL text.
 QString FormatSql(const QString& fmt, std::initializer_list<TVarRec> args);

@@ -2,6 +2,7 @@
 #include "platform/ui/DateEdit.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -78,4 +79,39 @@ TEST(DateEdit, WithTimeKeepsTheTimeAndTheEarliestDayHolds)
     EXPECT_EQ(de.QDateValue(), QDate(2026, 3, 10));
     de.UserSetDate(EncodeDate(2026, 1, 1));
     EXPECT_EQ(de.QDateValue(), QDate(2026, 3, 10));
+}
+
+TEST(DateEdit, ArrowsAndCalendarStopAtTheLatestDayButCodeAndTypingPass)
+{
+    TDateEdit de;
+    de.SetMaxDate(EncodeDate(2026, 3, 10));
+    de.show();
+    de.setFocus();
+    de.UserSetDate(EncodeDate(2026, 3, 9));
+    de.setCurrentSection(QDateTimeEdit::YearSection);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(&de, &up);
+    EXPECT_EQ(de.QDateValue(), QDate(2026, 3, 10));
+    QApplication::sendEvent(&de, &up);
+    EXPECT_EQ(de.QDateValue(), QDate(2026, 3, 10));
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&de, &down);
+    EXPECT_EQ(de.QDateValue(), QDate(2025, 3, 10));
+    // the calendar greys the days after it when its drop-down opens
+    QWidget* dropDown = de.calendarWidget()->window();
+    ASSERT_NE(dropDown, &de);
+    dropDown->show();
+    EXPECT_EQ(de.calendarWidget()->maximumDate(), QDate(2026, 3, 10));
+    dropDown->hide();
+    // a later day set by code or typed is kept for the form's check to refuse
+    de.SetDate(EncodeDate(2026, 4, 1));
+    EXPECT_EQ(de.QDateValue(), QDate(2026, 4, 1));
+    de.UserSetDate(EncodeDate(2026, 5, 2));
+    EXPECT_EQ(de.QDateValue(), QDate(2026, 5, 2));
+    // no limit any more
+    de.SetMaxDate(TDateTime());
+    de.SetDate(EncodeDate(2026, 3, 10));
+    de.setCurrentSection(QDateTimeEdit::YearSection);
+    QApplication::sendEvent(&de, &up);
+    EXPECT_EQ(de.QDateValue(), QDate(2027, 3, 10));
 }

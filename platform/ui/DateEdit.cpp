@@ -91,6 +91,11 @@ void TDateEdit::SetMinDate(TDateTime d)
         showDate(QDateTime(d.ToQDate(), dateTime().time()));
 }
 
+void TDateEdit::SetMaxDate(TDateTime d)
+{
+    setProperty("latestDay", d.IsZero() ? QVariant() : QVariant(d.ToQDate()));
+}
+
 void TDateEdit::UserSetDate(TDateTime d)
 {
     if (d.IsZero())
@@ -120,6 +125,9 @@ void TDateEdit::stepBy(int steps)
         return;
     }
     QDateTimeEdit::stepBy(steps);
+    const QVariant latest = property("latestDay");
+    if (latest.isValid() && dateTime().date() > latest.toDate())
+        setDateTime(QDateTime(latest.toDate(), dateTime().time()));
 }
 
 void TDateEdit::keyPressEvent(QKeyEvent* e)
@@ -145,6 +153,11 @@ bool TDateEdit::eventFilter(QObject* watched, QEvent* e)
         // A blank picker opens its calendar on this month, not on the blank day's.
         if (e->type() == QEvent::Show && !hasDate_)
             calendarWidget()->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+        // The edit hands the calendar its own range just before it shows; the
+        // days after the latest one are greyed here.
+        const QVariant latest = property("latestDay");
+        if (e->type() == QEvent::Show && latest.isValid())
+            calendarWidget()->setMaximumDate(latest.toDate());
     }
     return QDateTimeEdit::eventFilter(watched, e);
 }

@@ -33,6 +33,9 @@ public:
     QString DisplayFormat() const { return hasDate_ ? format_ : QStringLiteral(" "); }
     void SetWithTime(bool withTime);
     void SetMinDate(TDateTime d);
+    // The latest day the arrows and the calendar go to (0: none). A later day
+    // set by code or typed stays as it is, so the form's own check can name it.
+    void SetMaxDate(TDateTime d);
 
     // As the user would pick a date in the calendar (tests and key handlers).
     void UserSetDate(TDateTime d);

@@ -494,15 +494,8 @@ void TfrmAct::Init(tHQExpBase* HQE)
     fillCreatorList();
     // 12
     fActId = 0;
-    // 13: the type list keeps the classifier's order by id (the per-type
-    // stores of other forms rely on positions), shown sorted by text.
-    {
-        TDataSetPtr types = fNoms->GetFCLFValues(0);
-        TIdItemList items = IdItemsOf(*types, 0, 1);
-        std::stable_sort(items.begin(), items.end(),
-                         [](const TIdItem& a, const TIdItem& b) { return QString::localeAwareCompare(a.Text, b.Text) < 0; });
-        cbnActType->SetItems(items);
-    }
+    // 13
+    fillActTypes(*fNoms->GetFCLFValues(0));
     // 14-16
     cbnMakerPost->Init(*fDBMan->GetDS(QStringLiteral("wq"), QStringLiteral("Select PST_ID, PST_TXT from POSITIONS")), 0, 1);
     {
@@ -544,7 +537,9 @@ void TfrmAct::Init(tHQExpBase* HQE)
     // 18
     const TDateTime today = Date();
     dtpActDate->SetDate(today);
+    dtpActDate->SetMaxDate(today);
     dtpCommitDate->SetDate(today);
+    dtpCommitDate->SetMaxDate(today);
     dtpSIssfrom->SetDate(EncodeDate(YearOf(today), 1, 1));
     dtpSIssTo->SetDate(today);
     // 19

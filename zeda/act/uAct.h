@@ -289,6 +289,10 @@ private:
     void ClearInput();
     void bindAddDocRows(TfrmAddDocHolder* holder);
     void fillCreatorList();
+    // The act types, sorted by their text (Init and after the classifier editor).
+    void fillActTypes(tbx::TDataSet& types);
+    // The number prefix of a type's register index ("" when it has none).
+    QString typePrefix(int typeId);
     void setActDateBlank(bool blank);
     void setUnboundLocked(bool locked);
     void focusWalk();

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <algorithm>
 
 using namespace tbx;
 
@@ -27,12 +28,21 @@ namespace zeda {
 namespace {
 
 // The length limits hold for what the clerk types; a value the form takes
-// from the host's tables is shown whole.
+// from the host's tables is shown whole (a box's limit would cut it). Once
+// the text fits again, cleared or shortened, the clerk types against the
+// box's own limit.
 void setByCode(QLineEdit* e, const QString& text)
 {
-    const int limit = e->maxLength();
-    if (text.size() > limit)
-        e->setMaxLength(32767);
+    if (!e->property("typedMaxLength").isValid()) {
+        const int typed = e->maxLength();
+        e->setProperty("typedMaxLength", typed);
+        QObject::connect(e, &QLineEdit::textChanged, e, [e, typed](const QString& now) {
+            if (now.size() <= typed && e->maxLength() != typed)
+                e->setMaxLength(typed);
+        });
+    }
+    const int typed = e->property("typedMaxLength").toInt();
+    e->setMaxLength(std::max(typed, int(text.size())));
     e->setText(text);
     e->setCursorPosition(0);
 }
@@ -53,15 +63,31 @@ void TfrmAct::cbnActTypeChange()
         fRegParams = fNoms->GetdiiById(typeId);
         if (fShowMode == 2) {
             btnSave->setVisible(!fRegParams.isEmpty());
-            tHQDocbase* doc = fHQE->GetHQDoc();
-            doc->SetFromDii(fRegParams);
-            TDataSetPtr ds = fDBMan->GetDS(QStringLiteral("wq"),
-                                           FormatSql(QStringLiteral("select ri_prefix from regind_nom where regind_id=%d"), {doc->RegIndId}));
-            edActNumber->setText(ds->IsEmpty() ? QString() : ds->Fields(0).AsString());
+            edActNumber->setText(typePrefix(typeId));
             edActNumber->setCursorPosition(edActNumber->text().size());
-            fDBMan->freeDS(QStringLiteral("wq"));
         }
     });
+}
+
+QString TfrmAct::typePrefix(int typeId)
+{
+    tHQDocbase* doc = fHQE->GetHQDoc();
+    doc->SetFromDii(fNoms->GetdiiById(typeId));
+    TDataSetPtr ds = fDBMan->GetDS(QStringLiteral("wq"),
+                                   FormatSql(QStringLiteral("select ri_prefix from regind_nom where regind_id=%d"), {doc->RegIndId}));
+    const QString prefix = ds->IsEmpty() ? QString() : ds->Fields(0).AsString();
+    fDBMan->freeDS(QStringLiteral("wq"));
+    return prefix;
+}
+
+// The list keeps the classifier's order by id (the per-type stores of other
+// forms rely on positions); the combo shows it sorted by text.
+void TfrmAct::fillActTypes(TDataSet& types)
+{
+    TIdItemList items = IdItemsOf(types, 0, 1);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const TIdItem& a, const TIdItem& b) { return QString::localeAwareCompare(a.Text, b.Text) < 0; });
+    cbnActType->SetItems(items);
 }
 
 void TfrmAct::cbnActTypeKeyCtrlEnter()
@@ -71,9 +97,8 @@ void TfrmAct::cbnActTypeKeyCtrlEnter()
             return;
         fHQE->EditfixedFCLF(21000000, QStringLiteral("Видове Актове"), 0);
         const int keep = cbnActType->Get_ID();
-        cbnActType->Init(*fDBMan->GetDS(QStringLiteral("qgat"),
-                                       QStringLiteral("select FCVal_id,FCVal_TEXT from  fclfvalues where  FCVal_CID = 21000000 and FCVal_Uid=0")),
-                         0, 1);
+        fillActTypes(*fDBMan->GetDS(QStringLiteral("qgat"),
+                                    QStringLiteral("select FCVal_id,FCVal_TEXT from  fclfvalues where  FCVal_CID = 21000000 and FCVal_Uid=0")));
         fDBMan->freeDS(QStringLiteral("qgat"));
         cbnActType->setidx(keep);
     });
@@ -150,11 +175,12 @@ void TfrmAct::setcorid(int corId)
         TDataSetPtr ds = fDBMan->GetDS(
             QStringLiteral("wq"),
             FormatSql(QStringLiteral("select cor_name,cor_egn,cor_city,cor_addr,cor_molname from coresp where cor_id=%d"), {corId}));
+        // the whole stored name: it goes on to the document's correspondent and actd_corname
         const QString name = ds->FieldByName(QStringLiteral("cor_name")).AsString();
-        edActName->setText(name);
-        edActEGN->setText(ds->FieldByName(QStringLiteral("cor_egn")).AsString());
-        edActCity->setText(ds->FieldByName(QStringLiteral("cor_city")).AsString());
-        edActAddr->setText(ds->FieldByName(QStringLiteral("cor_addr")).AsString());
+        setByCode(edActName, name);
+        setByCode(edActEGN, ds->FieldByName(QStringLiteral("cor_egn")).AsString());
+        setByCode(edActCity, ds->FieldByName(QStringLiteral("cor_city")).AsString());
+        setByCode(edActAddr, ds->FieldByName(QStringLiteral("cor_addr")).AsString());
         const bool legal = name.contains(QLatin1Char('"')) || ds->FieldByName(QStringLiteral("cor_molname")).AsString().size() > 3;
         fDBMan->freeDS(QStringLiteral("wq"));
         SetSubjectType(legal ? 1 : 0);

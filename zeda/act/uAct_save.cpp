@@ -35,12 +35,15 @@ void blink(QWidget* control, const QString& text)
     BlinkControl(control, text, 255, 3);
 }
 
-// A memo's length as the lines count it: each line with its two-character break.
+// A memo's length as the lines count it: each line with its two-character
+// break. A break at the very end of the text opens no line of its own.
 int memoLength(const QPlainTextEdit* m)
 {
-    const QString text = m->toPlainText();
+    QString text = m->toPlainText();
     if (text.isEmpty())
         return 0;
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
     int n = 0;
     for (const QString& line : text.split(QLatin1Char('\n')))
         n += int(line.size()) + 2;
@@ -161,7 +164,7 @@ void TfrmAct::insertActRow(int id, int addressId)
     const QString name = edActName->text().trimmed();
     const QString phCorName = TDBBaseMan::addprmvalPNM(p, QStringLiteral("actd_corname"), ftString,
                                                        name.isEmpty() ? QVariant() : QVariant(name));
-    const QString sql = Format(
+    const QString sql = FormatSql(
         QStringLiteral("insert into actdoc(ActD_id,ActD_TYPE,ActD_DATETIME,ActD_CREATOR,ActD_CREATORPOS,ActD_AddressId,ActD_PerCorId,actd_creatorid,actd_naredba,actd_wrong,actd_rajonid,actd_objkind,actd_corname)values(%d,%d,%s,%s,%d,%d,%d,%s,%d,%d,%d,%d,%s)"),
         {id, cbnActType->Get_ID(), phDate, phCreator, cbnMakerPost->Get_ID(), addressId, fCorId, authorIdText(),
          fArticles->cbnNaredba->Get_ID(), actWrong->isChecked() ? 1 : 0, cbnActRajon->Get_ID(), cbnObjectKind->Get_ID(),
@@ -196,7 +199,7 @@ bool TfrmAct::saveEdit()
         const QString name = edActName->text().trimmed();
         const QString phName = TDBBaseMan::addprmvalPNM(p, QStringLiteral("actd_corname"), ftString,
                                                         name.isEmpty() ? QVariant() : QVariant(name));
-        fDBMan->ExecSql(Format(QStringLiteral("UPDATE actdoc SET ActD_PerCorId=%d, actd_creatorid = %s, actd_corname = %s WHERE actd_id=%d"),
+        fDBMan->ExecSql(FormatSql(QStringLiteral("UPDATE actdoc SET ActD_PerCorId=%d, actd_creatorid = %s, actd_corname = %s WHERE actd_id=%d"),
                                {fCorId, authorIdText(), phName, fActId}),
                         &p);
         if (addressId > 0 && addressId != fActAddressId)
@@ -223,8 +226,9 @@ bool TfrmAct::saveEdit()
 bool TfrmAct::checkdata()
 {
     auto firstPage = [this] { pcActPages->setCurrentIndex(0); };
-    // 1
-    if (edActNumber->text().size() < 5) {
+    // 1: the type's prefix, filled in for the clerk, is no number yet
+    const int typeId = cbnActType->Get_ID();
+    if (edActNumber->text().size() < 5 || (typeId > 0 && SameText(Trim(edActNumber->text()), Trim(typePrefix(typeId))))) {
         firstPage();
         blink(edActNumber, QStringLiteral("Въведете номер на Акт!"));
         return false;
@@ -232,6 +236,17 @@ bool TfrmAct::checkdata()
     // 2
     if (dtpActDate->DisplayFormat() == QLatin1String(" ")) {
         blink(dtpActDate, QStringLiteral("Не сте въвели дата на въвеждане на Акт"));
+        return false;
+    }
+    // the pickers stop at today; a date typed or set by code may still be later
+    const QDate today = Date().ToQDate();
+    if (dtpActDate->QDateValue() > today) {
+        blink(dtpActDate, QStringLiteral("Датата на Акт не може да бъде след днешната!"));
+        return false;
+    }
+    if (dtpCommitDate->HasDate() && dtpCommitDate->QDateValue() > today) {
+        firstPage();
+        blink(dtpCommitDate, QStringLiteral("Датата на извършване не може да бъде след днешната!"));
         return false;
     }
     // 3
@@ -254,7 +269,7 @@ bool TfrmAct::checkdata()
         TDataSetPtr ds = fDBMan->GetDS(
             QStringLiteral("achek"),
             QStringLiteral("select doc_id,doc_idtxt,doc_dtzav from documents where ")
-                + Format(QStringLiteral("(%s ) and (doc_dtzav between %s and %s)"), {cond, lo, hi})
+                + FormatSql(QStringLiteral("(%s ) and (doc_dtzav between %s and %s)"), {cond, lo, hi})
                 + QStringLiteral(" and (doc_id < 999000000) order by doc_id limit 1"),
             &p);
         fDBMan->freeDS(QStringLiteral("achek"));
@@ -379,7 +394,7 @@ void TfrmAct::sbRejectClick()
             TTransactionGuard tr(*fDBMan);
             TParams p;
             const QString set = fDBMan->addprmval(p, QStringLiteral("actd_RejectReason"), ftString, reason, mmEquals);
-            fDBMan->ExecSql(Format(QStringLiteral("update actdoc set %s where actd_id=%d"), {set, fActId}), &p);
+            fDBMan->ExecSql(FormatSql(QStringLiteral("update actdoc set %s where actd_id=%d"), {set, fActId}), &p);
             fHQE->CloseDoc(fActId);
             tr.Commit();
         }

@@ -286,7 +286,7 @@ bool TfrmAct::getAddCond(QString& addfields, QString& addfrom, QString& ttl)
         default: value = n + QStringLiteral("%"); break;
         }
         const QString ph = TDBBaseMan::addprmvalPNM(*params, QStringLiteral("clrcornm"), ftString, value);
-        C += Format(QStringLiteral("and (UDF_Aclearstr(actd_corname) %s %s)"), {op, ph});
+        C += FormatSql(QStringLiteral("and (UDF_Aclearstr(actd_corname) %s %s)"), {op, ph});
         S += QStringLiteral("; срещу ") + name;
     }
     if (cbSrcState->currentIndex() == 1) {

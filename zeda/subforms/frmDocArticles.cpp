@@ -435,11 +435,11 @@ void TfrmArticles::LoadDocArticles(int docId, int purpose)
         mtArticles->Open();
     mtArticles->EmptyTable();
     purpose_ = purpose;
-    QString sql = Format(QStringLiteral("Select *, fcval_text from DOCARTICLES Left join FCLFVALUES on fcval_id = "
+    QString sql = FormatSql(QStringLiteral("Select *, fcval_text from DOCARTICLES Left join FCLFVALUES on fcval_id = "
                                         "da_naredba where da_docid = %d"),
                          {docId});
     if (purpose != 0)
-        sql += Format(QStringLiteral(" and da_purpose=%d"), {purpose});
+        sql += FormatSql(QStringLiteral(" and da_purpose=%d"), {purpose});
     sql += QStringLiteral(" order by da_id");
     TDataSetPtr ds = dbMan_->GetDS(QStringLiteral("wqCDoc"), sql);
 
@@ -486,7 +486,7 @@ void TfrmArticles::insertRow(int docId, int purpose)
 {
     TParams params;
     QString cols = QStringLiteral("da_docid,da_naredba,da_chlen,da_alinej,da_tochka,da_paragraf");
-    QString vals = Format(QStringLiteral("%d,%d"), {docId, naredbaId()});
+    QString vals = FormatSql(QStringLiteral("%d,%d"), {docId, naredbaId()});
     vals += QStringLiteral(",") + TDBBaseMan::addprmvalPNM(params, QStringLiteral("da_chlen"), ftString,
                                                          Trim(mtArticles->FieldByName(kChlen).AsString()));
     vals += QStringLiteral(",") + TDBBaseMan::addprmvalPNM(params, QStringLiteral("da_alinej"), ftString,
@@ -497,7 +497,7 @@ void TfrmArticles::insertRow(int docId, int purpose)
                                                          Trim(mtArticles->FieldByName(kParagraph).AsString()));
     if (purpose != 0) {
         cols += QStringLiteral(",da_purpose");
-        vals += Format(QStringLiteral(",%d"), {purpose});
+        vals += FormatSql(QStringLiteral(",%d"), {purpose});
     }
     TDataSetPtr ds = dbMan_->GetDS(
         QStringLiteral("wqDAIns"),
@@ -555,7 +555,7 @@ void TfrmArticles::UpdateData(int docId)
             mtArticles->SetRecNo(i);
             TField& id = mtArticles->FieldByName(kId);
             if (!id.IsNull() && id.AsInteger() < 0) {
-                dbMan_->ExecSql(Format(QStringLiteral("Delete from docarticles where da_id = %d"), {-id.AsInteger()}));
+                dbMan_->ExecSql(FormatSql(QStringLiteral("Delete from docarticles where da_id = %d"), {-id.AsInteger()}));
                 removed.push_back(i);
             } else if (id.IsNull()) {
                 insertRow(docId, purpose_);
@@ -572,7 +572,7 @@ void TfrmArticles::UpdateData(int docId)
                                          Trim(mtArticles->FieldByName(kTochka).AsString()), mmEquals);
                 set << dbMan_->addprmval(params, QStringLiteral("da_paragraf"), ftString,
                                          Trim(mtArticles->FieldByName(kParagraph).AsString()), mmEquals);
-                dbMan_->ExecSql(Format(QStringLiteral("Update docarticles set %s where da_id = %d"),
+                dbMan_->ExecSql(FormatSql(QStringLiteral("Update docarticles set %s where da_id = %d"),
                                        {set.join(QStringLiteral(",")), id.AsInteger()}),
                                 &params);
                 mtArticles->Edit();
@@ -609,7 +609,7 @@ QString TfrmArticles::treeSql(const QString& columns, const QString& where, cons
         sql += QStringLiteral(" left join documents on doc_id = da_docid");
     sql += QStringLiteral(" where ") + where;
     if (plugId_ > 0)
-        sql += Format(QStringLiteral(" and (doc_plugid = %d)"), {plugId_});
+        sql += FormatSql(QStringLiteral(" and (doc_plugid = %d)"), {plugId_});
     if (!order.isEmpty())
         sql += QStringLiteral(" order by ") + order;
     return sql;

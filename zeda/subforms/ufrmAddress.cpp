@@ -450,7 +450,7 @@ void TfrmAddress::editorCityKeyCtrlEnter()
                                                      rowValue(editorMun) > 0 ? QVariant(rowValue(editorMun)) : QVariant());
         const QString dst = TDBBaseMan::addprmvalPNM(p, QStringLiteral("city_dstid"), ftInteger,
                                                      rowValue(editorDistr) > 0 ? QVariant(rowValue(editorDistr)) : QVariant());
-        db_->ExecSql(Format("insert into city (city_txt, city_munid, city_dstid) values (%s, %s, %s)", {txt, mun, dst}), &p);
+        db_->ExecSql(FormatSql("insert into city (city_txt, city_munid, city_dstid) values (%s, %s, %s)", {txt, mun, dst}), &p);
         tr.Commit();
     } catch (const std::exception& e) {
         MessageDlg(QStringLiteral("Грешка при запис на населено място :\r") + ExceptionText(e), mtError, mbOK);

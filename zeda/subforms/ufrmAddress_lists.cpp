@@ -62,14 +62,14 @@ void TAddressLists::Load(TDBBaseMan& db)
     {
         TParams p;
         const QString ph = activeParam(p, QStringLiteral("zn_state"));
-        loadList(db, QStringLiteral("wqZone"), Format("Select ZN_ID, ZN_TXT from ZONE_NOM where ZN_STATE=%s", {ph}), &p,
+        loadList(db, QStringLiteral("wqZone"), FormatSql("Select ZN_ID, ZN_TXT from ZONE_NOM where ZN_STATE=%s", {ph}), &p,
                  [this](TDataSet& ds) { zones.push_back({ds.Fields(0).AsInteger(), ds.Fields(1).AsString()}); });
     }
     {
         TParams p;
         const QString ph = activeParam(p, QStringLiteral("nbh_active"));
         loadList(db, QStringLiteral("wqNeighboor"),
-                 Format("Select NBH_ID, NBH_TXT, FCVAL_TEXT as NBH_TYPETXT from NEIGHBORHOODS "
+                 FormatSql("Select NBH_ID, NBH_TXT, FCVAL_TEXT as NBH_TYPETXT from NEIGHBORHOODS "
                         "left join FCLFVALUES on FCVAL_ID = NBH_TYPE where NBH_ACTIVE = %s",
                         {ph}),
                  &p, [this](TDataSet& ds) { quarters.push_back({ds.Fields(0).AsInteger(), ds.Fields(1).AsString()}); });
@@ -78,7 +78,7 @@ void TAddressLists::Load(TDBBaseMan& db)
         TParams p;
         const QString ph = activeParam(p, QStringLiteral("strt_active"));
         loadList(db, QStringLiteral("wqStreet"),
-                 Format("select distinct(strt_txt) || ' | (' ||  count(strt_id) || ' съвп. )' as strt_txt , strt_nameid "
+                 FormatSql("select distinct(strt_txt) || ' | (' ||  count(strt_id) || ' съвп. )' as strt_txt , strt_nameid "
                         "from streets  where strt_active = %s group by strt_txt,strt_nameid order by strt_txt ",
                         {ph}),
                  &p, [this](TDataSet& ds) {
@@ -91,7 +91,7 @@ void TAddressLists::Load(TDBBaseMan& db)
         TParams p;
         const QString ph = activeParam(p, QStringLiteral("strt_active"));
         loadList(db, QStringLiteral("wqStreet2"),
-                 Format("select STRT_ID, cast(coalesce(STT.FCVAL_TEXT || ' ' || STRT_TXT || ' | р-н ' || RJ_TEXT || "
+                 FormatSql("select STRT_ID, cast(coalesce(STT.FCVAL_TEXT || ' ' || STRT_TXT || ' | р-н ' || RJ_TEXT || "
                         "coalesce(' |кв. ' || NBH_TXT, ' | ' || ZN_TXT, '') || ' | гр./с. ' || CITY_TXT, "
                         "STRT_TXT || ', ' || STT.FCVAL_TEXT, STRT_TXT) as vc200) as STRT_SHOWTXT, "
                         "STT.FCVAL_TEXT as STRT_TYPE, STRT_RJID, STRT_ZONEID, STRT_NBHID, STRT_CITYID, STRT_NAMEID "
@@ -109,7 +109,7 @@ void TAddressLists::Load(TDBBaseMan& db)
     {
         TParams p;
         const QString ph = activeParam(p, QStringLiteral("rj_active"));
-        loadList(db, QStringLiteral("wqRaj"), Format("Select RJ_ID, RJ_TEXT, RJ_MUNID from RAJONS where RJ_ACTIVE = %s", {ph}),
+        loadList(db, QStringLiteral("wqRaj"), FormatSql("Select RJ_ID, RJ_TEXT, RJ_MUNID from RAJONS where RJ_ACTIVE = %s", {ph}),
                  &p, [this](TDataSet& ds) {
                      rajons.push_back({ds.Fields(0).AsInteger(), ds.Fields(1).AsString(), ds.Fields(2).AsInteger()});
                  });

@@ -36,6 +36,7 @@
 #include <QTimeEdit>
 #include <QToolButton>
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace acttest {
@@ -86,7 +87,14 @@ public:
             list = DestAnswer;
         return DestOk;
     }
-    void EditfixedFCLF(int classId, const QString& caption, int) override { FclfCalls.push_back({classId, caption}); }
+    // What the clerk does in the classifier editor, run while it is open.
+    std::function<void()> FclfEdit;
+    void EditfixedFCLF(int classId, const QString& caption, int) override
+    {
+        FclfCalls.push_back({classId, caption});
+        if (FclfEdit)
+            FclfEdit();
+    }
     // The registration-parameter editor: gives InfoAnswer ("" = cancelled).
     QString InfoAnswer;
     QString InfoCaption;

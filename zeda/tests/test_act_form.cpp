@@ -6,6 +6,7 @@
 #include "host/plugrt/DBPutGet.h"
 #include "host/plugrt/WctrExtender.h"
 
+#include <QCalendarWidget>
 #include <QScrollArea>
 
 using namespace acttest;
@@ -446,12 +447,26 @@ TEST_F(ActForm, OffenderLookup)
     f.sbFindCorByEGN->click();
     EXPECT_EQ(h.CorCalls[1].Key, "7505051234");
     EXPECT_EQ(h.CorCalls[1].Kind, 1);
-    // Ctrl+Enter in the name edit presses the name button
+    // Ctrl+Enter in the name edit presses the name button, in the EGN edit the EGN button
+    const int other = NewCor("Георги Иванов", "6606061234");
+    Type(f.edActName, "Георги И");
+    h.CorAnswers = {other};
+    zedatest::KeyClick(f.edActName, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(h.CorCalls.size(), 3u);
+    EXPECT_EQ(h.CorCalls[2].Key, "Георги И");
+    EXPECT_EQ(h.CorCalls[2].Kind, 0);
+    EXPECT_EQ(f.CorId(), other);
+    EXPECT_EQ(f.edActName->text(), "Георги Иванов");
+    Type(f.edActEGN, "7505051234");
     h.CorAnswers = {cor};
-    f.edActName->setFocus();
-    f.sbFindCorName->animateClick();
-    QApplication::processEvents();
-    EXPECT_GE(h.CorCalls.size(), 2u);
+    zedatest::KeyClick(f.edActEGN, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    ASSERT_EQ(h.CorCalls.size(), 4u);
+    EXPECT_EQ(h.CorCalls[3].Key, "7505051234");
+    EXPECT_EQ(h.CorCalls[3].Kind, 1);
+    EXPECT_EQ(f.CorId(), cor);
+    // Enter alone opens nothing
+    zedatest::KeyClick(f.edActName, Qt::Key_Return);
+    EXPECT_EQ(h.CorCalls.size(), 4u);
 }
 
 TEST_F(ActForm, OffenderLookupWhileEditingOpensTheCurrentCorrespondent)
@@ -522,6 +537,49 @@ TEST_F(ActForm, CtrlEnterOnTheTypeOpensTheClassifierForAdministratorsOnly)
     ASSERT_EQ(HostOf(1).FclfCalls.size(), 1u);
     EXPECT_EQ(HostOf(1).FclfCalls[0].first, 21000000);
     EXPECT_EQ(HostOf(1).FclfCalls[0].second, "Видове Актове");
+}
+
+TEST_F(ActForm, CtrlEnterOnTheTypeRefillsItSortedAsInit)
+{
+    const int admin = NewEmployee("Администратор", 3, 1, 1, "ИК-1");
+    TfrmAct& f = NewForm(admin);
+    f.SetShowMode(2);
+    Choose(f.cbnActType, typeNor);
+    // the administrator adds a type in the classifier editor; by id it comes last
+    int added = 0;
+    HostOf(0).FclfEdit = [&] { added = NewValue(21000000, "Акт за шума", QString()); };
+    f.show();
+    f.cbnActType->setFocus();
+    zedatest::KeyClick(f.cbnActType, Qt::Key_Return, Qt::ControlModifier);
+    f.hide();
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(ItemTexts(f.cbnActType), QStringList({"Акт без параметри", "Акт за шума", "Акт по наредба"}));
+    EXPECT_EQ(f.cbnActType->Get_ID(), typeNor);   // the chosen type stays chosen
+    // the same list a form starting now shows
+    EXPECT_EQ(ItemTexts(f.cbnActType), ItemTexts(NewForm(admin).cbnActType));
+}
+
+TEST_F(ActForm, ActAndCommitDatesStepNoFurtherThanToday)
+{
+    TfrmAct& f = NewForm();
+    f.SetShowMode(2);
+    f.show();
+    const QDate today = QDate::currentDate();
+    for (tbx::TDateEdit* d : {f.dtpActDate, f.dtpCommitDate}) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        d->setFocus();
+        d->UserSetDate(tbx::TDateTime::FromQDate(today.addYears(-1)));
+        d->setCurrentSection(QDateTimeEdit::YearSection);
+        zedatest::KeyClick(d, Qt::Key_Up);
+        EXPECT_EQ(d->QDateValue().toString(Qt::ISODate), today.toString(Qt::ISODate));
+        zedatest::KeyClick(d, Qt::Key_Up);
+        EXPECT_EQ(d->QDateValue().toString(Qt::ISODate), today.toString(Qt::ISODate));
+        QWidget* dropDown = d->calendarWidget()->window();
+        dropDown->show();
+        EXPECT_EQ(d->calendarWidget()->maximumDate().toString(Qt::ISODate), today.toString(Qt::ISODate));
+        dropDown->hide();
+    }
+    f.hide();
 }
 
 // ------------------------------------------------------------------ settings menu

@@ -5,6 +5,7 @@
 #include "tests/support/TestShots.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QGroupBox>
 #include <QScrollArea>
@@ -109,4 +110,28 @@ TEST_F(ActRender, NewActFitsASmallScreen)
     const QSize min = f.minimumSizeHint().expandedTo(f.minimumSize());
     EXPECT_LE(min.width(), 1340) << min.width();
     EXPECT_LE(min.height(), 700) << min.height();
+}
+
+// The act date's calendar greys the days after today; an offender's long
+// stored name stands in its box from the start.
+TEST_F(ActRender, DateCalendarAndALongOffenderName)
+{
+    const QString name = QStringLiteral("Сдружение \"Обединени търговци на открито от централната градска част на София\""
+                                        " и прилежащите квартали, регистрирано по Закона за юридическите лица");
+    const int cor = NewCor(name, "175123456");
+    TfrmAct& f = NewForm();
+    f.SetShowMode(2);
+    FillGoodAct(f);
+    HostOf(0).CorAnswers = {cor};
+    f.sbFindCorName->click();
+    Shoot(&f, "act-long-offender", QSize(1100, 800));
+    EXPECT_EQ(f.edActName->text(), name);
+    EXPECT_EQ(f.edActName->cursorPosition(), 0);   // the name is read from its start
+    QWidget* dropDown = f.dtpActDate->calendarWidget()->window();
+    dropDown->show();
+    QApplication::processEvents();
+    const QString path = tbxtest::ShotPath("act-date-calendar.png");
+    ASSERT_TRUE(dropDown->grab().save(path)) << path.toStdString();
+    EXPECT_EQ(f.dtpActDate->calendarWidget()->maximumDate(), QDate::currentDate());
+    dropDown->hide();
 }

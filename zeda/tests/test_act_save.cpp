@@ -133,6 +133,10 @@ TEST_F(ActSave, ChosenOffenderAndTypedAuthor)
 
 TEST_F(ActSave, CheckDataRefusals)
 {
+    // a type whose register index prefills a number of five characters
+    Exec("insert into regind_nom(regind_id, ri_text, ri_prefix) values (6, 'Актове с дълъг префикс', 'АУАН-')");
+    const int typeLong = NewValue(21000000, "Акт с дълъг префикс", "regind=6");
+    const tbx::TDateTime tomorrow = tbx::Date() + 1;
     using Spoil = std::function<void(TfrmAct&)>;
     struct Case {
         const char* name;
@@ -142,7 +146,20 @@ TEST_F(ActSave, CheckDataRefusals)
     };
     const std::vector<Case> cases = {
         {"four-character number", [](TfrmAct& f) { Type(f.edActNumber, "А-12"); }, "edActNumber", "Въведете номер на Акт!"},
+        {"the type's prefix alone", [&](TfrmAct& f) { Choose(f.cbnActType, typeLong); }, "edActNumber", "Въведете номер на Акт!"},
+        {"the type's prefix and blanks", [&](TfrmAct& f) {
+             Choose(f.cbnActType, typeLong);
+             Type(f.edActNumber, "аУАН-  ");
+         }, "edActNumber", "Въведете номер на Акт!"},
         {"no act date", [](TfrmAct& f) { f.dtpActDate->Clear(); }, "dtpActDate", "Не сте въвели дата на въвеждане на Акт"},
+        {"act date typed after today", [&](TfrmAct& f) { f.dtpActDate->UserSetDate(tomorrow); },
+         "dtpActDate", "Датата на Акт не може да бъде след днешната!"},
+        {"act date set by code after today", [&](TfrmAct& f) { f.dtpActDate->SetDate(tomorrow + 30); },
+         "dtpActDate", "Датата на Акт не може да бъде след днешната!"},
+        {"commit date typed after today", [&](TfrmAct& f) { f.dtpCommitDate->UserSetDate(tomorrow); },
+         "dtpCommitDate", "Датата на извършване не може да бъде след днешната!"},
+        {"commit date set by code after today", [&](TfrmAct& f) { f.dtpCommitDate->SetDate(tomorrow + 400); },
+         "dtpCommitDate", "Датата на извършване не може да бъде след днешната!"},
         {"act of an earlier month", [this](TfrmAct& f) {
              tbx::tdbputget(&Db(), 21000000).dbputvalues(2, "1");
              f.N1->setEnabled(true);
@@ -152,10 +169,29 @@ TEST_F(ActSave, CheckDataRefusals)
          }, "dtpActDate", "Не може да регистрирате Акт от миналия месец!"},
         {"short offender", [](TfrmAct& f) { Type(f.edActName, "  Иво  "); }, "edActName", "Изберете кореспондент !"},
         {"short description", [](TfrmAct& f) { f.mmViolDescr->setPlainText("1234567"); }, "mmViolDescr", "Въведете описание на нарушението"},
+        {"seven characters and a line break", [](TfrmAct& f) { f.mmViolDescr->setPlainText("1234567\n"); },
+         "mmViolDescr", "Въведете описание на нарушението"},
         {"no district", [](TfrmAct& f) { f.cbnActRajon->setidx(-1); }, "cbnActRajon", "Изберете район"},
         {"no ordinance", [](TfrmAct& f) { f.Articles()->cbnNaredba->setidx(-1); }, "cbnNaredba", "Изберете Наредба !"},
         {"no article", [](TfrmAct& f) { f.Articles()->dbhntgrdArticles->selectRow(0); f.Articles()->btnRemoveClick(); },
          "dbhntgrdArticles", "Изберете Наредба !"},
+        // two fields wrong: the check that comes first names its field
+        {"short number and no act date", [](TfrmAct& f) {
+             f.dtpActDate->Clear();
+             Type(f.edActNumber, "А-12");
+         }, "edActNumber", "Въведете номер на Акт!"},
+        {"commit date after today and a short offender", [&](TfrmAct& f) {
+             Type(f.edActName, "Иво");
+             f.dtpCommitDate->UserSetDate(tomorrow);
+         }, "dtpCommitDate", "Датата на извършване не може да бъде след днешната!"},
+        {"short offender and no district", [](TfrmAct& f) {
+             f.cbnActRajon->setidx(-1);
+             Type(f.edActName, "Иво");
+         }, "edActName", "Изберете кореспондент !"},
+        {"short description and no ordinance", [](TfrmAct& f) {
+             f.Articles()->cbnNaredba->setidx(-1);
+             f.mmViolDescr->setPlainText("кратко");
+         }, "mmViolDescr", "Въведете описание на нарушението"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,12 +214,69 @@ TEST_F(ActSave, CheckDataRefusals)
 
 TEST_F(ActSave, DescriptionLengthCountsLineBreaks)
 {
+    struct Case {
+        const char* text;
+        bool passes;
+    };
+    // each line the text has counts with a break of two characters; a break
+    // at the very end opens no line of its own
+    const Case cases[] = {{"12345678", true}, {"1234\n56", true}, {"1234567\n", false}, {"123456\n\n", true},
+                          {"\n\n\n\n", false}, {"\n\n\n\n\n\n", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TfrmAct& f = NewActForm();
+        FillGoodAct(f, QString("АУ-10%1").arg(forms.size()));
+        f.mmViolDescr->setPlainText(QString::fromUtf8(c.text));
+        dialogs->ClearRecords();
+        f.btnSave->click();
+        EXPECT_EQ(f.CurrentActId() > 0, c.passes);
+        EXPECT_EQ(LastBlink(), c.passes ? QString() : QString("mmViolDescr: Въведете описание на нарушението"));
+    }
+}
+
+TEST_F(ActSave, TheTypesPrefixAndANumberPass)
+{
+    Exec("insert into regind_nom(regind_id, ri_text, ri_prefix) values (6, 'Актове с дълъг префикс', 'АУАН-')");
+    const int typeLong = NewValue(21000000, "Акт с дълъг префикс", "regind=6");
     TfrmAct& f = NewActForm();
     FillGoodAct(f);
-    f.mmViolDescr->setPlainText("12345678");   // 8 + 2 = 10
+    Choose(f.cbnActType, typeLong);
+    ASSERT_EQ(f.edActNumber->text(), "АУАН-");
+    Type(f.edActNumber, "АУАН-7");
     f.btnSave->click();
-    EXPECT_TRUE(dialogs->Blinks().empty());
-    EXPECT_GT(f.CurrentActId(), 0);
+    const int id = f.CurrentActId();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Scalar(QString("select doc_idtxt from documents where doc_id=%1").arg(id)), "АУАН-7");
+}
+
+TEST_F(ActSave, ALongOffenderNameIsKeptWhole)
+{
+    // longer than the 99 characters a clerk may type into the name box
+    QString name = QStringLiteral("Сдружение \"Обединени търговци на открито от централната градска част на София\"");
+    name += QStringLiteral(" и прилежащите квартали, регистрирано по Закона за юридическите лица с нестопанска цел");
+    ASSERT_GT(name.size(), 150);
+    const int cor = NewCor(name, "175123456");
+    TfrmAct& f = NewActForm();
+    FillGoodAct(f);
+    HostOf(0).CorAnswers = {cor};
+    f.sbFindCorName->click();
+    EXPECT_EQ(f.edActName->text(), name);
+    f.btnSave->click();
+    const int id = f.CurrentActId();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Scalar(QString("select dc_name from doccor where dc_docid=%1 and dc_corid=%2").arg(id).arg(cor)), name);
+    EXPECT_EQ(Scalar(QString("select actd_corname from actdoc where actd_id=%1").arg(id)), name);
+    // the stored act shows it whole, and an edit keeps it
+    EXPECT_EQ(f.edActName->text(), name);
+    f.btnEdit->click();
+    Type(f.edSecWitnName, "Второ Лице");
+    f.btnSave->click();
+    EXPECT_FALSE(f.InEdit());
+    EXPECT_EQ(Scalar(QString("select actd_corname from actdoc where actd_id=%1").arg(id)), name);
+    // the next act: a name the clerk types keeps the box's limit
+    f.sbNewAct->click();
+    Type(f.edActName, name);
+    EXPECT_EQ(f.edActName->text(), name.left(99));
 }
 
 TEST_F(ActSave, FiveCharacterNumberPasses)

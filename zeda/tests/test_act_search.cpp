@@ -220,6 +220,76 @@ TEST_F(ActSearch, TheOtherCriteria)
     }
 }
 
+namespace {
+
+// A database manager that keeps the text of every statement it is given.
+class RecordingDb : public tbx::TDBBaseMan {
+public:
+    using tbx::TDBBaseMan::TDBBaseMan;
+    QStringList Statements;
+    int ExecSql(const QString& sql, tbx::TParams* params = nullptr, bool flag = false) override
+    {
+        Statements << sql;
+        return tbx::TDBBaseMan::ExecSql(sql, params, flag);
+    }
+    tbx::TDataSetPtr GetDS(const QString& qname, const QString& sql, tbx::TParams* params = nullptr, bool flag1 = false,
+                           bool flag2 = false) override
+    {
+        Statements << sql;
+        return tbx::TDBBaseMan::GetDS(qname, sql, params, flag1, flag2);
+    }
+};
+
+} // namespace
+
+TEST_F(ActSearch, TheProcessDecimalSeparatorNeverReachesTheStatements)
+{
+    StoreAct("Б-1", "2026-03-01 10:00", "Едно");
+    const int late = StoreAct("Б-3", "2026-03-02 10:00", "Три", typeNor, QString(), "2026-03-20 10:00");
+    Exec(QString("update actdoc set actd_rajonid = 3, actd_objkind = 2 where actd_id = %1").arg(late));
+    tbx::tdbputget(&Db(), 21000000).dbputvalues(2, "5");
+    RecordingDb db(database_->ConnInfo());
+    ActHost host(db, userId);
+    TfrmAct f;
+    f.Init(&host);
+    f.preparesearchpan();
+    // every criterion that puts a number into the statement, and the date range
+    // whose end is the last day plus 0.99 of a day
+    f.cbsrcLate->setChecked(true);
+    f.cbnsrcActType->SetCheckedItemsbyids(QString::number(typeNor));
+    Type(f.edSrcActNum, "Б-3");
+    f.cbSIssDate->click();
+    f.dtpSIssfrom->UserSetDate(tbx::EncodeDate(2026, 3, 1));
+    f.dtpSIssTo->UserSetDate(tbx::EncodeDate(2026, 3, 2));
+    f.srcRaj->setidx(3);
+    f.srccbnObjectKind->setidx(2);
+    Type(f.edSrcActName, "три");
+    struct Run {
+        QStringList statements;
+        QList<int> hits;
+    };
+    const QChar keep = tbx::DecimalSeparator();
+    auto search = [&](QChar separator) {
+        tbx::SetDecimalSeparator(separator);
+        db.ExecSql("delete from " + db._USHName);
+        db._USHUsed = false;
+        db.Statements.clear();
+        Search(f);
+        Run r{db.Statements, {}};
+        auto ds = db.GetDS("hits", "select did from " + db._USHName + " order by did");
+        for (ds->First(); !ds->Eof(); ds->Next())
+            r.hits << ds->Fields(0).AsInteger();
+        return r;
+    };
+    const Run point = search(QChar('.'));
+    const Run comma = search(QChar(','));
+    tbx::SetDecimalSeparator(keep);
+    EXPECT_EQ(point.hits, QList<int>({late}));
+    EXPECT_EQ(comma.hits, QList<int>({late}));
+    ASSERT_FALSE(comma.statements.isEmpty());
+    EXPECT_EQ(comma.statements, point.statements);
+}
+
 TEST_F(ActSearch, AddressCriterionAlone)
 {
     const int a = StoreAct("В-1", "2026-03-01 10:00", "Едно");
@@ -335,6 +405,17 @@ TEST_F(ActSearch, PrepareTakesTheTypesAndTheStoredAuthors)
     EXPECT_EQ(f.dtpSIssTo->QDateValue(), QDate::currentDate());
     EXPECT_FALSE(f.dtpSIssfrom->isVisibleTo(f.bgbActSearch));
     EXPECT_EQ(f.nbSActNum->State(), 0);
-    f.preparesearchpan();   // a second preparation keeps the sub-forms
-    EXPECT_EQ(f.SrcAddress(), f.SrcAddress());
+    // a second preparation keeps the sub-forms and what was entered in them
+    TfrmAddress* address = f.SrcAddress();
+    zeda::TfrmAddDocHolder* papers = f.SrcAddDocs();
+    ASSERT_NE(address, nullptr);
+    ASSERT_NE(papers, nullptr);
+    address->SetRajon(12);
+    papers->cxvgeExplNum->SetValue("О-9");
+    f.preparesearchpan();
+    EXPECT_EQ(f.SrcAddress(), address);
+    EXPECT_EQ(f.SrcAddDocs(), papers);
+    EXPECT_EQ(f.SrcAddress()->Rajon(), 12);
+    EXPECT_EQ(f.SrcAddDocs()->cxvgeExplNum->Value().toString(), "О-9");
+    EXPECT_TRUE(f.srcgrpAddress->isAncestorOf(f.SrcAddress()->pnlAddress));
 }

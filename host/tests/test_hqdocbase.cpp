@@ -289,3 +289,26 @@ TEST_F(HQDocTest, ServiceAndFirstResolution)
     EXPECT_DOUBLE_EQ(hqe->GetHQDoc()->Price, 150.5);
     EXPECT_THROW(hqe->GetHQDoc()->LoadDocument(id + 1000), EDatabaseError);
 }
+
+TEST_F(HQDocTest, KindTextOfTheDocumentComesFromThePlugInsKindRows)
+{
+    // Rows as a plug-in's SQL writes them: a register of plug id 901 listed
+    // before its document kind, a plug id with a register only, and a kind
+    // that names no text.
+    Db().ExecSql("insert into hq_plugkinds (pk_regname, pk_library, pk_plugid, pk_caption, pk_register, pk_order, pk_doctext) values "
+                 "('ProbaRegister', 'libproba.so', 901, 'Регистър проби', 'T', 1, 'Проба в регистър'), "
+                 "('ProbaDoc', 'libproba.so', 901, 'Проби', 'F', 2, 'Проба'), "
+                 "('ProbaOnlyRegister', 'libproba.so', 902, 'Само регистър', 'T', 3, 'Запис'), "
+                 "('ProbaNoText', 'libproba.so', 903, 'Без текст', 'F', 4, null)");
+    const struct {
+        int plugId;
+        const char* text;
+    } cases[] = {{901, "Проба"}, {902, "Запис"}, {903, "Документ"}, {904, "Документ"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plugId);
+        tHQDocbase& d = fill();
+        d.setPlugId(c.plugId);
+        const int id = d.insertDoc(true);
+        EXPECT_EQ(Scalar(QString("select doc_txttype from documents where doc_id=%1").arg(id)), QString::fromUtf8(c.text));
+    }
+}

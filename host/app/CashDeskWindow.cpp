@@ -9,7 +9,7 @@
 #include "host/context/HQExpBase.h"
 #include "platform/ui/Layout.h"
 
-#include <QAction>
+#include <QKeyEvent>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,6 +24,17 @@ using namespace tbx::ui;
 namespace {
 
 QString Money(double sum) { return tbx::Format(QStringLiteral("%.2f"), {sum}); }
+
+// Columns as wide as their texts, the last one to the grid's edge (set
+// again, since a grid that keeps its size does not stretch it by itself).
+void FitColumns(QTableWidget* g)
+{
+    g->resizeColumnsToContents();
+    for (int c = 0; c < g->columnCount(); ++c)
+        if (g->columnWidth(c) > 320) g->setColumnWidth(c, 320);
+    g->horizontalHeader()->setStretchLastSection(false);
+    g->horizontalHeader()->setStretchLastSection(true);
+}
 
 QTableWidgetItem* Cell(const QString& text, bool number = false)
 {
@@ -69,6 +80,7 @@ void TCashPaymentDialog::buildUi(const QString& info)
     }));
     lbInfo->setText(info);
     lbInfo->setWordWrap(true);
+    setMinimumWidth(460);
     edSum->setText(Money(double(rest_) / 100.0));
     tbx::SetKeyFilter(edSum, tbx::kfRealNumber);
     edPayDoc->setMaxLength(tbx::TCashDesk::MaxDocTextLength);
@@ -140,6 +152,9 @@ void TCashDeskWindow::buildUi()
     resize(1100, 680);
     grdTakes = NewHostTable(this, QStringLiteral("grdTakes"));
     grdPayments = NewHostTable(this, QStringLiteral("grdPayments"));
+    // Tab leaves a grid for the next control; the arrows move inside it.
+    grdTakes->setTabKeyNavigation(false);
+    grdPayments->setTabKeyNavigation(false);
     Apply(this, Column({
         Group(QStringLiteral("Вземания"), Column({
             Row({Field(QStringLiteral("Търсене (номер, лице, ЕГН):"), TBX_NEW(edFind)), TBX_NEW(btnRefresh), Stretch()}),
@@ -168,10 +183,6 @@ void TCashDeskWindow::buildUi()
     setTabOrder(btnStorno, btnKinds);
     setTabOrder(btnKinds, btnClose);
 
-    auto* aClose = new QAction(this);
-    aClose->setShortcut(Qt::Key_Escape);
-    addAction(aClose);
-
     const QString loadFailure = QStringLiteral("Грешка при зареждане на вземанията");
     const QString payFailure = QStringLiteral("Грешка при запис на плащане");
     auto refresh = [this, loadFailure] { Guarded(loadFailure, [this] { btnRefreshClick(); }); };
@@ -188,7 +199,6 @@ void TCashDeskWindow::buildUi()
     connect(btnKinds, &QPushButton::clicked, this,
             [this] { Guarded(QStringLiteral("Грешка при редакция на видовете вземания"), [this] { btnKindsClick(); }); });
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(aClose, &QAction::triggered, this, &QWidget::close);
 }
 
 void TCashDeskWindow::Refresh(int keepTakeId)
@@ -224,9 +234,7 @@ void TCashDeskWindow::Refresh(int keepTakeId)
         grdTakes->setItem(r, 9, Cell(DateCell(ds->FieldByName(QStringLiteral("tkr_created")))));
         if (id == keepTakeId) keepRow = r;
     }
-    grdTakes->resizeColumnsToContents();
-    for (int c = 0; c < grdTakes->columnCount(); ++c)
-        if (grdTakes->columnWidth(c) > 320) grdTakes->setColumnWidth(c, 320);
+    FitColumns(grdTakes);
     if (keepRow >= 0) grdTakes->selectRow(keepRow);
     lblTotals->setText(QStringLiteral("Вземания: %1; общ остатък: %2 лв.").arg(ds->RecordCount()).arg(Money(double(owed) / 100.0)));
     ShowPayments();
@@ -257,7 +265,7 @@ void TCashDeskWindow::ShowPayments()
         grdPayments->setItem(r, 4, Cell(isReversal ? QStringLiteral("сторно") : reversed ? QStringLiteral("сторнирано") : QString()));
         grdPayments->setItem(r, 5, Cell(ds->FieldByName(QStringLiteral("res_txt")).AsString()));
     }
-    grdPayments->resizeColumnsToContents();
+    FitColumns(grdPayments);
     if (grdPayments->rowCount() > 0) {
         grdPayments->selectRow(grdPayments->rowCount() - 1);
         btnStorno->setEnabled(true);
@@ -296,6 +304,16 @@ QString TCashDeskWindow::takeInfo(int row) const
            + grdTakes->item(row, 7)->text() + QStringLiteral(" лв.");
 }
 
+void TCashDeskWindow::keyPressEvent(QKeyEvent* e)
+{
+    // Escape closes the window, as it closes a dialog; nothing here is unsaved.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 void TCashDeskWindow::btnRefreshClick() { Refresh(); }
 
 void TCashDeskWindow::btnPayClick()
@@ -326,7 +344,7 @@ void TCashDeskWindow::btnStornoClick()
         return;
     }
     if (!grdPayments->item(row, 4)->text().isEmpty()) {
-        tbx::MessageDlg(grdPayments->item(row, 4)->text() == QLatin1String("сторно")
+        tbx::MessageDlg(grdPayments->item(row, 4)->text() == QStringLiteral("сторно")
                             ? QStringLiteral("Избраният ред е сторно и не може да бъде сторниран.")
                             : QStringLiteral("Плащането вече е сторнирано."),
                         tbx::mtWarning, tbx::mbOK, 0);

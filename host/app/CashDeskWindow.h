@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QDateEdit;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -69,6 +70,9 @@ public:
     QPushButton* btnStorno = nullptr;
     QPushButton* btnKinds = nullptr;
     QPushButton* btnClose = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void buildUi();

@@ -24,6 +24,7 @@ TTakeKindsEditor::TTakeKindsEditor(tbx::TDBBaseMan& db, QWidget* parent) : QDial
     resize(620, 420);
     auto* lay = new QHBoxLayout(this);
     grdKinds = NewHostTable(this, QStringLiteral("grdKinds"));
+    grdKinds->setTabKeyNavigation(false);
     grdKinds->setColumnCount(2);
     grdKinds->setHorizontalHeaderLabels({QStringLiteral("Вид вземане"), QStringLiteral("Активен")});
     grdKinds->horizontalHeader()->setStretchLastSection(false);

@@ -1,5 +1,6 @@
 #include "CashDesk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -127,7 +128,10 @@ private:
 
 int TCashDesk::RecordPayment(int takeId, const QString& docText, TDateTime date, double amount)
 {
-    const QString doc = Trim(docText).left(MaxDocTextLength);
+    // Cut by characters, as the column counts them (a character beyond the
+    // basic plane is two UTF-16 units).
+    const QList<uint> chars = Trim(docText).toUcs4();
+    const QString doc = Trim(QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), std::min<qsizetype>(chars.size(), MaxDocTextLength)));
     if (doc.isEmpty())
         throw EValidationError(QStringLiteral("Въведете № на платежен документ!"));
     const long long sum = Stotinki(amount);

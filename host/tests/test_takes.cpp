@@ -416,11 +416,11 @@ TEST_F(Takes, PaymentRefusalsWriteNothing)
     EXPECT_FALSE(Db().InTransaction());
 
     // What is owed, to the stotinka, with a document text cut at 50 characters.
-    const QString longDoc = QString(60, QChar(0x0416));
+    const QString longDoc = QString(49, QChar(0x0416)) + QString::fromUcs4(U"\U0001F4B0\U0001F4B0");
     const int id = desk->RecordPayment(live, "  " + longDoc, today, 30);
     EXPECT_TEXT(Scalar(QString("select concat_ws('|', tkp_take, tkp_doctext, tkp_date::date = current_date, tkp_amount, tkp_user, "
                              "tkp_reversalof is null) from tk_payments where tkp_id = %1").arg(id)),
-              QString("%1|%2|t|30.00|%3|t").arg(live).arg(longDoc.left(50)).arg(userId));
+              QString("%1|%2|t|30.00|%3|t").arg(live).arg(longDoc.left(51)).arg(userId));   // 49 letters and one sign of two units
 }
 
 TEST_F(Takes, ReversalOncePerPaymentAndNeverOfAReversal)

@@ -225,7 +225,8 @@ TEST_F(HQDocTest, ContextServicesWithoutDialogs)
     EXPECT_EQ(Count("documents", QString("doc_id=%1 and doc_dtclose is not null").arg(doc)), 1);
     EXPECT_THROW(hqe->CloseDoc(doc + 100), EDatabaseError);
 
-    EXPECT_FALSE(hqe->GetTakeOk());
+    // A new installation has the receivables and the cash desk connected.
+    EXPECT_TRUE(hqe->GetTakeOk());
 }
 
 // The demonstration set the shell starts with: its roles log in as employees
@@ -258,6 +259,10 @@ TEST(DemoData, RolesWorkAsEmployees)
     EXPECT_GT(d.insertDoc(true), 0);
     EXPECT_EQ(d.IdTXT, "АУАН-1");
     EXPECT_EQ(clerk.GetDS("", "select count(*) from rajons where rj_munid in (41, 173, 217)")->Fields(0).AsInteger() > 5, true);
+    // The demonstration kinds of receivables: the chooser offers the active ones.
+    EXPECT_TRUE(hqe.GetTakeOk());
+    EXPECT_EQ(clerk.GetDS("", "select count(*) from tk_kinds where tkk_active")->Fields(0).AsInteger(), 4);
+    EXPECT_EQ(clerk.GetDS("", "select count(*) from tk_kinds where not tkk_active")->Fields(0).AsInteger(), 1);
 
     TDBBaseMan admin(conn + " user=tobrix_admin");
     EXPECT_EQ(tHQExpBase(admin, tHQExpBase::FindUserByRole(admin)).GetUserClass(), 1);

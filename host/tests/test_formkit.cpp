@@ -9,6 +9,7 @@
 #include "host/originals/OriginalsView.h"
 #include "host/plugrt/DocForm.h"
 #include "host/plugrt/FormPlug.h"
+#include "host/plugrt/SearchFields.h"
 #include "host/plugrt/WctrExtender.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScriptedDialogs.h"
@@ -316,6 +317,31 @@ TEST_F(FormKit, AttachedOriginalsStayAttachedUntilTheStoreIsCommitted)
     EXPECT_EQ(Count("docoriginals", "org_docid=900"), 1);
     EXPECT_TRUE(view.AttachedFiles().isEmpty());
     EXPECT_EQ(view.lbFiles->count(), 0);
+}
+
+// ------------------------------------------------------------------ the search-hit table
+
+TEST_F(FormKit, EverySearchNarrowsTheHitTableUnderItsCheckedName)
+{
+    for (int id : {1, 2, 3})
+        Insert(id, QString("ред %1").arg(id));
+    Db().ExecSql("delete from " + Db().USHTable());
+    Db()._USHUsed = false;
+    TParams p;
+    NarrowSearchHits(Db(), "select k_id from t_kit where k_id >= 2", p);
+    TParams q;
+    NarrowSearchHits(Db(), "select k_id from t_kit where k_id <= 2", q);
+    EXPECT_EQ(Scalar("select string_agg(did::text, ',' order by did) from " + Db().USHTable()), "2");
+
+    // a name a plug-in set that is no plain identifier never reaches the statement
+    const QString kept = Db()._USHName;
+    Db()._USHName = "tmp_ush; delete from t_kit";
+    Db()._USHUsed = false;
+    TParams r;
+    EXPECT_THROW(NarrowSearchHits(Db(), "select k_id from t_kit", r), EProgramError);
+    EXPECT_THROW(Db().USHTable(), EProgramError);
+    Db()._USHName = kept;
+    EXPECT_EQ(Count("t_kit"), 3);
 }
 
 // ------------------------------------------------------------------ the document-form base

@@ -568,7 +568,7 @@ TEST_F(FormKitRoad, InsideTheCallersTransactionTheCallerCommits)
 
 // ------------------------------------------------------------------ the plug shape
 
-// A register's holder form as Part of the entry template sees it: an input
+// A register's holder form as the entry template of the registers sees it: an input
 // sheet in pcHolder, a lots page control that BackDTS turns back to its first page.
 class TKitHolder : public TKitForm {
 public:

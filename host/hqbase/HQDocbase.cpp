@@ -252,11 +252,15 @@ int tHQDocbase::insertDoc(bool)
             d.TypedDtZav = TDateTime();
         }
     } reset{*this};
-    if (db_.InTransaction())
-        return register_();
-    TTransactionGuard guard(db_);
+    TTransactionGuard guard(db_, txJoin);
+    const int before = DocId;
     const int id = register_();
     guard.Commit();
+    // A registration that is rolled back was never the last one.
+    db_.OnTransactionEnd(alive_, [this, before, id](bool committed) {
+        if (!committed && DocId == id)
+            DocId = before;
+    });
     return id;
 }
 

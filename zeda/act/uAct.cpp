@@ -8,7 +8,6 @@
 #include "host/context/HQExpBase.h"
 #include "host/originals/OriginalsView.h"
 #include "host/plugrt/DBPutGet.h"
-#include "host/plugrt/HandlerEdge.h"
 #include "host/plugrt/PlugNoms.h"
 #include "host/plugrt/PlugRights.h"
 #include "host/plugrt/WctrExtender.h"
@@ -108,10 +107,11 @@ QPlainTextEdit* memo(QPlainTextEdit*& member, const char* name, int lines)
 #define NEW_EDIT(m, ...) lineEdit(m, #m, ##__VA_ARGS__)
 #define NEW_MEMO(m, lines) memo(m, #m, lines)
 
-TfrmAct::TfrmAct(QWidget* parent) : QWidget(parent)
+TfrmAct::TfrmAct(QWidget* parent) : TDocForm(parent)
 {
     buildUi();
     connectHandlers();
+    SetLentParts(tsNewAct, bgbActSearch);
 }
 
 TfrmAct::~TfrmAct()
@@ -137,11 +137,6 @@ TfrmAct::~TfrmAct()
     fAddDocs.reset();
     fSrcAddDocs.reset();
     fWctr.reset();
-    // A sheet or search box the host still holds goes with the form that made it.
-    if (tsNewAct && !isAncestorOf(tsNewAct))
-        delete tsNewAct;
-    if (bgbActSearch && !isAncestorOf(bgbActSearch))
-        delete bgbActSearch;
 }
 
 // ------------------------------------------------------------------ layout
@@ -422,11 +417,6 @@ void TfrmAct::connectHandlers()
     connect(sbReverseSelect, &QToolButton::clicked, this, [this] { sbReverseSelectClick(); });
 }
 
-void TfrmAct::guarded(const QString& prefix, const std::function<void()>& f)
-{
-    tbx::HandlerEdge(prefix, f);
-}
-
 bool TfrmAct::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -454,8 +444,7 @@ bool TfrmAct::eventFilter(QObject* watched, QEvent* event)
 void TfrmAct::Init(tHQExpBase* HQE)
 {
     // 1-2
-    fHQE = HQE;
-    fDBMan = HQE->GetDBManager();
+    InitDocForm(HQE);
     fSettings = std::make_unique<tdbputget>(fDBMan, 21000000);
     // 3
     fUser = GetUserInfo(fHQE->GetUserId());
@@ -493,7 +482,7 @@ void TfrmAct::Init(tHQExpBase* HQE)
     // 11
     fillCreatorList();
     // 12
-    fActId = 0;
+    DocKey().Set(0);
     // 13
     fillActTypes(*fNoms->GetFCLFValues(0));
     // 14-16
@@ -624,7 +613,7 @@ void TfrmAct::bindAddDocRows(TfrmAddDocHolder* h)
 void TfrmAct::SetShowMode(int mode)
 {
     // 1
-    fShowMode = mode;
+    KeepShowMode(mode);
     SetInEdit(false);
     sbxAct->verticalScrollBar()->setValue(0);
     const int iAct = pgc->indexOf(tsNewAct);
@@ -711,7 +700,7 @@ void TfrmAct::setUnboundLocked(bool locked)
 
 void TfrmAct::ClearInput()
 {
-    fActId = 0;
+    DocKey().Set(0);
     fCorId = 0;
     fActAddressId = 0;
     fActInfo.reset();
@@ -797,7 +786,7 @@ void TfrmAct::showplug(int id)
 {
     // 1-2: the form keeps its own handle of the row, so another act form that
     // opens "ActInfo" later never changes what this one shows.
-    fActId = id;
+    DocKey().Set(id);
     fActInfo = fDBMan->GetDS(QStringLiteral("ActInfo"),
                              FormatSql(QStringLiteral("select * from actdoc left join documents on actd_id=doc_id  where actd_id=%d"), {id}));
     fDBMan->freeDS(QStringLiteral("ActInfo"));

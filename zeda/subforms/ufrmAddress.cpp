@@ -354,8 +354,15 @@ int TfrmAddress::SaveAddress()
     // Leaving the focused row posts the value being edited.
     focusRow(editorPostCode);
     syncStreetNameId();
-    currentId_ = vgMan_->InsertData();
-    return currentId_;
+    const int before = currentId_;
+    const int id = vgMan_->InsertData();
+    currentId_ = id;
+    // A row that was rolled back is no current address: the next save stores it anew.
+    db_->OnTransactionEnd(this, [this, before, id](bool committed) {
+        if (!committed && currentId_ == id)
+            currentId_ = before;
+    });
+    return id;
 }
 
 int TfrmAddress::UpdateAddress(int)

@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,29 +85,6 @@ public:
     }
 };
 
-// The tree's selected node has white text while the tree has the focus and
-// black otherwise; the other nodes keep the colour their item carries.
-class TStateNodeDelegate : public QStyledItemDelegate {
-public:
-    explicit TStateNodeDelegate(QWidget* tree) : QStyledItemDelegate(tree), tree_(tree) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (option->state & QStyle::State_Selected) {
-            const QColor c = tree_->hasFocus() ? QColor(Qt::white) : QColor(Qt::black);
-            option->palette.setColor(QPalette::HighlightedText, c);
-            option->palette.setColor(QPalette::Text, c);
-            if (!tree_->hasFocus())
-                option->palette.setColor(QPalette::Highlight, QColor(0xD8, 0xD8, 0xD8));
-        }
-    }
-
-private:
-    QWidget* tree_;
-};
-
 QIcon DrawnIcon(const std::function<void(QPainter&)>& draw)
 {
     QPixmap pm(16, 16);
@@ -167,6 +145,10 @@ TStatesTree::TStatesTree(QWidget* parent) : QTreeWidget(parent)
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::CopyAction);
     setDropIndicatorShown(false);
+    // slot labels are long: the tree scrolls sideways rather than cutting them
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+    setTextElideMode(Qt::ElideNone);
 }
 TStatesTree::~TStatesTree() = default;
 
@@ -175,15 +157,7 @@ bool TStatesTree::AcceptsSource(QObject* source)
     return qobject_cast<QListView*>(source) || qobject_cast<QTreeView*>(source);
 }
 
-void TStatesTree::dragEnterEvent(QDragEnterEvent* e)
-{
-    if (!AcceptsSource(e->source())) {
-        e->ignore();
-        return;
-    }
-    e->setDropAction(Qt::CopyAction);
-    e->accept();
-}
+void TStatesTree::dragEnterEvent(QDragEnterEvent* e) { dragMoveEvent(e); }
 
 void TStatesTree::dragMoveEvent(QDragMoveEvent* e)
 {
@@ -202,6 +176,20 @@ void TStatesTree::dropEvent(QDropEvent* e)
     e->accept();
     if (OnDrop)
         OnDrop(e->source(), itemAt(e->position().toPoint()));
+}
+
+// The selected node has white text while the tree has the focus and black
+// otherwise; the other nodes keep the colour their item carries.
+void TStatesTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    if (hasFocus()) {
+        opt.palette.setColor(QPalette::HighlightedText, Qt::white);
+    } else {
+        opt.palette.setColor(QPalette::Highlight, QColor(0xD8, 0xD8, 0xD8));
+        opt.palette.setColor(QPalette::HighlightedText, Qt::black);
+    }
+    QTreeWidget::drawRow(painter, opt, index);
 }
 
 void TStatesTree::keyPressEvent(QKeyEvent* e)
@@ -255,7 +243,6 @@ void TfrmPDecStates::buildUi()
 
     // the tree of groups and slots
     Named(tvStateGroups, "tvStateGroups");
-    tvStateGroups->setItemDelegate(new TStateNodeDelegate(tvStateGroups));
     tvStateGroups->setContextMenuPolicy(Qt::CustomContextMenu);
     Named(pmStateGrps, "pmStateGrps");
     pmStateGrps->setParent(this, Qt::Popup);
@@ -286,6 +273,8 @@ void TfrmPDecStates::buildUi()
     Named(cbStateURI, "cbStateURI");
     for (const auto& s : StateStatusCodes())
         cbStateURI->addItem(s.Caption);
+    // no caption until a state's code names one
+    cbStateURI->setCurrentIndex(-1);
     Named(pnStateEdit, "pnStateEdit");
     Apply(pnStateEdit,
           Column({Row({Label(QStringLiteral("Състояние")), Item(TBX_NEW(edStateTXT)).Stretch(1),
@@ -304,6 +293,7 @@ void TfrmPDecStates::buildUi()
     splStates->setChildrenCollapsible(false);
     splStates->setStretchFactor(0, 3);
     splStates->setStretchFactor(1, 2);
+    splStates->setSizes({600, 440});
     Apply(this, Column({Item(pnTop), Item(splStates).Stretch(1)}));
 
     // before an algorithm is loaded the tree stands with its root alone

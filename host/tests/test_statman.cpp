@@ -4,8 +4,10 @@
 #include "host/comps/StatMan.h"
 #include "host/comps/StatParser.h"
 #include "host/comps/TComboBoxNew.h"
+#include "host/context/HQExpBase.h"
 #include "platform/data/MemTable.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "tests/support/TestDb.h"
 #include "tests/support/TestShots.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 using namespace tbx;
@@ -381,6 +384,38 @@ TEST(StatParser, NoRowsNoStartAndAWrongDatasetRaises)
     other.AddField("fcval_id", ftInteger);
     other.Open();
     EXPECT_THROW(p.fillstates(other), EDatabaseError);
+}
+
+// ------------------------------------------------------------ the state log
+
+class StatManLog : public tbxtest::DbTest {};
+
+// A manual change and an annulment write the component's reserved states;
+// the host's state log names them although no algorithm lists them.
+TEST_F(StatManLog, TheLogNamesTheReservedStates)
+{
+    const int user = Scalar("insert into resolutors_nom (res_txt, res_class) values ('Петър Колев', 1) returning res_id").toInt();
+    tHQExpBase hqe(Db(), user);
+    tstatman sm;
+    sm.SetStateDS(Trace(kAlgorithm));
+    for (int state : {11, sm.getManChngId(), 13, sm.getAnulId()})
+        Db().ExecSql(QString("insert into statelog (stl_docid, stl_type, stl_user, stl_state) values (77, 1003, %1, %2)")
+                         .arg(user)
+                         .arg(state));
+    TScriptedDialogs dlg;
+    QStringList shown;
+    dlg.Modal([&](QWidget& form) {
+        auto* g = form.findChild<QTableWidget*>("grdStates");
+        for (int r = 0; g && r < g->rowCount(); ++r)
+            shown << g->item(r, 1)->text();
+        return mrOk;
+    });
+    TIdTextList items;
+    for (const TIdItem& i : sm.getItemsList())
+        items.push_back({i.Id, i.Text});
+    hqe.ShowStateLog(77, 0, 1003, items);
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({"Анулирано", "Обжалвано", "Образувано", "Ръчна промяна на състоянието"}));
 }
 
 } // namespace

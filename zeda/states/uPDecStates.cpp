@@ -345,6 +345,11 @@ bool TfrmPDecStates::writeInOne(const QString& message, bool withText, const std
     });
 }
 
+bool TfrmPDecStates::execInOne(const QString& message, bool withText, const QString& sql)
+{
+    return writeInOne(message, withText, [&] { fDB->ExecSql(sql); });
+}
+
 void TfrmPDecStates::done(int result)
 {
     ClearStatesTree();

@@ -211,6 +211,8 @@ private:
     // Runs work in one transaction; a failure rolls it back and shows the
     // operation's message, followed by the failure's text when withText.
     bool writeInOne(const QString& message, bool withText, const std::function<void()>& work);
+    // The same for one statement.
+    bool execInOne(const QString& message, bool withText, const QString& sql);
 
     tbx::TDBBaseMan* fDB = nullptr;
     int fUse = 1;

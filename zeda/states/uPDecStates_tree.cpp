@@ -263,11 +263,10 @@ bool TfrmPDecStates::AttachStateToGrp(int stateId, const QString& name, QTreeWid
                         tbx::mtWarning, tbx::mbOK, 0);
         return false;
     }
-    if (!writeInOne(QStringLiteral("Грешка при добавяне на състояние "), true, [&] {
-            fDB->ExecSql(tbx::FormatSql(QStringLiteral("insert into PNDSTGROUPS (PNDSTGR_GROUPNUM,PNDSTGR_STID,PNDSTGR_STNUM,"
-                                                       "PNDSTGR_NEXTSTGRP,PNDSTGR_ALGID,PNDSTGR_USE) values (%d,%d,%d,-1,%d,%d)"),
-                                        {n, stateId, k, fAlg, fUse}));
-        }))
+    if (!execInOne(QStringLiteral("Грешка при добавяне на състояние "), true,
+                   tbx::FormatSql(QStringLiteral("insert into PNDSTGROUPS (PNDSTGR_GROUPNUM,PNDSTGR_STID,PNDSTGR_STNUM,"
+                                                 "PNDSTGR_NEXTSTGRP,PNDSTGR_ALGID,PNDSTGR_USE) values (%d,%d,%d,-1,%d,%d)"),
+                                  {n, stateId, k, fAlg, fUse})))
         return false;
     AttachStateNode(stateId, k, name, QString(), tbx::cStNextNotChosen, grpNode, colorIdx, 0);
     tvStateGroups->expandAll();
@@ -279,11 +278,10 @@ bool TfrmPDecStates::SetEndState(QTreeWidgetItem* node)
     TPunDecState* rec = RecordOf(node);
     if (!rec || rec->GroupFl)
         return false;
-    if (!writeInOne(QStringLiteral("Грешка при промяна на следваща група състояния"), false, [&] {
-            fDB->ExecSql(tbx::FormatSql(QStringLiteral("Update PNDSTGROUPS set PNDSTGR_NEXTSTGRP = 999999 where PNDSTGR_STNUM = %d "
-                                                       "and PNDSTGR_ALGID = %d and PNDSTGR_USE=%d "),
-                                        {rec->SlotNum, fAlg, fUse}));
-        }))
+    if (!execInOne(QStringLiteral("Грешка при промяна на следваща група състояния"), false,
+                   tbx::FormatSql(QStringLiteral("Update PNDSTGROUPS set PNDSTGR_NEXTSTGRP = 999999 where PNDSTGR_STNUM = %d "
+                                                 "and PNDSTGR_ALGID = %d and PNDSTGR_USE=%d "),
+                                  {rec->SlotNum, fAlg, fUse})))
         return false;
     rec->NextGroup = tbx::cStEndState;
     showSlot(node);
@@ -329,11 +327,10 @@ bool TfrmPDecStates::DelStateFromTree(QTreeWidgetItem* node)
         });
     } else {
         const int slotNum = rec->SlotNum;
-        ok = writeInOne(QStringLiteral("Грешка при изтриване на състояние "), true, [&] {
-            fDB->ExecSql(tbx::FormatSql(QStringLiteral("delete from PNDSTGROUPS where PNDSTGR_STNUM = %d and PNDSTGR_ALGID = %d and "
-                                                       "PNDSTGR_USE=%d"),
-                                        {slotNum, fAlg, fUse}));
-        });
+        ok = execInOne(QStringLiteral("Грешка при изтриване на състояние "), true,
+                       tbx::FormatSql(QStringLiteral("delete from PNDSTGROUPS where PNDSTGR_STNUM = %d and PNDSTGR_ALGID = %d and "
+                                                     "PNDSTGR_USE=%d"),
+                                      {slotNum, fAlg, fUse}));
     }
     LoadStatesTree(fAlg);
     return ok;
@@ -377,11 +374,10 @@ bool TfrmPDecStates::DropStateOnSlot(QTreeWidgetItem* slotNode)
     if (fCurState <= 0 || !rec || rec->GroupFl || !rxmdPDStates.Locate(QStringLiteral("pndst_id"), fCurState))
         return false;
     const int stateId = fCurState;
-    if (!writeInOne(QString(), true, [&] {
-            fDB->ExecSql(tbx::FormatSql(QStringLiteral("Update PNDSTGROUPS set PNDSTGR_STID = %d where PNDSTGR_STNUM = %d and "
-                                                       "PNDSTGR_ALGID = %d and PNDSTGR_USE = %d"),
-                                        {stateId, rec->SlotNum, fAlg, fUse}));
-        }))
+    if (!execInOne(QString(), true,
+                   tbx::FormatSql(QStringLiteral("Update PNDSTGROUPS set PNDSTGR_STID = %d where PNDSTGR_STNUM = %d and "
+                                                 "PNDSTGR_ALGID = %d and PNDSTGR_USE = %d"),
+                                  {stateId, rec->SlotNum, fAlg, fUse})))
         return false;
     rec->StateId = stateId;
     rec->Name = rxmdPDStates.FieldByName(QStringLiteral("pndst_txt")).AsString();
@@ -399,11 +395,10 @@ bool TfrmPDecStates::DropGroupOnSlot(QTreeWidgetItem* grpNode, QTreeWidgetItem* 
     if (!grp || !grp->GroupFl || grpNode != tvStateGroups->currentItem() || !slot || slot->GroupFl)
         return false;
     const int next = grp->GroupNum;
-    if (!writeInOne(QString(), true, [&] {
-            fDB->ExecSql(tbx::FormatSql(QStringLiteral("Update PNDSTGROUPS set PNDSTGR_NEXTSTGRP = %d where PNDSTGR_STNUM = %d and "
-                                                       "PNDSTGR_ALGID = %d and PNDSTGR_USE = %d"),
-                                        {next, slot->SlotNum, fAlg, fUse}));
-        }))
+    if (!execInOne(QString(), true,
+                   tbx::FormatSql(QStringLiteral("Update PNDSTGROUPS set PNDSTGR_NEXTSTGRP = %d where PNDSTGR_STNUM = %d and "
+                                                 "PNDSTGR_ALGID = %d and PNDSTGR_USE = %d"),
+                                  {next, slot->SlotNum, fAlg, fUse})))
         return false;
     slot->NextGroup = next;
     showSlot(slotNode);
@@ -417,11 +412,10 @@ bool TfrmPDecStates::DropStepOnNode(QTreeWidgetItem* node)
     if (!rec)
         return false;
     const int step = OnGetSPUid ? OnGetSPUid() : 0;
-    if (!writeInOne(QString(), true, [&] {
-            fDB->ExecSql(tbx::FormatSql(QStringLiteral("Update PNDSTGROUPS set PNDSTGR_SPUID = %d where PNDSTGR_STNUM = %d and "
-                                                       "PNDSTGR_ALGID = %d and PNDSTGR_USE = %d"),
-                                        {step, rec->SlotNum, fAlg, fUse}));
-        }))
+    if (!execInOne(QString(), true,
+                   tbx::FormatSql(QStringLiteral("Update PNDSTGROUPS set PNDSTGR_SPUID = %d where PNDSTGR_STNUM = %d and "
+                                                 "PNDSTGR_ALGID = %d and PNDSTGR_USE = %d"),
+                                  {step, rec->SlotNum, fAlg, fUse})))
         return false;
     rec->ServiceStep = step;
     // the step line shows under a slot at once, not only after a reload

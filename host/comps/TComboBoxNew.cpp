@@ -1,6 +1,7 @@
 #include "TComboBoxNew.h"
 
 #include "host/comps/Dialogs.h"
+#include "platform/ui/WheelGuard.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -155,6 +156,7 @@ TComboBoxNew::TComboBoxNew(QWidget* parent) : QComboBox(parent), model_(new TIdL
     // A view of uniform rows and a size that does not measure every item keep
     // filling and opening fast with tens of thousands of items.
     setStyle(dropDownStyle());
+    InstallWheelGuard();
     auto* lv = new TIdListView(this);
     lv->setUniformItemSizes(true);
     setView(lv);

@@ -5,6 +5,8 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -49,21 +51,43 @@ QPoint HintPlace(const QWidget* control, const QSize& size)
 {
     const QWidget* host = control->window();
     const QRect c(control->mapTo(host, QPoint(0, 0)), control->size());
-    std::vector<QRect> inputs;
+    // Fields must stay free; captions should, when a place allows it.
+    std::vector<QRect> inputs, captions;
     for (const QWidget* w : host->findChildren<QWidget*>()) {
-        if (w == control || control->isAncestorOf(w) || w->isAncestorOf(control) || !w->isVisible() || !isInput(w)
+        if (w == control || control->isAncestorOf(w) || !w->isVisible()
             || w->objectName().startsWith(QLatin1String("blinkhint_")))
             continue;
+        if (auto* box = qobject_cast<const QGroupBox*>(w); box && !box->title().isEmpty()) {
+            const QFontMetrics fm = box->fontMetrics();
+            const QRect title(box->mapTo(host, QPoint(0, 0)), QSize(fm.horizontalAdvance(box->title()) + 20, fm.height() + 4));
+            if (!seenRect(box, host).intersected(title).isEmpty())
+                captions.push_back(title);
+            continue;
+        }
+        if (w->isAncestorOf(control))
+            continue;
         const QRect r = seenRect(w, host);
-        if (!r.isEmpty())
+        if (r.isEmpty())
+            continue;
+        if (isInput(w))
             inputs.push_back(r);
+        else if (auto* l = qobject_cast<const QLabel*>(w); l && !l->text().isEmpty())
+            captions.push_back(r);
     }
     // Below, above, to the right, to the left; left-aligned first, then right-aligned.
     const int w = size.width(), h = size.height();
     const QPoint tries[] = {
-        {c.left(), c.bottom() + 3},     {c.left(), c.top() - h - 2},      {c.right() + 4, c.top()},
-        {c.left() - w - 4, c.top()},    {c.right() - w + 1, c.bottom() + 3}, {c.right() - w + 1, c.top() - h - 2},
+        {c.left(), c.bottom() + 3},     {c.left(), c.top() - h - 2},      {c.right() - w + 1, c.top() - h - 2},
+        {c.right() - w + 1, c.bottom() + 3}, {c.right() + 4, c.top()},    {c.left() - w - 4, c.top()},
         {c.right() + 4, c.bottom() - h + 1}, {c.left() - w - 4, c.bottom() - h + 1},
+    };
+    auto covered = [](const QRect& r, const std::vector<QRect>& rects) {
+        long long a = 0;
+        for (const QRect& o : rects) {
+            const QRect x = r.intersected(o);
+            a += (long long)x.width() * x.height();
+        }
+        return a;
     };
     QPoint best = tries[0];
     long long bestCover = -1;
@@ -71,12 +95,8 @@ QPoint HintPlace(const QWidget* control, const QSize& size)
         p.setX(std::clamp(p.x(), 0, std::max(0, host->width() - w)));
         p.setY(std::clamp(p.y(), 0, std::max(0, host->height() - h)));
         const QRect r(p, size);
-        // The control itself must stay readable; other fields count by the area covered.
-        long long cover = r.intersects(c) ? (long long)w * h : 0;
-        for (const QRect& o : inputs) {
-            const QRect x = r.intersected(o);
-            cover += (long long)x.width() * x.height();
-        }
+        // The control itself must stay readable, other fields come next, captions last.
+        const long long cover = (r.intersects(c) ? 1000000000LL : 0) + covered(r, inputs) * 1000 + covered(r, captions);
         if (bestCover < 0 || cover < bestCover) {
             best = p;
             bestCover = cover;

@@ -18,8 +18,8 @@ QColor TColorToQColor(int colour);
 
 // Where the hint of this size goes, in the window's coordinates: beside the
 // control (below it when there is room), over no other field the clerk sees,
-// and inside the window; when every place covers something, the one that
-// covers least.
+// over no caption where a place allows it, and inside the window; when every
+// place covers something, the one that covers fewest fields.
 QPoint HintPlace(const QWidget* control, const QSize& size);
 
 // Shows the hint on the control. blinks: how many times it flashes. With

@@ -1,5 +1,7 @@
 #include "ShowLock.h"
 
+#include "host/comps/SharedStyle.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -45,15 +47,7 @@ public:
     }
 };
 
-QStyle* lockedComboStyle()
-{
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new TLockedComboStyle;
-        style->setParent(qApp);   // lives as long as the application
-    }
-    return style;
-}
+QStyle* lockedComboStyle() { return SharedStyle<TLockedComboStyle>(); }
 
 void lockComboLook(QWidget* w, bool locked)
 {

@@ -1,6 +1,7 @@
 #include "TComboBoxNew.h"
 
 #include "host/comps/Dialogs.h"
+#include "host/comps/SharedStyle.h"
 #include "platform/ui/WheelGuard.h"
 
 #include <QAbstractItemView>
@@ -140,15 +141,7 @@ public:
     }
 };
 
-QStyle* dropDownStyle()
-{
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new TDropDownStyle;
-        style->setParent(qApp);   // lives as long as the application
-    }
-    return style;
-}
+QStyle* dropDownStyle() { return SharedStyle<TDropDownStyle>(); }
 } // namespace
 
 TComboBoxNew::TComboBoxNew(QWidget* parent) : QComboBox(parent), model_(new TIdListModel(this))

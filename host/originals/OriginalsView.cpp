@@ -135,14 +135,17 @@ void TOriginalsView::FreeImages(bool store)
 
 void TOriginalsView::btnAttachClick()
 {
+    // The clerk must know when a file did not come with the document: a
+    // silent miss would be found only when the original is looked for.
+    const QString prefix = QStringLiteral("Грешка при прикачване на оригинал :\r");
     try {
         if (readOnly_ || !OnChooseFile)
             return;
         const QString path = OnChooseFile();
-        if (!path.isEmpty())
-            AddFile(path);
-    } catch (const std::exception&) {
-        // a chooser that failed attaches nothing
+        if (!path.isEmpty() && !AddFile(path))
+            ShowMessage(prefix + QStringLiteral("файлът не може да бъде прочетен: ") + path);
+    } catch (const std::exception& e) {
+        ShowMessage(prefix + ExceptionText(e));
     }
 }
 

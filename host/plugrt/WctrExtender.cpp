@@ -1,6 +1,7 @@
 #include "host/plugrt/WctrExtender.h"
 
 #include "host/comps/Dialogs.h"
+#include "host/comps/ShowLock.h"
 #include "host/comps/TComboBoxNew.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/DateEdit.h"
@@ -410,12 +411,8 @@ void tWctrExtender::setEditMode(int mode)
     const bool ro = mode == 1;
     for (auto& r : recs_) {
         QWidget* w = r->Control;
-        if (!w)
-            continue;
-        if (auto* le = qobject_cast<QLineEdit*>(w)) le->setReadOnly(ro);
-        else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) pe->setReadOnly(ro);
-        else if (auto* te = qobject_cast<QTextEdit*>(w)) te->setReadOnly(ro);
-        else w->setEnabled(!ro);
+        if (w)
+            SetShowLocked(w, ro);
     }
 }
 

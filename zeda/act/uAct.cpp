@@ -1,6 +1,7 @@
 #include "zeda/act/uAct.h"
 
 #include "host/comps/Dialogs.h"
+#include "host/comps/ShowLock.h"
 #include "host/comps/TBetterGroupBox.h"
 #include "host/comps/TComboBoxNew.h"
 #include "host/comps/TNewB.h"
@@ -636,7 +637,7 @@ void TfrmAct::SetShowMode(int mode)
         sbReject->hide();
         btnEdit->hide();
         btnSave->show();
-        rgSubectType->setEnabled(true);
+        SetShowLocked(rgSubectType, false);
         btnGetMadeBy->setEnabled(true);
         pnRegInfo->hide();
         sbCancel->show();
@@ -657,7 +658,7 @@ void TfrmAct::SetShowMode(int mode)
             pgc->setTabText(iAct, QStringLiteral("Данни за АУАН"));
         fWctr->setEditMode(1);
         btnSave->hide();
-        rgSubectType->setEnabled(false);
+        SetShowLocked(rgSubectType, true);
         btnGetMadeBy->setEnabled(false);
         pnRegInfo->show();
         sbCancel->hide();
@@ -673,10 +674,12 @@ void TfrmAct::SetShowMode(int mode)
     btnCreatePunDec->setVisible(false);
     orgvAct->setVisible(mode == 2);
     orgvAct->SetReadOnly(mode == 1);
-    cbnActType->setEnabled(mode == 2);
+    SetShowLocked(cbnActType, mode != 2);
+    SetShowLocked(edActNumber, mode != 2);
+    // The number, once registered, is not even focusable.
     edActNumber->setEnabled(mode == 2);
     // Only a new act takes its date here.
-    dtpActDate->setEnabled(mode == 2);
+    SetShowLocked(dtpActDate, mode != 2);
     // The type rule runs after the buttons are shown, so that a type without
     // registration parameters really hides "Запис".
     if (mode == 2)
@@ -691,9 +694,8 @@ void TfrmAct::setActDateBlank(bool blank)
 
 void TfrmAct::setUnboundLocked(bool locked)
 {
-    for (QLineEdit* e : {edActName, edActEGN, edActCity, edActAddr})
-        e->setReadOnly(locked);
-    dtpCommitTime->setReadOnly(locked);
+    for (QWidget* w : std::initializer_list<QWidget*>{edActName, edActEGN, edActCity, edActAddr, dtpCommitTime})
+        SetShowLocked(w, locked);
     for (QToolButton* b : {sbSelectFirstW, sbSelectSecW, sbFindCorName, sbFindCorByEGN})
         b->setEnabled(!locked);
 }

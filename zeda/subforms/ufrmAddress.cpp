@@ -59,7 +59,7 @@ void TfrmAddress::buildUi()
     editorStreet4Search = row("editorStreet4Search", QStringLiteral("Улица/Булевард"), ekList);
     editorNumber = row("editorNumber", QStringLiteral("№ /Улица, Булевард/"), ekText, 24);
     editorBlock = row("editorBlock", QStringLiteral("Блок №"), ekText, 50);
-    editorEntrance = row("editorEntrance", QStringLiteral("Вход"), ekText);
+    editorEntrance = row("editorEntrance", QStringLiteral("Вход"), ekText, 24);
     editorFloor = row("editorFloor", QStringLiteral("Етаж"), ekText, 24);
     editorApartment = row("editorApartment", QStringLiteral("Ап. №/№ по схема "), ekText, 24);
     editorPostCode = row("editorPostCode", QStringLiteral("Пощенски код"), ekText, 24);

@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimeEdit>
+#include <optional>
 
 using namespace tbx;
 
@@ -46,6 +47,29 @@ int memoLength(const QPlainTextEdit* m)
         n += int(line.size()) + 2;
     return n;
 }
+
+// The document that already holds the act's typed number: one of any kind
+// registered this year (ids from 999000000 up count for none). Inside the
+// registration's transaction the check also keeps the number for this act.
+std::optional<TNumberHolder> numberTakenBy(tHQDocbase* doc, const QString& number)
+{
+    const TNumberHolders held = doc->TypedNumberHolders(number, YearOf(Date()));
+    if (held.empty() || held.front().DocId >= 999000000)
+        return std::nullopt;
+    return held.front();
+}
+
+QString takenText(const TNumberHolder& h)
+{
+    return QStringLiteral("Вече има регистриран акт със същият номер !\r") + h.IdTXT + QStringLiteral("/") + strdttms(h.DtZav);
+}
+
+// Raised inside the registration when another clerk took the number since
+// the check: the transaction rolls back before the message is shown.
+class ENumberTaken : public EValidationError {
+public:
+    using EValidationError::EValidationError;
+};
 
 } // namespace
 
@@ -119,6 +143,9 @@ bool TfrmAct::saveNewAct()
     int id = 0;
     try {
         TTransactionGuard tr(*fDBMan);
+        if (!actWrong->isChecked())
+            if (const auto held = numberTakenBy(fHQE->GetHQDoc(), edActNumber->text()))
+                throw ENumberTaken(takenText(*held));
         id = registerDoc();
         const int addressId = fAddress->SaveAddress();
         insertActRow(id, addressId);
@@ -129,6 +156,10 @@ bool TfrmAct::saveNewAct()
         writeCommitDate(id);
         fAddDocs->updatedata(id);
         tr.Commit();
+    } catch (const ENumberTaken& e) {
+        pcActPages->setCurrentIndex(0);
+        ShowMessage(e.Message());
+        return false;
     } catch (const std::exception& e) {
         fCorId = corBefore;
         fActId = 0;
@@ -243,27 +274,10 @@ bool TfrmAct::checkdata()
     if (actWrong->isChecked())
         return true;
     // 5
-    {
-        TParams p;
-        const int year = YearOf(Date());
-        const QString cond = fDBMan->addprmval(p, QStringLiteral("doc_numsrc"), ftString, ANum4Search(edActNumber->text()), mmEquals);
-        const QString lo = TDBBaseMan::addprmvalPNM(p, QStringLiteral("mindtzav"), ftDateTime, EncodeDate(year, 1, 1).Value);
-        // up to the last moment of 31 December
-        const QString hi = TDBBaseMan::addprmvalPNM(p, QStringLiteral("maxdtzav"), ftDateTime,
-                                                    EncodeDate(year + 1, 1, 1).Value - 1.0 / 86400000.0);
-        TDataSetPtr ds = fDBMan->GetDS(
-            QStringLiteral("achek"),
-            QStringLiteral("select doc_id,doc_idtxt,doc_dtzav from documents where ")
-                + Format(QStringLiteral("(%s ) and (doc_dtzav between %s and %s)"), {cond, lo, hi})
-                + QStringLiteral(" and (doc_id < 999000000) order by doc_id limit 1"),
-            &p);
-        fDBMan->freeDS(QStringLiteral("achek"));
-        if (!ds->IsEmpty()) {
-            firstPage();
-            ShowMessage(QStringLiteral("Вече има регистриран акт със същият номер !\r") + ds->FieldByName(QStringLiteral("doc_idtxt")).AsString()
-                        + QStringLiteral("/") + strdttms(ds->FieldByName(QStringLiteral("doc_dtzav")).AsDateTime()));
-            return false;
-        }
+    if (const auto held = numberTakenBy(fHQE->GetHQDoc(), edActNumber->text())) {
+        firstPage();
+        ShowMessage(takenText(*held));
+        return false;
     }
     // 6
     if (edActName->text().trimmed().size() < 5) {

@@ -42,7 +42,7 @@ private:
 // again whenever it connects anew). 0 switches a limit off.
 struct TDBLimits {
     int LockTimeoutMs = 10000;            // a wait for another session's lock
-    int StatementTimeoutMs = 60000;       // one statement
+    int StatementTimeoutMs = 30000;       // one statement
     int LongStatementTimeoutMs = 600000;  // one statement of a report that needs it (TLongStatement)
     int IdleInTransactionMs = 120000;     // a session that sits idle inside a transaction is ended
     int ClientCheckMs = 2000;             // the server looks for a vanished client while a statement runs

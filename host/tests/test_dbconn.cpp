@@ -99,7 +99,7 @@ protected:
 TEST_F(DbConn, TheSessionCarriesTheLimitsAndTheConnectionItsKeepalives)
 {
     EXPECT_EQ(Show(Db(), "lock_timeout"), "10s");
-    EXPECT_EQ(Show(Db(), "statement_timeout"), "1min");
+    EXPECT_EQ(Show(Db(), "statement_timeout"), "30s");
     EXPECT_EQ(Show(Db(), "idle_in_transaction_session_timeout"), "2min");
     EXPECT_EQ(Show(Db(), "client_connection_check_interval"), "2s");
     EXPECT_EQ(Show(Db(), "application_name"), "tobrix");

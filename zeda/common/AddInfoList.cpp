@@ -9,6 +9,8 @@ std::optional<QByteArray> ReadAddInfoValue(tbx::TDBBaseMan* db, int hsid, int nu
     try {
         tbx::tdbputget store(db, hsid);
         return store.dbgetvalstream(num);
+    } catch (const tbx::EConnectionLost&) {
+        throw;   // a form must not go on as if the value were missing
     } catch (const tbx::Exception&) {
         return std::nullopt;
     }

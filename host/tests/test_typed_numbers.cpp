@@ -10,7 +10,6 @@
 #include <atomic>
 #include <set>
 #include <thread>
-#include <unistd.h>
 
 using namespace tbx;
 using tbxtest::DbTest;
@@ -73,18 +72,7 @@ protected:
                           &p)
             ->Fields(0).AsInteger();
     }
-    // Waits until the session waits for a lock; false after 20 s.
-    bool WaitsForALock(int pid)
-    {
-        TDBBaseMan watcher(database_->ConnInfo());
-        for (int i = 0; i < 2000; ++i) {
-            if (watcher.GetDS("", QString("select count(*) from pg_locks where pid = %1 and not granted").arg(pid))
-                    ->Fields(0).AsInteger() > 0)
-                return true;
-            usleep(10000);
-        }
-        return false;
-    }
+    bool WaitsForALock(int pid) { return tbxtest::WaitsForALock(*database_, pid); }
     int year = 0;
 };
 

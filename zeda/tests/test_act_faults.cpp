@@ -5,7 +5,6 @@
 
 #include <QRegularExpression>
 #include <thread>
-#include <unistd.h>
 
 using namespace acttest;
 using zeda::TfrmAct;
@@ -14,24 +13,7 @@ namespace {
 
 class ActFaults : public ActFixture {
 protected:
-    TfrmAct& NewActForm()
-    {
-        TfrmAct& f = NewForm();
-        f.SetShowMode(2);
-        return f;
-    }
-    // Waits until the session waits for a lock; false after 20 s.
-    bool WaitsForALock(int pid)
-    {
-        tbx::TDBBaseMan watcher(database_->ConnInfo());
-        for (int i = 0; i < 2000; ++i) {
-            if (watcher.GetDS("", QString("select count(*) from pg_locks where pid = %1 and not granted").arg(pid))
-                    ->Fields(0).AsInteger() > 0)
-                return true;
-            usleep(10000);
-        }
-        return false;
-    }
+    bool WaitsForALock(int pid) { return tbxtest::WaitsForALock(*database_, pid); }
     // What the clerk typed is all still there.
     static void ExpectInputKept(TfrmAct& f, const QString& number)
     {
@@ -49,7 +31,8 @@ protected:
 
 TEST_F(ActFaults, OfTwoClerksSavingOneNumberAtOnceTheSecondIsToldTheFirstHasIt)
 {
-    TfrmAct& f = NewActForm();
+    TfrmAct& f = NewForm();
+    f.SetShowMode(2);
     FillGoodAct(f, "АУ-12345");
     const long long cors = Count("coresp"), adrs = Count("addresses");
 
@@ -99,7 +82,8 @@ TEST_F(ActFaults, AConnectionLostInTheMiddleOfTheSaveKeepsWhatTheClerkTyped)
          "begin perform pg_terminate_backend(pg_backend_pid()); return new; end $$");
     Exec("create trigger actdoc_end before insert on actdoc for each row execute function end_session()");
     const long long cors = Count("coresp"), adrs = Count("addresses");
-    TfrmAct& f = NewActForm();
+    TfrmAct& f = NewForm();
+    f.SetShowMode(2);
     FillGoodAct(f);
     dialogs->Answer(tbx::mrOk, "Грешка при запис на документ :\rНяма връзка с базата данни.");
     f.btnSave->click();

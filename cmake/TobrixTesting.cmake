@@ -22,6 +22,7 @@ set(TOBRIX_TEST_ENV
     "TOBRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     "TOBRIX_PLUGIN_DIR=${TOBRIX_PLUGIN_DIR}"
     "TOBRIX_SHOT_DIR=${CMAKE_BINARY_DIR}/shots"
+    "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/userdata"
     "LC_ALL=C.UTF-8")
 
 # tobrix_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)

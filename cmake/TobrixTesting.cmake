@@ -39,6 +39,12 @@ function(tobrix_add_test name)
     PROPERTIES FIXTURES_REQUIRED pgserver ENVIRONMENT "${TOBRIX_TEST_ENV}" TIMEOUT 300)
 endfunction()
 
+# "scripts/run --check" as a newcomer runs it: a private cluster of its own
+# (not the test server), no display.
+add_test(NAME run_check
+         COMMAND ${CMAKE_SOURCE_DIR}/scripts/tests/run-check.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(run_check PROPERTIES TIMEOUT 600 ENVIRONMENT "LC_ALL=C.UTF-8")
+
 # In the sanitizer build: a fault of each kind the build is meant to catch is
 # reported and fails its program, so the sanitizer pass cannot pass blind.
 if(TOBRIX_SANITIZE OR TOBRIX_ASAN)

@@ -10,6 +10,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestShots.h"
+#include "zeda/tests/test_captions.h"
 #include "zeda/common/StreamReader.h"
 #include "zeda/states/uPDecStates.h"
 #include "zeda/tests/test_ui_keys.h"
@@ -27,6 +28,8 @@ using namespace tbx;
 using namespace zeda;
 
 namespace {
+
+using zedatest::CutCaptions;
 
 // What the decree form keeps of the registration-parameter texts and how it
 // stores them: every type's text in one dblobs row, a line "<type id>;<text>"
@@ -561,23 +564,6 @@ TEST_F(PDTune, ManagerIsSizedToTheListedTypes)
     qint32 version = 0, n = 0;
     ASSERT_TRUE(r.Int32(version) && r.Int32(n));
     EXPECT_EQ(n, 3);
-}
-
-// Captions that do not fit their widget, as "name: text".
-QStringList CutCaptions(QWidget* root)
-{
-    QStringList cut;
-    for (QLabel* l : root->findChildren<QLabel*>())
-        for (const QString& line : l->text().split('\n'))
-            if (l->isVisibleTo(root) && !line.isEmpty() && l->width() < l->fontMetrics().horizontalAdvance(line))
-                cut << QString("%1: %2").arg(l->objectName(), line);
-    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(root) && b->width() < b->minimumSizeHint().width() - 2)
-            cut << QString("%1: %2").arg(b->objectName(), b->text());
-    for (QGroupBox* g : root->findChildren<QGroupBox*>())
-        if (g->isVisibleTo(root) && g->width() < g->fontMetrics().horizontalAdvance(g->title()) + 16)
-            cut << QString("%1: %2").arg(g->objectName(), g->title());
-    return cut;
 }
 
 TEST_F(PDTune, RendersNarrowAndTallWithEveryCaptionWhole)

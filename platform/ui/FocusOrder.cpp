@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -276,6 +277,58 @@ void turnPage(QTabWidget* t, bool forward)
 
 // ------------------------------------------------------------ the rules
 
+// The form whose order ArrangeTabOrder set, nearest around w.
+QWidget* tabRootOf(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (p->property("tbxTabRoot").toBool())
+            return p;
+        if (p->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+// Tab by the derived order: from the stop that holds `from` (the last of
+// them forward, the first backward) to the next one outside it. A window
+// goes round; a part lent to another window hands over at its ends.
+bool moveInRoot(QWidget* root, QWidget* from, QWidget* focus, bool forward)
+{
+    const QList<QWidget*> stops = ReachableTabStops(root);
+    auto holds = [&](QWidget* s) { return s == from || from->isAncestorOf(s) || s->isAncestorOf(focus); };
+    int at = -1;
+    for (int i = 0; i < stops.size(); ++i)
+        if (holds(stops[i])) {
+            at = i;
+            if (!forward)
+                break;
+        }
+    if (at < 0)
+        return false;
+    const int n = int(stops.size());
+    for (int step = 1; step <= n; ++step) {
+        int i = at + (forward ? step : -step);
+        if (i < 0 || i >= n) {
+            if (!root->isWindow())
+                return false;
+            i = (i + n) % n;
+        }
+        if (holds(stops[i]))
+            continue;
+        stops[i]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+bool inItemView(const QWidget* w)
+{
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    return false;
+}
+
 class TKeyboardRules : public QObject {
 public:
     using QObject::QObject;
@@ -304,6 +357,19 @@ protected:
             tabInGrid(v, forward);
             return true;
         }
+        if (inItemView(w))
+            return false;   // an editor in a cell: its grid moves on
+        if (QWidget* root = tabRootOf(w); root && moveInRoot(root, w, w, forward))
+            return true;
+        // A date or time field moves between its parts by the arrows and the
+        // typed separators; Tab goes on to the next field.
+        for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+            if (qobject_cast<QDateTimeEdit*>(p)) {
+                if (inItemView(p))
+                    return false;   // a cell of a grid: the grid moves on
+                FocusOutOf(p, forward);
+                return true;
+            }
         return false;
     }
 };
@@ -371,6 +437,10 @@ void ArrangeTabOrder(QWidget* root)
         t->tabBar()->setFocusPolicy(Qt::NoFocus);
     for (QScrollArea* a : root->findChildren<QScrollArea*>())
         a->setFocusPolicy(Qt::NoFocus);
+    // Tab inside root walks the derived order itself (the chain Qt keeps goes
+    // astray round controls that make their parts late, an editable combo's
+    // edit); the chain is set too, for what reaches it past root's ends.
+    root->setProperty("tbxTabRoot", true);
     const QList<QWidget*> stops = VisualTabStops(root);
     for (int i = 1; i < stops.size(); ++i)
         if (stops[i - 1]->window() == stops[i]->window())
@@ -398,12 +468,17 @@ bool FocusOutOf(QWidget* from, bool forward)
 {
     if (!from)
         return false;
-    QWidget* w = from;
+    if (QWidget* root = tabRootOf(from); root && root != from && moveInRoot(root, from, from, forward))
+        return true;
+    // From the last (first) of from's own stops: the chain runs on from there.
+    const QList<QWidget*> own = ReachableTabStops(from);
+    QWidget* const start = own.isEmpty() ? from : (forward ? own.last() : own.first());
+    QWidget* w = start;
     for (int guard = 0; guard < 100000; ++guard) {
         w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == from)
+        if (!w || w == start)
             return false;
-        if (w->isWindow() || from->isAncestorOf(w) || !reachable(w))
+        if (w == from || w->isWindow() || from->isAncestorOf(w) || !reachable(w))
             continue;
         w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;

@@ -9,6 +9,7 @@
 // - Ctrl+Tab and Ctrl+Shift+Tab turn the pages of the page control around the
 //   focus (the nearest one with more than one page shown; when the focus is in
 //   none, the first such one of its window) and put the focus on the page;
+// - Tab in a date or time field goes on to the next field;
 // - Tab in a grid that takes the focus moves through its editable cells and
 //   leaves the grid after the last one, Shift+Tab before the first;
 // - the scroll areas around the focused control scroll it into view.

@@ -226,6 +226,16 @@ void tabInGrid(QAbstractItemView* v, bool forward)
 
 // ------------------------------------------------------------ page controls
 
+// The scroll areas around w, innermost first, scroll it into view.
+void scrollIntoView(QWidget* w)
+{
+    if (!w)
+        return;
+    for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(w))
+            area->ensureWidgetVisible(w, 10, 10);
+}
+
 int shownPages(const QTabWidget* t)
 {
     int n = 0;
@@ -265,9 +275,13 @@ void turnPage(QTabWidget* t, bool forward)
     QWidget* page = t->currentWidget();
     if (!page)
         return;
+    // The clerk sees which page is up: its strip first, then the field.
+    scrollIntoView(t->tabBar());
     QWidget* fw = page->window()->focusWidget();
-    if (fw && page->isAncestorOf(fw))
+    if (fw && page->isAncestorOf(fw)) {
+        scrollIntoView(fw);
         return;
+    }
     QWidget* last = page->focusWidget();
     if (reachable(last))
         last->setFocus(Qt::TabFocusReason);
@@ -374,14 +388,7 @@ protected:
     }
 };
 
-void scrollFocusIntoView(QWidget*, QWidget* now)
-{
-    if (!now)
-        return;
-    for (QWidget* p = now->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(now))
-            area->ensureWidgetVisible(now, 10, 10);
-}
+void scrollFocusIntoView(QWidget*, QWidget* now) { scrollIntoView(now); }
 
 class TPrefixKeeper : public QObject {
 public:

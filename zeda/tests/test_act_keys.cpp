@@ -187,6 +187,12 @@ TEST_F(ActKeys, CtrlTabTurnsTheActsPages)
         QTest::keyClick(focused(), c.key, c.mods);
         EXPECT_EQ(f.pcActPages->currentWidget(), c.page) << stopName(c.from).toStdString();
         EXPECT_EQ(stopName(focused()), c.focus) << stopName(c.from).toStdString();
+        // the page's strip and the field are in view of the scrolled sheet
+        for (QWidget* w : {static_cast<QWidget*>(f.pcActPages->tabBar()), focused()}) {
+            const QRect r(w->mapTo(f.sbxAct->viewport(), QPoint(0, 0)), w->size());
+            EXPECT_TRUE(f.sbxAct->viewport()->rect().contains(r)) << stopName(w).toStdString() << " from "
+                                                                  << stopName(c.from).toStdString();
+        }
         QTest::keyClick(focused(), Qt::Key_Tab, Qt::ControlModifier);
         EXPECT_EQ(f.pcActPages->currentWidget(), f.ts1);
         EXPECT_TRUE(f.ts1->isAncestorOf(focused())) << stopName(focused()).toStdString();

@@ -180,6 +180,7 @@ TEST_F(ActKeys, CtrlTabTurnsTheActsPages)
         {f.edFirstWitnName, Qt::Key_Tab, Qt::ControlModifier, f.ts2, "edCarNumber"},
         {f.cbnActType, Qt::Key_Tab, Qt::ControlModifier, f.ts2, "edCarNumber"},   // from above the pages
         {f.mmViolDescr, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, f.ts2, "edCarNumber"},
+        {f.Articles()->dbhntgrdArticles, Qt::Key_Tab, Qt::ControlModifier, f.ts2, "edCarNumber"},   // the grid lets it go
     };
     for (const Case& c : cases) {
         f.pcActPages->setCurrentWidget(f.ts1);

@@ -835,11 +835,11 @@ bool TfrmPunDec::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (control == mmComment) {
             mmCommentDblClick();
-            return fShowModeValue == smShow;
+            return fShowMode == smShow;
         }
         if (control == edMissReason) {
             edMissReasonDblClick();
-            return fShowModeValue == smShow;
+            return fShowMode == smShow;
         }
     }
     if (event->type() == QEvent::MouseButtonPress) {

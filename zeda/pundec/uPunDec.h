@@ -74,6 +74,8 @@ public:
     void clearconditions();
 
     // ---- state the tests and the act form read
+    // The kit's mode under the decree's own name (read-only: set through setShowMode).
+    const int& fShowMode = ShowModeRef();
     int ParentId() const { return fParentId; }
     const QString& ToNumber() const { return fToNumber; }
     int CurrentId() const { return DocId(); }
@@ -252,6 +254,7 @@ private:
     void firstState(int id);
     void insertStateRow(int state);
     void runStateAction(int actionId, bool& allow);
+    void _SetReceiveDate(bool& allow);
     int actionOf(int state) const;
     void applyPayButton(bool closed);
     void fillPayInfo(double paid, double price, const QString& info);
@@ -268,9 +271,6 @@ private:
     bool fClosed = false;
     bool fInsAct = true;   // AInsCoresp works for the act's person (else the decree's)
 
-    // The kit's mode and document id under the decree's own names (read-only:
-    // set through KeepShowMode and DocKey).
-    const int& fShowModeValue = ShowModeRef();
     const int& CurrDocId = DocIdRef();
 };
 

@@ -94,7 +94,7 @@ void TfrmPunDec::setACor(TDataSet& row)
     edAAddr->setText(s("ACAddr"));
     // debts in the receivables product
     QString info;
-    if (fShowModeValue == smInput && fHQE->GetTakeOk() && fHQE->TKCheck(edAName->text(), edAEGN->text(), info) && !info.isEmpty()) {
+    if (fShowMode == smInput && fHQE->GetTakeOk() && fHQE->TKCheck(edAName->text(), edAEGN->text(), info) && !info.isEmpty()) {
         lbActName->setText(QStringLiteral("Дължи "));
         SetTextColour(lbActName, kRed);
         edAName->setToolTip(QStringLiteral("Задължения : ") + info);
@@ -116,7 +116,7 @@ void TfrmPunDec::setACor(TDataSet& row)
         setROPCor(true);
         settbbMode(tbbClearPerCor, 1);
     }
-    if (fShowModeValue == smInput)
+    if (fShowMode == smInput)
         CheckPersonOldPDecs(row.FieldByName(QStringLiteral("ACId")).AsInteger(), s("ACName"));
 }
 
@@ -130,7 +130,7 @@ void TfrmPunDec::setPCor(TDataSet& row)
     edDCity->setText(s("PCity"));
     edDPK->setText(s("PPK"));
     edDAddr->setText(s("PAddr"));
-    if (fShowModeValue == smInput)
+    if (fShowMode == smInput)
         CheckPersonOldPDecs(row.FieldByName(QStringLiteral("PId")).AsInteger(), s("PName"));
 }
 
@@ -158,14 +158,14 @@ void TfrmPunDec::setROACor(bool ro)
 {
     for (QLineEdit* e : {edAName, edAEGN, edALK, edAPhone, edACity, edAPK, edAAddr})
         SetShowLocked(e, ro);
-    tbbClearActCor->setEnabled(fShowModeValue == smInput || !ro);
+    tbbClearActCor->setEnabled(fShowMode == smInput || !ro);
 }
 
 void TfrmPunDec::setROPCor(bool ro)
 {
     for (QLineEdit* e : {edDName, edDEGN, edDLK, edDPhone, edDCity, edDPK, edDAddr})
         SetShowLocked(e, ro);
-    tbbClearPerCor->setEnabled(fShowModeValue == smInput || !ro);
+    tbbClearPerCor->setEnabled(fShowMode == smInput || !ro);
 }
 
 void TfrmPunDec::settbbMode(QToolButton* button, int mode)
@@ -321,7 +321,7 @@ void TfrmPunDec::cbLinkedToClick()
 void TfrmPunDec::editStoredText(const QString& caption, const QString& label, const QString& column, QWidget* field)
 {
     guarded(QString(), [&] {
-        if (fShowModeValue != smShow || CurrDocId <= 0)
+        if (fShowMode != smShow || CurrDocId <= 0)
             return;
         QString text;
         if (auto* m = qobject_cast<QPlainTextEdit*>(field))

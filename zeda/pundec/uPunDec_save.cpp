@@ -387,7 +387,7 @@ void TfrmPunDec::firstState(int id)
 void TfrmPunDec::sbSaveClick()
 {
     guarded(QStringLiteral("Грешка при запис на НП : \r"), [&] {
-        if (fShowModeValue != smInput)
+        if (fShowMode != smInput)
             return;
         // 1
         if (!CheckPD())

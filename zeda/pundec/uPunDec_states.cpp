@@ -86,19 +86,40 @@ void TfrmPunDec::insertStateRow(int state)
 void TfrmPunDec::runStateAction(int actionId, bool& allow)
 {
     switch (actionId) {
+    case 7:
+        _SetReceiveDate(allow);
+        break;
     case 1:
     case 2:
     case 3:
-    case 7:
     case 8:
-        // The receipt date, the receivable, the court case and the letter come
-        // with their own units; until then their states are refused.
+        // The receivable, the court case and the letter come with their own
+        // units; until then their states are refused.
         ShowMessage(QStringLiteral("Действието на това състояние все още не се поддържа. Състоянието не е променено."));
         allow = false;
         break;
     default:
         // 0 none, 4-6 the service's own, any other id nothing
         break;
+    }
+}
+
+// The date the notice was received; cancelled, the state is refused.
+void TfrmPunDec::_SetReceiveDate(bool& allow)
+{
+    TDateTime date = Now();
+    if (!InputDateTimeBG(QStringLiteral("Въведете дата на получаване на известието"), QStringLiteral("Получено на :"), date)) {
+        allow = false;
+        return;
+    }
+    try {
+        TParams p;
+        const QString set = fDBMan->addprmval(p, QStringLiteral("PDec_DTReceived"), ftDateTime, date.Value, mmEquals);
+        fDBMan->ExecSql(QStringLiteral("update punitivedecree set ") + set + FormatSql(QStringLiteral(" where pdec_id=%d"), {CurrDocId}), &p);
+        LbPokanaDate->setText(strdt(date));
+        SetTextColour(LbPokanaDate, QColor(0, 128, 0));
+    } catch (const std::exception& e) {
+        ShowMessage(QStringLiteral("грешка при редакция на НП\r") + ExceptionText(e));
     }
 }
 

@@ -559,13 +559,17 @@ void TfrmPunDec::setShowMode(tShowMode mode)
     KeepShowMode(mode);
     sbxPunDec->verticalScrollBar()->setValue(0);
     const int i = pcHolder->indexOf(tsPunDecree);
-    if (i >= 0) {
-        pcHolder->setCurrentIndex(i);
-        pcHolder->setTabVisible(i, mode == smShow);
-    }
     const int s = pcHolder->indexOf(tsPDSearch);
     if (s >= 0)
         pcHolder->setTabVisible(s, false);
+    if (i >= 0) {
+        pcHolder->setTabVisible(i, true);
+        pcHolder->setCurrentIndex(i);
+        pcHolder->setTabVisible(i, mode == smShow);
+        // A hidden tab hides its page too; a new decree shows the page
+        // without its tab.
+        tsPunDecree->setVisible(true);
+    }
     if (mode == smInput) {
         ClearItems();
         __ReadOnly(false);

@@ -112,6 +112,9 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        // as the decree's plug sets them for the process
+        tbx::SetDecimalSeparator(QChar('.'));
+        tbx::SetShortDateFormat(QStringLiteral("dd.mm.yyyy"));
         dialogs = std::make_unique<tbx::TScriptedDialogs>();
         Exec("insert into destination_nom(dest_id, dest_txt) values (3, 'Отдел контрол')");
         userId = NewEmployee("Иван Петров", 1);

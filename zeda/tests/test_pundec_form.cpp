@@ -16,10 +16,10 @@ protected:
         SeedAlgorithm();
     }
     // A stored decree with its host document; extra is the rest of the row's SET list.
-    int SeedDecree(const QString& extra = QString(), const QString& docExtra = QString())
+    int SeedDecree(const QString& extra = QString(), const QString& closed = QString("null"))
     {
-        const int id = Int(QString("insert into documents(doc_idtxt, doc_dtzav, doc_price, doc_plugid%1) values ('НП-17', '2026-03-04 10:00', 150%2, 3) "
-                                   "returning doc_id").arg(docExtra.isEmpty() ? "" : ", doc_dtclose").arg(docExtra.isEmpty() ? "" : ", " + docExtra));
+        const int id = Int(QString("insert into documents(doc_idtxt, doc_dtzav, doc_price, doc_plugid, doc_dtclose) values ('НП-17', "
+                                   "'2026-03-04 10:00', 150, 3, %1) returning doc_id").arg(closed));
         Exec(QString("insert into punitivedecree(pdec_id, pdec_autorid, pdec_datemake, pdec_type, pdec_order, pdec_actnumber, pdec_actdate, "
                      "pdec_actwriter, pdec_awpost, pdec_awwork, pdec_actperid, pdec_personid, pdec_firstwitnname, pdec_firstwitnegn, "
                      "pdec_violdescr, pdec_violation, pdec_reason, pdec_invitedate, pdec_comment, pdec_faildescr, pdec_paysum, pdec_payinfo) "
@@ -87,6 +87,7 @@ TEST_F(PunDecForm, TheTypeOpensTheGroupsAndShowsItsReceivable)
             EXPECT_EQ(f.lbTake->isVisibleTo(&f), c.Take) << c.Type;
     }
     Choose(f.cbnPDType, typeLinked);
+    EXPECT_EQ(f.TypeSettings().TakeId, 9) << f.PDAIMan()->GetItemcount() << " " << f.cbnPDType->ItemIndex() << " " << f.PDAIMan()->Loaded();
     EXPECT_EQ(f.lbTake->text(), "Глоби НП");
     // the algorithm of the type is in the state component
     EXPECT_EQ(f.PDState->Parser().Count(), 4);

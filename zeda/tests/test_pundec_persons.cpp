@@ -42,6 +42,7 @@ TEST_F(PunDecPersons, TheActsPersonFillsTheDecreesPersonOnlyWhenItIsEmpty)
     } cases[] = {{false, "Петър Иванов", -1}, {true, "Георги Стоянов", -2}};
     for (const Case& c : cases) {
         TfrmPunDec& f = NewForm();
+        Choose(f.cbnPDType, typeFine);
         if (c.DecreePersonSet)
             f.setPerCorId(corGeorgi);
         f.SetActCorId(corPetar);
@@ -64,6 +65,7 @@ TEST_F(PunDecPersons, TheActsPersonFillsTheDecreesPersonOnlyWhenItIsEmpty)
 TEST_F(PunDecPersons, ClearingTheActsPersonKeepsTheDecreesPerson)
 {
     TfrmPunDec& f = NewForm();
+    Choose(f.cbnPDType, typeFine);
     f.SetActCorId(corPetar);
     f.tbbClearActCor->click();
     EXPECT_EQ(f.ActCorId(), 0);

@@ -21,7 +21,11 @@ protected:
         Exec(QString("create function pd_fail() returns trigger language plpgsql as $$ begin raise exception '%1'; end $$").arg(text));
         Exec(QString("create trigger pd_fail before %1 on punitivedecree for each row execute function pd_fail()").arg(when));
     }
-    void Heal() { Exec("drop trigger pd_fail on punitivedecree; drop function pd_fail()"); }
+    void Heal()
+    {
+        Exec("drop trigger pd_fail on punitivedecree");
+        Exec("drop function pd_fail()");
+    }
 };
 
 } // namespace
@@ -81,11 +85,11 @@ TEST_F(PunDecSave, ChecksRunInOrderAndBlinkTheirControl)
 
 TEST_F(PunDecSave, ANewDecreeIsRegisteredWithItsRowItsPersonsAndItsFirstState)
 {
-    StoreSettings(0, zeda::tPDAddInfo{.TemplateId = 12, .TakeId = 0, .TakeName = "none", .Flag = true, .AppealTerm = 7, .AlgId = 1});
+    StoreSettings(1, zeda::tPDAddInfo{.TemplateId = 12, .TakeId = 0, .TakeName = "none", .Flag = true, .AppealTerm = 7, .AlgId = 1});
     const int act = Int("insert into documents(doc_idtxt, doc_dtzav, doc_plugid) values ('АУ-00042', '2026-02-01', 21) returning doc_id");
     TfrmPunDec& f = NewForm();
     f.setparentId(act);
-    FillGood(f);
+    FillGood(f, typeLinked);
     f.setPerCorId(corGeorgi);
     const QString about(651, QChar(u'н'));
     f.mmAbout->setPlainText(about);
@@ -105,7 +109,7 @@ TEST_F(PunDecSave, ANewDecreeIsRegisteredWithItsRowItsPersonsAndItsFirstState)
                           "pdec_firstwitnname || '|' || pdec_firstwitnegn || '|' || pdec_reason || '|' || pdec_comment || '|' || "
                           "pdec_invitedate::date from punitivedecree where pdec_id = %1").arg(id)),
               QString("%1|%2|%3|Заповед РД-09-12/2026|АУ-00042|Мария Георгиева|%4|%5|%6|Стоян Стоянов|7001011111|чл. 53 от ЗАНН|първа бележка|%7")
-                  .arg(authorId).arg(QDate::currentDate().toString(Qt::ISODate)).arg(typeFine).arg(orgMun).arg(corPetar).arg(corGeorgi)
+                  .arg(authorId).arg(QDate::currentDate().toString(Qt::ISODate)).arg(typeLinked).arg(orgMun).arg(corPetar).arg(corGeorgi)
                   .arg(QDate::currentDate().addDays(30).toString(Qt::ISODate)));
     // what the form left empty stays NULL
     EXPECT_EQ(Row(QString("select (pdec_secwitnname is null) || '|' || (pdec_secwitnegn is null) || '|' || (pdec_faildescr is null) "

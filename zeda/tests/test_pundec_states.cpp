@@ -66,12 +66,12 @@ TEST_F(PunDecStates, EachMoveWritesItsRowAndTheActionDecides)
     dialogs->Cancel("Получено на :");
     EXPECT_FALSE(f.PDState->ChooseNext(Position(f, sServed)));
     EXPECT_EQ(Log(id), QString::number(sOpened));
-    EXPECT_EQ(Row(QString("select pdec_dtreceived is null from punitivedecree where pdec_id = %1").arg(id)), "true");
+    EXPECT_EQ(Row(QString("select (pdec_dtreceived is null)::text from punitivedecree where pdec_id = %1").arg(id)), "true");
 
     // given: stored, shown, and the state entered
     dialogs->DateInput(tbx::EncodeDate(2026, 3, 9), "Получено на :");
     EXPECT_TRUE(f.PDState->ChooseNext(Position(f, sServed)));
-    EXPECT_EQ(Row(QString("select pdec_dtreceived::date from punitivedecree where pdec_id = %1").arg(id)), "2026-03-09");
+    EXPECT_EQ(Row(QString("select pdec_dtreceived::date::text from punitivedecree where pdec_id = %1").arg(id)), "2026-03-09");
     EXPECT_EQ(f.LbPokanaDate->text(), "09.03.2026");
     EXPECT_EQ(Log(id), QString("%1,%2").arg(sOpened).arg(sServed));
     EXPECT_EQ(Current(id), QString::number(sServed));
@@ -164,7 +164,7 @@ TEST_F(PunDecStates, AnnulmentNeedsAReasonAndClosesTheDecreeOnce)
     const int anul = tbx::tstatman::cAnulStateId;
     EXPECT_EQ(Log(id), QString("%1,%2,%2").arg(sOpened).arg(anul));
     EXPECT_EQ(Row(QString("select tkr_anul || '|' || tkr_anulreason from tk_receivables where tkr_docid = %1").arg(id)), "true|платено в брой");
-    EXPECT_EQ(Row(QString("select doc_dtclose is not null from documents where doc_id = %1").arg(id)), "true");
+    EXPECT_EQ(Row(QString("select (doc_dtclose is not null)::text from documents where doc_id = %1").arg(id)), "true");
     EXPECT_TRUE(f.lbCloseDate->text().startsWith("Приключено на "));
     // closed: no second annulment, no manual change, the history stays
     EXPECT_FALSE(f.tbbAnul->isEnabled());

@@ -212,9 +212,6 @@ bool TfrmPunDec::CheckPD()
     double fine = 0;
     if (!TryStrToFloat(edPrice->text().trimmed(), fine) || !std::isfinite(fine) || std::llround(fine * 100) <= 0)
         return blinkFail(edPrice, QStringLiteral("Въведете стойност на глобата"));
-    // the organisation: a listed one or none
-    if (!cbnAWWP->currentText().trimmed().isEmpty() && cbnAWWP->Get_ID() < 0)
-        return blinkFail(cbnAWWP, QStringLiteral("Изберете организация от списъка"));
     return !sbOldNumber->isChecked() || checkTypedNumber();
 }
 

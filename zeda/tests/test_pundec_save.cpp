@@ -57,8 +57,7 @@ TEST_F(PunDecSave, ChecksRunInOrderAndBlinkTheirControl)
         {"fine abc", [](TfrmPunDec& f) { f.edPrice->setText("abc"); }, "edPrice", "Въведете стойност на глобата"},
         {"fine 0.004", [](TfrmPunDec& f) { Type(f.edPrice, "0.004"); }, "edPrice", "Въведете стойност на глобата"},
         {"fine 12.50", [](TfrmPunDec& f) { Type(f.edPrice, "12.50"); }, "", ""},
-        {"typed organisation", [](TfrmPunDec& f) { f.cbnAWWP->setidx(-1); f.cbnAWWP->setEditText("Друга"); }, "cbnAWWP",
-         "Изберете организация от списъка"},
+        {"no organisation", [](TfrmPunDec& f) { f.cbnAWWP->setidx(-1); }, "", ""},
         // two faults: the first in the order wins
         {"order and fine", [](TfrmPunDec& f) { Type(f.edOrder, ""); Type(f.edPrice, "0"); }, "edOrder",
          "Въведете номер на заповедта с която се издава НП"},
@@ -81,6 +80,11 @@ TEST_F(PunDecSave, ChecksRunInOrderAndBlinkTheirControl)
         EXPECT_EQ(dialogs->Blinks()[0].Colour, 255);
         EXPECT_EQ(dialogs->Blinks()[0].Count, 3);
     }
+    // the author and the organisation take listed items only: no typed text stores id -1
+    TfrmPunDec& f = NewForm();
+    EXPECT_FALSE(f.cbnAutor->isEditable());
+    EXPECT_FALSE(f.cbnAWWP->isEditable());
+    EXPECT_TRUE(f.cbnActWriter->isEditable());
 }
 
 TEST_F(PunDecSave, ANewDecreeIsRegisteredWithItsRowItsPersonsAndItsFirstState)

@@ -236,8 +236,10 @@ void TfrmPunDec::buildUi()
     edPaySum->setReadOnly(true);
     edPaySum->setMaximumWidth(90);
     Named(pnPayInfo, "pnPayInfo");
+    lbPaySum = caption(QStringLiteral("обща сума"));
+    lbPaySum->setObjectName(QStringLiteral("lbPaySum"));
     Apply(pnPayInfo, Row({Item(caption(QStringLiteral("Плащания"))), Item(edInv).Stretch(1), Item(caption(QStringLiteral("на"))),
-                          Item(lbLastPay), Item(caption(QStringLiteral("обща сума"))), Item(edPaySum)}));
+                          Item(lbLastPay), Item(lbPaySum), Item(edPaySum)}));
     pnPayInfo->layout()->setContentsMargins(0, 0, 0, 0);
     NEW_TOOL(tbbPayInfo, QStringLiteral("..."));
     auto* pun = new QGridLayout;
@@ -340,11 +342,12 @@ void TfrmPunDec::buildUi()
     limitMemo(mmCComm, 200);
     NEW_BTN(sbSaveCD, QStringLiteral("Запис"));
     Named(pnProcData, "pnProcData");
-    Apply(pnProcData, Column({Item(cbCourtData),
-                              Row({Item(caption(QStringLiteral("в"))), Item(edCourtName).Stretch(2), Item(caption(QStringLiteral("съд с №"))),
-                                   Item(edCDelo).Stretch(1), Item(caption(QStringLiteral("от"))), Item(dtpCDate),
-                                   Item(caption(QStringLiteral("Иск за"))), Item(edCPrice).Width(80), Item(caption(QStringLiteral("лв.")))}),
-                              Item(mmCComm), Item(sbSaveCD)}));
+    Named(pnCData, "pnCData");
+    Apply(pnCData, Row({Item(caption(QStringLiteral("в"))), Item(edCourtName).Stretch(2), Item(caption(QStringLiteral("съд с №"))),
+                        Item(edCDelo).Stretch(1), Item(caption(QStringLiteral("от"))), Item(dtpCDate),
+                        Item(caption(QStringLiteral("Иск за"))), Item(edCPrice).Width(80), Item(caption(QStringLiteral("лв.")))}));
+    pnCData->layout()->setContentsMargins(0, 0, 0, 0);
+    Apply(pnProcData, Column({Item(cbCourtData), Item(pnCData), Item(mmCComm), Item(sbSaveCD)}));
     pnProcData->layout()->setContentsMargins(0, 0, 0, 0);
     // The court case is entered through its state action; the panel shows a
     // stored case only.
@@ -578,6 +581,7 @@ void TfrmPunDec::setShowMode(tShowMode mode)
         bgbAct->SetMinimized(false);
         tbbPayInfo->hide();
         edPaySum->hide();
+        lbPaySum->hide();
         cbnAutor->setidx(fHQE ? fHQE->GetUserId() : -1);
     } else {
         __ReadOnly(true);
@@ -586,6 +590,7 @@ void TfrmPunDec::setShowMode(tShowMode mode)
         bgbAct->SetMinimized(true);
         tbbPayInfo->hide();
         edPaySum->show();
+        lbPaySum->show();
         dtpInviteDate->show();
     }
 }
@@ -643,6 +648,7 @@ void TfrmPunDec::__ReadOnly(bool ro)
         SetShowLocked(w, ro);
     sbOldNumber->setEnabled(!ro);
     tbbGetAutor->setEnabled(!ro);
+    SetShowLocked(cbLinkedTo, ro);
     setROACor(ro || fActCorId > 0);
     setROPCor(ro || fPerCorId > 0);
     SetNumDateRO(true);
@@ -727,8 +733,8 @@ void TfrmPunDec::ShowPD(int id)
     const bool court = !s("pdec_court").isEmpty();
     cbCourtData->setChecked(court);
     SetShowLocked(cbCourtData, true);
-    for (QWidget* w : std::initializer_list<QWidget*>{edCourtName, edCDelo, dtpCDate, edCPrice, mmCComm})
-        w->setVisible(court);
+    pnCData->setVisible(court);
+    mmCComm->setVisible(court);
     if (court) {
         edCourtName->setText(s("pdec_court"));
         edCDelo->setText(s("pdec_cdelo"));

@@ -192,6 +192,7 @@ public:
     QFrame* pnPayInfo = nullptr;
     QLineEdit* edInv = nullptr;
     QLabel* lbLastPay = nullptr;
+    QLabel* lbPaySum = nullptr;
     QLineEdit* edPaySum = nullptr;
     QToolButton* tbbPayInfo = nullptr;
     QLineEdit* edMissReason = nullptr;
@@ -215,6 +216,7 @@ public:
     QLabel* LbPokanaDate = nullptr;
     QFrame* pnProcData = nullptr;
     QCheckBox* cbCourtData = nullptr;
+    QFrame* pnCData = nullptr;
     QLineEdit* edCourtName = nullptr;
     QLineEdit* edCDelo = nullptr;
     tbx::TDateEdit* dtpCDate = nullptr;

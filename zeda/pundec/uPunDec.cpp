@@ -13,6 +13,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/PageControl.h"
+#include "zeda/common/FormWidgets.h"
 #include "zeda/pundec/PDAddInfo.h"
 
 #include <QAction>
@@ -38,48 +39,39 @@ namespace zeda {
 
 namespace {
 
-QLabel* caption(const QString& text)
-{
-    auto* l = new QLabel(text);
-    l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    return l;
-}
-
-QLineEdit* lineEdit(QLineEdit*& member, const char* name, int maxLength = 0, const QString& hint = QString())
-{
-    ui::Named(member, name);
-    if (maxLength > 0)
-        member->setMaxLength(maxLength);
-    if (!hint.isEmpty())
-        member->setToolTip(hint);
-    return member;
-}
+QLabel* caption(const QString& text) { return FormCaption(text); }
 
 QPlainTextEdit* memo(QPlainTextEdit*& member, const char* name, int lines)
 {
-    ui::Named(member, name);
-    member->setMinimumHeight(member->fontMetrics().lineSpacing() * lines + 12);
+    NewMemo(member, name, lines);
     member->setMaximumHeight(member->fontMetrics().lineSpacing() * (lines + 2) + 12);
-    member->setTabChangesFocus(true);
     return member;
 }
 
-QToolButton* toolButton(QToolButton*& member, const char* name, const QString& text, const QString& hint = QString())
-{
-    ui::Named(member, name);
-    member->setText(text);
-    if (!hint.isEmpty())
-        member->setToolTip(hint);
-    return member;
-}
+// The seven fields of a person, on two rows of a grid of nine columns.
+struct TPersonRow {
+    QLineEdit* Name;
+    QToolButton* Button;
+    QLineEdit *EGN, *LK, *Phone, *City, *PK, *Addr;
+};
 
-QPushButton* pushButton(QPushButton*& member, const char* name, const QString& text, const QString& hint = QString())
+void personRows(QGridLayout* g, int row, QLayout* nameCaption, const TPersonRow& p)
 {
-    ui::Named(member, name);
-    member->setText(text);
-    if (!hint.isEmpty())
-        member->setToolTip(hint);
-    return member;
+    using namespace tbx::ui;
+    g->addLayout(nameCaption, row, 0);
+    g->addLayout(Build(Row({Item(p.Name).Stretch(1), Item(p.Button)})), row, 1, 1, 2);
+    g->addWidget(caption(QStringLiteral("с ЕГН/Булстат")), row, 3);
+    g->addWidget(p.EGN, row, 4);
+    g->addWidget(caption(QStringLiteral("ЛК №")), row, 5);
+    g->addWidget(p.LK, row, 6);
+    g->addWidget(caption(QStringLiteral("тел.")), row, 7);
+    g->addWidget(p.Phone, row, 8);
+    g->addWidget(caption(QStringLiteral("Живущ в")), row + 1, 0);
+    g->addWidget(p.City, row + 1, 1, 1, 2);
+    g->addWidget(caption(QStringLiteral("ПК")), row + 1, 3);
+    g->addWidget(p.PK, row + 1, 4);
+    g->addWidget(caption(QStringLiteral("адрес ")), row + 1, 5);
+    g->addWidget(p.Addr, row + 1, 6, 1, 3);
 }
 
 // The longest texts the memos keep.
@@ -105,9 +97,8 @@ void TfrmPunDec::SetTextColour(QWidget* w, const QColor& c)
     w->setPalette(p);
 }
 
-#define NEW_TOOL(m, text, ...) toolButton(m, #m, text, ##__VA_ARGS__)
-#define NEW_BTN(m, text, ...) pushButton(m, #m, text, ##__VA_ARGS__)
-#define NEW_EDIT(m, ...) lineEdit(m, #m, ##__VA_ARGS__)
+// The decree's memos also stop growing a little above their lines.
+#undef NEW_MEMO
 #define NEW_MEMO(m, lines) memo(m, #m, lines)
 
 TfrmPunDec::TfrmPunDec(QWidget* parent) : TDocForm(parent)
@@ -183,20 +174,9 @@ void TfrmPunDec::buildUi()
     act->addWidget(NEW_EDIT(edAWPost), 1, 4);
     act->addWidget(caption(QStringLiteral("към")), 1, 5);
     act->addWidget(TBX_NEW(cbnAWWP), 1, 6, 1, 3);
-    act->addLayout(Build(Column({Item(caption(QStringLiteral("Срещу"))), Item(lbActName)})), 2, 0);
-    act->addLayout(Build(Row({Item(NEW_EDIT(edAName, 200)).Stretch(1), Item(tbbClearActCor)})), 2, 1, 1, 2);
-    act->addWidget(caption(QStringLiteral("с ЕГН/Булстат")), 2, 3);
-    act->addWidget(NEW_EDIT(edAEGN, 15), 2, 4);
-    act->addWidget(caption(QStringLiteral("ЛК №")), 2, 5);
-    act->addWidget(NEW_EDIT(edALK, 15), 2, 6);
-    act->addWidget(caption(QStringLiteral("тел.")), 2, 7);
-    act->addWidget(NEW_EDIT(edAPhone, 15), 2, 8);
-    act->addWidget(caption(QStringLiteral("Живущ в")), 3, 0);
-    act->addWidget(NEW_EDIT(edACity, 20), 3, 1, 1, 2);
-    act->addWidget(caption(QStringLiteral("ПК")), 3, 3);
-    act->addWidget(NEW_EDIT(edAPK, 4), 3, 4);
-    act->addWidget(caption(QStringLiteral("адрес ")), 3, 5);
-    act->addWidget(NEW_EDIT(edAAddr, 250), 3, 6, 1, 3);
+    personRows(act, 2, Build(Column({Item(caption(QStringLiteral("Срещу"))), Item(lbActName)})),
+               {NEW_EDIT(edAName, 200), tbbClearActCor, NEW_EDIT(edAEGN, 15), NEW_EDIT(edALK, 15), NEW_EDIT(edAPhone, 15),
+                NEW_EDIT(edACity, 20), NEW_EDIT(edAPK, 4), NEW_EDIT(edAAddr, 250)});
     act->addWidget(new QLabel(QStringLiteral("В присъствието на (свидетели)")), 4, 0, 1, 3);
     act->addWidget(caption(QStringLiteral("1. Име")), 5, 0);
     act->addWidget(TBX_NEW(cbnWitn1Name), 5, 1, 1, 2);
@@ -246,20 +226,9 @@ void TfrmPunDec::buildUi()
     pun->setHorizontalSpacing(6);
     pun->addWidget(new QLabel(QStringLiteral("На \nоснование")), 0, 0);
     pun->addWidget(NEW_MEMO(mmReasons, 2), 0, 1, 1, 8);
-    pun->addWidget(caption(QStringLiteral("Срещу")), 1, 0);
-    pun->addLayout(Build(Row({Item(NEW_EDIT(edDName, 200)).Stretch(1), Item(tbbClearPerCor)})), 1, 1, 1, 2);
-    pun->addWidget(caption(QStringLiteral("с ЕГН/Булстат")), 1, 3);
-    pun->addWidget(NEW_EDIT(edDEGN, 15), 1, 4);
-    pun->addWidget(caption(QStringLiteral("ЛК №")), 1, 5);
-    pun->addWidget(NEW_EDIT(edDLK, 14), 1, 6);
-    pun->addWidget(caption(QStringLiteral("тел.")), 1, 7);
-    pun->addWidget(NEW_EDIT(edDPhone, 15), 1, 8);
-    pun->addWidget(caption(QStringLiteral("Живущ в")), 2, 0);
-    pun->addWidget(NEW_EDIT(edDCity, 20), 2, 1, 1, 2);
-    pun->addWidget(caption(QStringLiteral("ПК")), 2, 3);
-    pun->addWidget(NEW_EDIT(edDPK, 4), 2, 4);
-    pun->addWidget(caption(QStringLiteral("адрес ")), 2, 5);
-    pun->addWidget(NEW_EDIT(edDAddr, 200), 2, 6, 1, 3);
+    personRows(pun, 1, Build(Column({Item(caption(QStringLiteral("Срещу")))})),
+               {NEW_EDIT(edDName, 200), tbbClearPerCor, NEW_EDIT(edDEGN, 15), NEW_EDIT(edDLK, 14), NEW_EDIT(edDPhone, 15),
+                NEW_EDIT(edDCity, 20), NEW_EDIT(edDPK, 4), NEW_EDIT(edDAddr, 200)});
     pun->addWidget(caption(QStringLiteral("Глоба")), 3, 0);
     pun->addLayout(Build(Row({Item(NEW_EDIT(edPrice, 12)).Width(90), Item(caption(QStringLiteral("лв.      Срок за плащане "))),
                               Item(TBX_NEW(dtpInviteDate)), Stretch()})),

@@ -246,6 +246,7 @@ private:
     void setROPCor(bool ro);
     void settbbMode(QToolButton* button, int mode);
     void readCorRow(int id, bool act);
+    void setCorId(bool act, int id);
     void editStoredText(const QString& caption, const QString& label, const QString& column, QWidget* field);
     int typePosition() const;
     bool blinkFail(QWidget* control, const QString& text);

@@ -50,34 +50,29 @@ void TfrmPunDec::readCorRow(int id, bool act)
         setPCor(*ds);
 }
 
-void TfrmPunDec::SetActCorId(int id)
-{
-    fActCorId = id;
-    if (id > 0) {
-        readCorRow(id, true);
-        SetTextColour(edAName, kNavy);
-        settbbMode(tbbClearActCor, 1);
-        setROACor(true);
-    } else {
-        ClearACor();
-        fActCorId = 0;
-        setROACor(false);
-    }
-}
+void TfrmPunDec::SetActCorId(int id) { setCorId(true, id); }
 
-void TfrmPunDec::setPerCorId(int id)
+void TfrmPunDec::setPerCorId(int id) { setCorId(false, id); }
+
+void TfrmPunDec::setCorId(bool act, int id)
 {
-    fPerCorId = id;
+    int& corId = act ? fActCorId : fPerCorId;
+    corId = id;
     if (id > 0) {
-        readCorRow(id, false);
-        SetTextColour(edDName, kNavy);
-        settbbMode(tbbClearPerCor, 1);
-        setROPCor(true);
+        readCorRow(id, act);
+        SetTextColour(act ? edAName : edDName, kNavy);
+        settbbMode(act ? tbbClearActCor : tbbClearPerCor, 1);
     } else {
-        ClearPCor();
-        fPerCorId = 0;
-        setROPCor(false);
+        if (act)
+            ClearACor();
+        else
+            ClearPCor();
+        corId = 0;
     }
+    if (act)
+        setROACor(id > 0);
+    else
+        setROPCor(id > 0);
 }
 
 // ------------------------------------------------------------------ filling, emptying, locking

@@ -16,6 +16,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "zeda/pundec/PDAddInfo.h"
+#include "zeda/tests/test_ui_keys.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -247,12 +248,7 @@ protected:
         cb->setCurrentIndex(i);
         emit cb->activated(i);
     }
-    static void Type(QLineEdit* e, const QString& text)
-    {
-        e->setFocus();
-        e->setText(text);
-        emit e->textEdited(text);
-    }
+    static void Type(QLineEdit* e, const QString& text) { zedatest::TypeInto(e, text); }
     static void TypeCombo(tbx::TComboBoxNew* cb, const QString& text)
     {
         cb->setCurrentIndex(-1);

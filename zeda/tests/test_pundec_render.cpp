@@ -2,6 +2,7 @@
 // entered and a stored decree shown. Every caption must be whole, line by line.
 #include "zeda/tests/test_pundec_fixture.h"
 #include "tests/support/TestShots.h"
+#include "zeda/tests/test_captions.h"
 
 #include <QAbstractButton>
 #include <QScrollArea>
@@ -11,36 +12,7 @@ using zeda::TfrmPunDec;
 
 namespace {
 
-// Captions that do not fit their widget, as "name: text".
-QStringList CutCaptions(QWidget* root)
-{
-    QStringList cut;
-    auto widest = [](const QFontMetrics& fm, const QString& text) {
-        int w = 0;
-        for (const QString& line : text.split('\n'))
-            w = std::max(w, fm.horizontalAdvance(line));
-        return w;
-    };
-    for (QLabel* l : root->findChildren<QLabel*>()) {
-        if (!l->isVisibleTo(root) || l->wordWrap() || l->text().isEmpty())
-            continue;
-        if (l->width() < widest(l->fontMetrics(), l->text()) || l->height() < l->fontMetrics().height() * int(l->text().count('\n') + 1))
-            cut << QString("%1: %2").arg(l->objectName(), l->text());
-    }
-    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
-        if (!b->isVisibleTo(root) || b->text().isEmpty())
-            continue;
-        if (b->width() < b->minimumSizeHint().width() - 2)
-            cut << QString("%1: %2").arg(b->objectName(), b->text());
-    }
-    for (QGroupBox* g : root->findChildren<QGroupBox*>()) {
-        if (!g->isVisibleTo(root) || g->title().isEmpty())
-            continue;
-        if (g->width() < g->fontMetrics().horizontalAdvance(g->title()) + 16)
-            cut << QString("%1: %2").arg(g->objectName(), g->title());
-    }
-    return cut;
-}
+using zedatest::CutCaptions;
 
 // Visible widgets of one parent that overlap one another.
 QStringList Overlaps(QWidget* root)

@@ -772,31 +772,37 @@ void TfrmPunDec::tbbGetAutorClick()
     });
 }
 
-void TfrmPunDec::cbnPDTypeKeyDown()
+// The host's classifier editor, for user class 1 only; the list is read again
+// and keeps its choice.
+void TfrmPunDec::editClassifier(TComboBoxNew* combo, int classId, const QString& title)
 {
     guarded(QString(), [&] {
         if (fHQE->GetUserClass() != 1)
             return;
-        const int chosen = cbnPDType->Get_ID();
-        fHQE->EditfixedFCLF(3000000, QStringLiteral("Видове наказателни постановления"), 0);
-        fillTypes();
+        const int chosen = combo->Get_ID();
+        fHQE->EditfixedFCLF(classId, title, 0);
+        if (combo == cbnPDType)
+            fillTypes();
+        else
+            fillOrganisations();
         fDBMan->freeDS(QStringLiteral("pdwq"));
-        fPDAIMan->setItemCound(cbnPDType->Count());
-        cbnPDType->Set_ID(chosen);
+        if (combo == cbnPDType) {
+            fPDAIMan->setItemCound(cbnPDType->Count());
+            cbnPDType->Set_ID(chosen);
+        } else {
+            combo->setidx(chosen);
+        }
     });
+}
+
+void TfrmPunDec::cbnPDTypeKeyDown()
+{
+    editClassifier(cbnPDType, 3000000, QStringLiteral("Видове наказателни постановления"));
 }
 
 void TfrmPunDec::cbnAWWPKeyDown()
 {
-    guarded(QString(), [&] {
-        if (fHQE->GetUserClass() != 1)
-            return;
-        const int chosen = cbnAWWP->Get_ID();
-        fHQE->EditfixedFCLF(3000001, QStringLiteral("Организации Актосъставители"), 0);
-        fillOrganisations();
-        fDBMan->freeDS(QStringLiteral("pdwq"));
-        cbnAWWP->setidx(chosen);
-    });
+    editClassifier(cbnAWWP, 3000001, QStringLiteral("Организации Актосъставители"));
 }
 
 bool TfrmPunDec::eventFilter(QObject* watched, QEvent* event)

@@ -238,6 +238,7 @@ private:
     void placeOnScreen();
     void fillTypes();
     void fillOrganisations();
+    void editClassifier(tbx::TComboBoxNew* combo, int classId, const QString& title);
     void setACor(tbx::TDataSet& row);
     void setPCor(tbx::TDataSet& row);
     void ClearACor();

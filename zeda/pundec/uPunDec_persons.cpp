@@ -325,10 +325,14 @@ void TfrmPunDec::editStoredText(const QString& caption, const QString& label, co
             text = e->text();
         if (fHQE->EditTextDlg(caption, label, text) != 1)
             return;
-        TParams p;
-        const QString set = fDBMan->addprmval(p, column, ftString, text, mmEquals);
-        fDBMan->ExecSql(QStringLiteral(" update punitivedecree set ") + set + FormatSql(QStringLiteral(" where pdec_id=%d"), {CurrDocId}), &p);
-        ShowPD(CurrDocId);
+        // a stored decree's edit, on the kit's road: written whole or not at all
+        const bool saved = SaveStored(QStringLiteral("грешка при редакция на НП\r"), [&] {
+            TParams p;
+            const QString set = fDBMan->addprmval(p, column, ftString, text, mmEquals);
+            fDBMan->ExecSql(QStringLiteral(" update punitivedecree set ") + set + FormatSql(QStringLiteral(" where pdec_id=%d"), {CurrDocId}), &p);
+        });
+        if (saved)
+            ShowPD(CurrDocId);
     });
 }
 

@@ -240,3 +240,30 @@ TEST_F(PunDecSave, RegistrationParametersAreReadAndStoredPerType)
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].TypeId, typeBare);
 }
+
+// The next decree typed in the same window after one drawn up from an act
+// keeps the link to that act; the box says so, ticked and red, and the clerk
+// who unticks it registers the decree on its own.
+TEST_F(PunDecSave, TheNextDecreeInTheWindowShowsTheLinkItKeeps)
+{
+    const int act = Int("insert into documents(doc_idtxt, doc_dtzav, doc_plugid) values ('АУ-00042', '2026-02-01', 21) returning doc_id");
+    TfrmPunDec& f = NewForm();
+    f.setparentId(act);
+    FillGood(f, typeLinked);
+    f.sbSave->click();
+    const int first = f.CurrentId();
+    ASSERT_GT(first, 0);
+    f.sbRegisterNew->click();
+    EXPECT_TRUE(f.cbLinkedTo->isVisibleTo(&f));
+    EXPECT_TRUE(f.cbLinkedTo->isEnabled());
+    EXPECT_EQ(f.cbLinkedTo->text(), "към АУ-00042");
+    dialogs->Answer(tbx::mrOk, "Срещу Петър Иванов");
+    FillGood(f, typeLinked);
+    EXPECT_TRUE(f.cbLinkedTo->isChecked());
+    f.cbLinkedTo->click();
+    EXPECT_FALSE(f.cbLinkedTo->isChecked());
+    f.sbSave->click();
+    ASSERT_GT(f.CurrentId(), first);
+    EXPECT_EQ(Row(QString("select (doc_parent is null)::text from documents where doc_id = %1").arg(f.CurrentId())), "true");
+    EXPECT_EQ(Row(QString("select doc_parent from documents where doc_id = %1").arg(first)), QString::number(act));
+}

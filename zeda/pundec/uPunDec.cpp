@@ -724,7 +724,7 @@ void TfrmPunDec::ShowPD(int id)
 void TfrmPunDec::fillPayInfo(double paid, double price, const QString& info)
 {
     const long long paidSt = std::llround(paid * 100), priceSt = std::llround(price * 100);
-    edPaySum->setText(FormatSql(QStringLiteral("%.2f"), {paid}));
+    edPaySum->setText(Format(QStringLiteral("%.2f"), {paid}));
     QColor c = paidSt < 100 ? QColor(255, 0, 0) : (std::llabs(paidSt - priceSt) <= 1 ? QColor(0, 255, 0) : QColor(0xEF, 0xC8, 0x8F));
     QPalette p = edPaySum->palette();
     p.setColor(QPalette::Base, c);

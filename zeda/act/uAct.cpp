@@ -18,6 +18,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/VerticalGrid.h"
+#include "zeda/common/FormWidgets.h"
 #include "zeda/subforms/frmDocArticles.h"
 #include "zeda/subforms/uAddDocHolder.h"
 #include "zeda/subforms/ufrmAddress.h"
@@ -61,53 +62,9 @@ void setTextColor(QWidget* w, const QColor& c)
     w->setPalette(p);
 }
 
-QLabel* caption(const QString& text)
-{
-    auto* l = new QLabel(text);
-    l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    return l;
-}
-
-QToolButton* toolButton(QToolButton*& member, const char* name, const QString& text, const QString& hint = QString())
-{
-    ui::Named(member, name);
-    member->setText(text);
-    if (!hint.isEmpty())
-        member->setToolTip(hint);
-    return member;
-}
-
-QPushButton* pushButton(QPushButton*& member, const char* name, const QString& text, const QString& hint = QString())
-{
-    ui::Named(member, name);
-    member->setText(text);
-    if (!hint.isEmpty())
-        member->setToolTip(hint);
-    return member;
-}
-
-QLineEdit* lineEdit(QLineEdit*& member, const char* name, int maxLength = 0)
-{
-    ui::Named(member, name);
-    if (maxLength > 0)
-        member->setMaxLength(maxLength);
-    return member;
-}
-
-QPlainTextEdit* memo(QPlainTextEdit*& member, const char* name, int lines)
-{
-    ui::Named(member, name);
-    member->setMinimumHeight(member->fontMetrics().lineSpacing() * lines + 12);
-    member->setTabChangesFocus(true);
-    return member;
-}
+QLabel* caption(const QString& text) { return FormCaption(text); }
 
 } // namespace
-
-#define NEW_TOOL(m, text, ...) toolButton(m, #m, text, ##__VA_ARGS__)
-#define NEW_BTN(m, text, ...) pushButton(m, #m, text, ##__VA_ARGS__)
-#define NEW_EDIT(m, ...) lineEdit(m, #m, ##__VA_ARGS__)
-#define NEW_MEMO(m, lines) memo(m, #m, lines)
 
 TfrmAct::TfrmAct(QWidget* parent) : TDocForm(parent)
 {

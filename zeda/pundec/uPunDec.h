@@ -1,18 +1,60 @@
 #pragma once
-// Penal decree ("наказателно постановление"), plug id 3: registration, display
-// of a stored decree and the decrees' part of the host's search.
+// Penal decree ("наказателно постановление"), plug id 3: registration of a new
+// decree (also drawn up from an act), display of a stored one with its state,
+// and the decrees' part of the host's search.
+//
+// The form's code is split by concern: uPunDec.cpp (layout, init, modes,
+// display), uPunDec_persons.cpp (the two persons, witnesses, the linked
+// document, the comment dialogs, quick texts), uPunDec_save.cpp (registration
+// parameters, type choice, hand-typed number, validation, registration),
+// uPunDec_states.cpp (the state algorithm at run time, rights, annulment) and
+// uPunDec_search.cpp (the search box).
 
 #include "host/plugrt/DocForm.h"
+#include "platform/data/DataSet.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
 
+class QAction;
+class QColor;
+class QCheckBox;
+class QFrame;
 class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
 
-namespace tbx { class TPageControl; }
+namespace tbx {
+class tHQExpBase;
+class TComboBoxNew;
+class TDateEdit;
+class TBetterGroupBox;
+class TPageControl;
+class tstatman;
+class thintstr;
+} // namespace tbx
 
 namespace zeda {
 
+class tPDAIMan;
+struct tPDAddInfo;
+
 enum tShowMode { smInput = 0, smShow = 1 };
+
+// One registration-parameter text of a decree type.
+struct TDiiEntry {
+    int TypeId = 0;
+    QString Text;
+};
+using TDiiList = std::vector<TDiiEntry>;
 
 class TfrmPunDec : public tbx::TDocForm {
     Q_OBJECT
@@ -20,28 +62,220 @@ public:
     explicit TfrmPunDec(QWidget* parent = nullptr);
     ~TfrmPunDec() override;
 
+    // ---- operations the plug and the act form call
     void init(tbx::tHQExpBase* HQE);
     void setShowMode(tShowMode mode);
-    void setparentId(int id);
     void ShowPD(int id);
+    void setparentId(int id);
+    void SetActCorId(int id);
+    void setPerCorId(int id);
     void prepareSearchpan();
     bool GetAddCond(QString& addfields, QString& addfrom, QString& ttl);
     void clearconditions();
 
-    // The decree's own name of the mode; the kit keeps the same value (ShowMode()).
-    tShowMode fShowMode = smInput;
+    // ---- state the tests and the act form read
+    // The kit's mode under the decree's own name (read-only: set through setShowMode).
+    const int& fShowMode = ShowModeRef();
     int ParentId() const { return fParentId; }
+    const QString& ToNumber() const { return fToNumber; }
     int CurrentId() const { return DocId(); }
+    int ActCorId() const { return fActCorId; }
+    int PerCorId() const { return fPerCorId; }
+    const QString& UAllow() const { return fUAllow; }
+    const TDiiList& DiiList() const { return diilist; }
+    tPDAIMan* PDAIMan() const { return fPDAIMan.get(); }
+    tbx::thintstr* HintStr() const { return fHS.get(); }
+    // The settings of the chosen type; the defaults when no listed type is chosen.
+    tPDAddInfo TypeSettings() const;
 
+    // ---- rules and routines
+    void ClearItems();
+    void __ReadOnly(bool ro);
+    void SetNumDateRO(bool ro);
+    bool CheckPD();
+    int SaveDoc();
+    void UpdatePD(int id);
+    void readdii(TDiiList& list, int n);
+    void savedii(const TDiiList& list, int n);
+    void getdiibyid(int id, QString& text) const;
+    int AInsCoresp(const QString& name, const QString& egn, const QString& city, const QString& address,
+                   const QString& idCard, const QString& postCode, const QString& phone);
+    void CheckPersonOldPDecs(int id, const QString& name);
+    bool savesh(const QString& text);
+    void getAlgTrace(int algId);
+    bool CheckDefAlg();
+    // Who may change states: the rights text empty, or the user's id one of its ids.
+    static bool UserMayChangeStates(const QString& uallow, int userId);
+    void applyStateRights(const QString& uallow);
+
+    // ---- handlers, named as the form names them
+    void sbSaveClick();
+    void sbCancelClick();
+    void sbRegisterNewClick();
+    void sbTuneClick();
+    void sbOldNumberClick();
+    void tbbGetAutorClick();
+    void cbnPDTypeChange();
+    void cbnPDTypeKeyDown();
+    void cbnAWWPKeyDown();
+    void cbLinkedToClick();
+    void tbbClearCorClick(int tag);
+    void edANameKeyDown(QWidget* field);
+    void mmCommentDblClick();
+    void edMissReasonDblClick();
+    void hintKeyDown(QWidget* control, int& key, Qt::KeyboardModifiers shift);
+    void PDStateStateChange(tbx::tstatman* sender, int oldState, int newState, int actionId, int spare, bool& allow);
+    void PDStateAfterSetState(tbx::tstatman* sender, int actionId);
+    void miChangeStateClick();
+    void N1Click();
+    void ppmStatesPopup();
+    void tbbAnulClick();
+
+    // ---- components, named as the form names them
+    QFrame* pnButtons = nullptr;
+    QPushButton* sbCancel = nullptr;
+    QPushButton* sbTune = nullptr;
+    QPushButton* sbRegisterNew = nullptr;
+    QPushButton* sbSave = nullptr;
     tbx::TPageControl* pcHolder = nullptr;
     QWidget* tsPunDecree = nullptr;
     QWidget* tsPDSearch = nullptr;
+    QScrollArea* sbxPunDec = nullptr;
+
+    QGroupBox* GroupBox1 = nullptr;
+    tbx::TComboBoxNew* cbnPDType = nullptr;
+    QToolButton* sbOldNumber = nullptr;
+    QLineEdit* edPDNum = nullptr;
+    QLineEdit* edPDDate = nullptr;
+    tbx::TComboBoxNew* cbnAutor = nullptr;
+    QToolButton* tbbGetAutor = nullptr;
+    tbx::TDateEdit* dtpDateMake = nullptr;
+    QLineEdit* edOrder = nullptr;
+    QLabel* lbTake = nullptr;
+    QLabel* lbCloseDate = nullptr;
+    QCheckBox* cbLinkedTo = nullptr;
+
+    tbx::TBetterGroupBox* bgbAct = nullptr;
+    QLineEdit* edActNum = nullptr;
+    tbx::TDateEdit* dtpActDate = nullptr;
+    tbx::TComboBoxNew* cbnActWriter = nullptr;
+    QLineEdit* edAWPost = nullptr;
+    tbx::TComboBoxNew* cbnAWWP = nullptr;
+    QLabel* lbActName = nullptr;
+    QLineEdit* edAName = nullptr;
+    QToolButton* tbbClearActCor = nullptr;
+    QLineEdit* edAEGN = nullptr;
+    QLineEdit* edALK = nullptr;
+    QLineEdit* edAPhone = nullptr;
+    QLineEdit* edACity = nullptr;
+    QLineEdit* edAPK = nullptr;
+    QLineEdit* edAAddr = nullptr;
+    tbx::TComboBoxNew* cbnWitn1Name = nullptr;
+    QLineEdit* edWitn1EGN = nullptr;
+    QLineEdit* edWitn2Name = nullptr;
+    QLineEdit* edWitn2EGN = nullptr;
+    QPlainTextEdit* mmAbout = nullptr;
+    QPlainTextEdit* mmViolation = nullptr;
+
+    QGroupBox* gbPun = nullptr;
+    QPlainTextEdit* mmReasons = nullptr;
+    QLineEdit* edDName = nullptr;
+    QToolButton* tbbClearPerCor = nullptr;
+    QLineEdit* edDEGN = nullptr;
+    QLineEdit* edDLK = nullptr;
+    QLineEdit* edDPhone = nullptr;
+    QLineEdit* edDCity = nullptr;
+    QLineEdit* edDPK = nullptr;
+    QLineEdit* edDAddr = nullptr;
+    QLineEdit* edPrice = nullptr;
+    tbx::TDateEdit* dtpInviteDate = nullptr;
+    QFrame* pnPayInfo = nullptr;
+    QLineEdit* edInv = nullptr;
+    QLabel* lbLastPay = nullptr;
+    QLabel* lbPaySum = nullptr;
+    QLineEdit* edPaySum = nullptr;
+    QToolButton* tbbPayInfo = nullptr;
+    QLineEdit* edMissReason = nullptr;
+    QPlainTextEdit* mmComment = nullptr;
+
+    tbx::TBetterGroupBox* bgbAdddata = nullptr;
+    tbx::tstatman* PDState = nullptr;
+    QLabel* lbState = nullptr;
+    QMenu* ppmStates = nullptr;
+    QAction* N1 = nullptr;
+    QAction* miChangeState = nullptr;
+    QGroupBox* gbADVLetter = nullptr;
+    QPushButton* sbADVLetter = nullptr;
+    QLabel* lbADTakes = nullptr;
+    QFrame* pnTKActions = nullptr;
+    QToolButton* tbbChangePrice = nullptr;
+    QToolButton* tbbChangeDate = nullptr;
+    QToolButton* tbbAnul = nullptr;
+    QToolButton* tbbSynchTaxInfo = nullptr;
+    QFrame* pnAddInfo = nullptr;
+    QLabel* LbPokanaDate = nullptr;
+    QFrame* pnProcData = nullptr;
+    QCheckBox* cbCourtData = nullptr;
+    QFrame* pnCData = nullptr;
+    QLineEdit* edCourtName = nullptr;
+    QLineEdit* edCDelo = nullptr;
+    tbx::TDateEdit* dtpCDate = nullptr;
+    QLineEdit* edCPrice = nullptr;
+    QPlainTextEdit* mmCComm = nullptr;
+    QPushButton* sbSaveCD = nullptr;
+
     QGroupBox* bgbSearchPunDec = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* e) override;
+
+    static void SetTextColour(QWidget* w, const QColor& c);
 
 private:
     void buildUi();
+    void connectHandlers();
+    void placeOnScreen();
+    void fillTypes();
+    void fillOrganisations();
+    void editClassifier(tbx::TComboBoxNew* combo, int classId, const QString& title);
+    void setACor(tbx::TDataSet& row);
+    void setPCor(tbx::TDataSet& row);
+    void ClearACor();
+    void ClearPCor();
+    void setROACor(bool ro);
+    void setROPCor(bool ro);
+    void settbbMode(QToolButton* button, int mode);
+    void readCorRow(int id, bool act);
+    void setCorId(bool act, int id);
+    void editStoredText(const QString& caption, const QString& label, const QString& column, QWidget* field);
+    int typePosition() const;
+    bool blinkFail(QWidget* control, const QString& text);
+    bool checkTypedNumber();
+    bool checkPerson(bool act);
+    int registerDoc();
+    void insertRow(int id);
+    void firstState(int id);
+    void insertStateRow(int state);
+    void runStateAction(int actionId, bool& allow);
+    void _SetReceiveDate(bool& allow);
+    int actionOf(int state) const;
+    void applyPayButton(bool closed);
+    void fillPayInfo(double paid, double price, const QString& info);
 
+    std::unique_ptr<tPDAIMan> fPDAIMan;
+    std::unique_ptr<tbx::thintstr> fHS;
+    TDiiList diilist;
+    tbx::TDataSetPtr fTrace;
+    QString fUAllow;
+    QString fToNumber;
     int fParentId = 0;
+    int fActCorId = 0;
+    int fPerCorId = 0;
+    bool fClosed = false;
+    bool fInsAct = true;   // AInsCoresp works for the act's person (else the decree's)
+
+    const int& CurrDocId = DocIdRef();
 };
 
 } // namespace zeda

@@ -195,12 +195,7 @@ protected:
         cb->setCurrentIndex(i);
         emit cb->activated(i);
     }
-    static void Type(QLineEdit* e, const QString& text)
-    {
-        e->setFocus();
-        e->setText(text);
-        emit e->textEdited(text);
-    }
+    static void Type(QLineEdit* e, const QString& text) { zedatest::TypeInto(e, text); }
     static void AddArticle(zeda::TfrmArticles& p, const QString& chlen, const QString& tochka)
     {
         p.btnAdd->click();

@@ -1,26 +1,32 @@
 #pragma once
-// What the pictures of the forms check on every caption: the labels, buttons
-// and group boxes whose text does not fit their widget.
+// What a person would find cut in a picture of a form: captions of labels,
+// buttons and group boxes narrower (or, line by line, lower) than their text.
 
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 
 namespace zedatest {
 
-// Captions that do not fit their widget, as "name: text". A label of several
-// lines is checked line by line; a word-wrapped label or a picture is not a caption.
+// Captions that do not fit their widget, as "name: text".
 inline QStringList CutCaptions(QWidget* root)
 {
     QStringList cut;
+    auto widest = [](const QFontMetrics& fm, const QString& text) {
+        int w = 0;
+        for (const QString& line : text.split('\n'))
+            w = std::max(w, fm.horizontalAdvance(line));
+        return w;
+    };
     for (QLabel* l : root->findChildren<QLabel*>()) {
         if (!l->isVisibleTo(root) || l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull())
             continue;
-        for (const QString& line : l->text().split(QChar('\n')))
-            if (l->width() < l->fontMetrics().horizontalAdvance(line))
-                cut << QString("%1: %2").arg(l->objectName(), line);
+        const int lines = int(l->text().count('\n')) + 1;
+        if (l->width() < widest(l->fontMetrics(), l->text()) || l->height() < l->fontMetrics().height() * lines)
+            cut << QString("%1: %2").arg(l->objectName(), l->text());
     }
     for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
         if (!b->isVisibleTo(root) || b->text().isEmpty())

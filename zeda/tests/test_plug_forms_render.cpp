@@ -19,6 +19,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        // The decree form warns when no state algorithm is defined.
+        Db().ExecSql("insert into fclfvalues (fcval_cid, fcval_key, fcval_text) values (3000002, 1, 'Основен ред')");
         const int user = Scalar("insert into resolutors_nom (res_txt, res_class) values ('Иван Петров', 1) returning res_id").toInt();
         hqe = std::make_unique<tbx::tHQExpBase>(Db(), user);
         InitDLL(hqe.get());

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace zedatest {
@@ -20,6 +21,14 @@ inline void KeyClicks(QWidget* w, const QString& text)
 {
     for (QChar c : text)
         KeyClick(w, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_unknown, Qt::NoModifier, QString(c));
+}
+
+// A text typed into an edit as the user does: focus, text, the user's signal.
+inline void TypeInto(QLineEdit* e, const QString& text)
+{
+    e->setFocus();
+    e->setText(text);
+    emit e->textEdited(text);
 }
 
 } // namespace zedatest

@@ -21,6 +21,8 @@ echo "$out"
 grep -q "не е вход на служител" <<<"$out" || { echo "no clear message for a role without employee"; exit 1; }
 
 psql -d "$db" -c "insert into resolutors_nom (res_txt, res_login, res_class) values ('Проверка', current_user, 1)"
+# The decree form warns (in a dialog) while no state algorithm is defined.
+psql -d "$db" -c "insert into fclfvalues (fcval_cid, fcval_key, fcval_text) values (3000002, 1, 'Основен алгоритъм')"
 set +e
 out=$(PGHOST=$host PGUSER=$user PGDATABASE=$db "$exe" --check 2>&1)
 rc=$?

@@ -46,6 +46,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        // The decree form warns when no state algorithm is defined.
+        Db().ExecSql("insert into fclfvalues (fcval_cid, fcval_key, fcval_text) values (3000002, 1, 'Основен ред')");
         tbx::TScriptedDialogs::SetFailureHandler([](const QString& t) { ADD_FAILURE() << t.toStdString(); });
         Db().ExecSql("insert into destination_nom (dest_txt) values ('Контрол')");
         userId = Scalar("insert into resolutors_nom (res_txt, res_login, res_class) values ('Мария Иванова', current_user, 1) "

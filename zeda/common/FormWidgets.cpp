@@ -1,0 +1,62 @@
+#include "zeda/common/FormWidgets.h"
+
+#include "platform/ui/Layout.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace zeda {
+
+namespace {
+
+template <class B>
+B* namedButton(B*& member, const char* name, const QString& text, const QString& hint)
+{
+    tbx::ui::Named(member, name);
+    member->setText(text);
+    if (!hint.isEmpty())
+        member->setToolTip(hint);
+    return member;
+}
+
+} // namespace
+
+QLabel* FormCaption(const QString& text)
+{
+    auto* l = new QLabel(text);
+    l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    return l;
+}
+
+QToolButton* NewToolButton(QToolButton*& member, const char* name, const QString& text, const QString& hint)
+{
+    return namedButton(member, name, text, hint);
+}
+
+QPushButton* NewPushButton(QPushButton*& member, const char* name, const QString& text, const QString& hint)
+{
+    return namedButton(member, name, text, hint);
+}
+
+QLineEdit* NewLineEdit(QLineEdit*& member, const char* name, int maxLength, const QString& hint)
+{
+    tbx::ui::Named(member, name);
+    if (maxLength > 0)
+        member->setMaxLength(maxLength);
+    if (!hint.isEmpty())
+        member->setToolTip(hint);
+    return member;
+}
+
+QPlainTextEdit* NewMemo(QPlainTextEdit*& member, const char* name, int lines)
+{
+    tbx::ui::Named(member, name);
+    member->setMinimumHeight(member->fontMetrics().lineSpacing() * lines + 12);
+    member->setTabChangesFocus(true);
+    return member;
+}
+
+} // namespace zeda

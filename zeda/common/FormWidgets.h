@@ -1,0 +1,29 @@
+#pragma once
+// The small pieces the ZEDA forms build their layouts from: a caption that
+// keeps its width, and components created into their members under the
+// member's name (NEW_EDIT(edActNum, 50) makes edActNum, named "edActNum").
+
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace zeda {
+
+// A label as wide as its text.
+QLabel* FormCaption(const QString& text);
+QToolButton* NewToolButton(QToolButton*& member, const char* name, const QString& text, const QString& hint = QString());
+QPushButton* NewPushButton(QPushButton*& member, const char* name, const QString& text, const QString& hint = QString());
+QLineEdit* NewLineEdit(QLineEdit*& member, const char* name, int maxLength = 0, const QString& hint = QString());
+// A memo of at least that many lines; Tab leaves it.
+QPlainTextEdit* NewMemo(QPlainTextEdit*& member, const char* name, int lines);
+
+} // namespace zeda
+
+#define NEW_TOOL(m, text, ...) ::zeda::NewToolButton(m, #m, text, ##__VA_ARGS__)
+#define NEW_BTN(m, text, ...) ::zeda::NewPushButton(m, #m, text, ##__VA_ARGS__)
+#define NEW_EDIT(m, ...) ::zeda::NewLineEdit(m, #m, ##__VA_ARGS__)
+#define NEW_MEMO(m, lines) ::zeda::NewMemo(m, #m, lines)

@@ -24,8 +24,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace tbx;
@@ -236,7 +238,13 @@ void TfrmPunDec::buildSearchUi()
     clbFields->SetColumns(3);
     for (const QString& e : SearchFieldEntries())
         clbFields->AddItem(e.section(QLatin1Char('='), 0, 0));
-    clbFields->setMinimumHeight(clbFields->sizeHintForRow(0) * 7 + 2 * clbFields->frameWidth() + 8);
+    // Three columns wide enough for the longest caption, and every row in sight.
+    int widest = 0;
+    for (int i = 0; i < clbFields->Count(); ++i)
+        widest = std::max(widest, clbFields->fontMetrics().horizontalAdvance(clbFields->ItemText(i)));
+    clbFields->setMinimumWidth(3 * (widest + 40) + clbFields->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8
+                               + 2 * clbFields->frameWidth());
+    clbFields->setFixedHeight(7 * (clbFields->fontMetrics().height() + 6) + 2 * clbFields->frameWidth() + 6);
     Named(sbSelectAll, "sbSelectAll");
     sbSelectAll->setText(QStringLiteral("  Всички"));
     Named(sbDeselectAll, "sbDeselectAll");

@@ -206,7 +206,7 @@ TEST_F(PDFromAct, PicturesOfTheActWithItsButtonAndOfTheSearchBox)
     auto* layout = new QVBoxLayout(&page);
     tbx::Lend(f.bgbSearchPunDec, &page);
     layout->addStretch();
-    page.resize(640, page.sizeHint().height());
+    page.resize(page.sizeHint());
     page.show();
     EXPECT_TRUE(f.dtpPSStop->isVisible());
     Shot(&page, "pundec_search_box");

@@ -380,20 +380,17 @@ void TfrmPunDec::prepareSearchpan()
 
 void TfrmPunDec::sbSelectAllClick()
 {
-    for (int i = 0; i < clbFields->Count(); ++i)
-        clbFields->SetChecked(i, true);
+    clbFields->SetAllChecked(true);
 }
 
 void TfrmPunDec::sbDeselectAllClick()
 {
-    for (int i = 0; i < clbFields->Count(); ++i)
-        clbFields->SetChecked(i, false);
+    clbFields->SetAllChecked(false);
 }
 
 void TfrmPunDec::sbReverseSelectClick()
 {
-    for (int i = 0; i < clbFields->Count(); ++i)
-        clbFields->SetChecked(i, !clbFields->Checked(i));
+    clbFields->InvertChecked();
 }
 
 void TfrmPunDec::cbSIssDateClick()

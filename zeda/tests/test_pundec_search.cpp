@@ -464,27 +464,12 @@ TEST_F(PDSearch, TheBoxItsListsAndItsRules)
     EXPECT_FALSE(f.cbCurrState->isChecked());   // in the state's group
 }
 
-namespace {
-
-// A database manager that keeps the text of every statement it is given.
-class RecordingDb : public tbx::TDBBaseMan {
-public:
-    using tbx::TDBBaseMan::TDBBaseMan;
-    QStringList Statements;
-    int ExecSql(const QString& sql, tbx::TParams* params = nullptr, bool flag = false) override
-    {
-        Statements << sql;
-        return tbx::TDBBaseMan::ExecSql(sql, params, flag);
-    }
-};
-
-} // namespace
 
 // Fine bounds and dates go in as parameters: a ',' decimal separator of the
 // process changes neither the statement nor the hits.
 TEST_F(PDSearch, TheDecimalSeparatorNeverReachesTheStatement)
 {
-    RecordingDb db(database_->ConnInfo());
+    acttest::RecordingDb db(database_->ConnInfo());
     acttest::ActHost h(db, userId);
     TfrmPunDec f;
     f.init(&h);

@@ -7,6 +7,10 @@
 #include "zeda/tests/test_pundec_fixture.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include "host/plugrt/HintStr.h"
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <functional>
@@ -511,4 +515,46 @@ TEST_F(PDSearch, TheDecimalSeparatorNeverReachesTheStatement)
     EXPECT_FALSE(point.statements[0].contains(QRegularExpression("\\d,\\d"))) << point.statements[0].toStdString();
     EXPECT_TRUE(point.ttl.contains("Глоба наказателно > 299.5"));
     EXPECT_TRUE(comma.ttl.contains("Глоба наказателно > 299,5"));
+}
+
+// The hot key in three of the search fields offers the list of the decree
+// field they share it with; the chosen phrase goes into the search field.
+TEST_F(PDSearch, SearchFieldsOfferTheDecreeFieldsQuickTexts)
+{
+    tbx::tPlugBase* plug = SearchPlug();
+    TfrmPunDec& f = FormOf(plug);
+    f.HintStr()->setvalues(QString());
+    f.HintStr()->SetOnSave([](const QString&) { return true; });
+    f.HintStr()->SetPhrases("frmPunDec.mmReasons", {"чл. 53 от ЗАНН"});
+    f.HintStr()->SetPhrases("frmPunDec.mmViolation", {"чл. 5 от Наредбата"});
+    f.HintStr()->SetPhrases("frmPunDec.cbnActWriter", {"Стоян Стоянов"});
+    struct Case {
+        QLineEdit* field;
+        const char* caption;
+        const char* phrase;
+    } cases[] = {
+        {f.edReason, "Списък основания за наказание", "чл. 53 от ЗАНН"},
+        {f.edViolation, "Списък нарушени закони/разпоредби", "чл. 5 от Наредбата"},
+        {f.edSAWriter, "Списък служители - актосъставители", "Стоян Стоянов"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        dialogs->Modal([&](QWidget& w) {
+            auto& list = static_cast<tbx::TfrmHintStr&>(w);
+            EXPECT_EQ(list.lbPhrases->count(), 1);
+            list.lbPhrases->setCurrentRow(0);
+            list.btnSelect->click();
+            return tbx::mrNone;
+        });
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+        QApplication::sendEvent(c.field, &press);
+        EXPECT_EQ(dialogs->Pending(), 0);
+        EXPECT_EQ(dialogs->Last().Caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(c.field->text(), QString::fromUtf8(c.phrase));
+    }
+    // the violation field has no list: the hot key opens nothing there
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(f.edAbout, &press);
+    EXPECT_EQ(dialogs->Pending(), 0);
+    EXPECT_EQ(f.edAbout->text(), "");
 }

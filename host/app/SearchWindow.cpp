@@ -158,8 +158,24 @@ void TSearchWindow::btnSearchClick()
     if (cbDateFrom->isChecked()) c.DateFrom = tbx::TDateTime::FromQDate(dtpFrom->date());
     if (cbDateTo->isChecked()) c.DateTo = tbx::TDateTime::FromQDate(dtpTo->date());
     c.PlugId = cbKind->currentData().toInt();
-    result_ = RunDocumentSearch(db_, plugs_, c);
+    result_ = RunDocumentSearch(db_, searchedPlugs(c.PlugId), c);
     showHits();
+}
+
+// A plug's box narrows the hits to its own kind (an empty decree box still
+// keeps decrees only), so one search asks the box of the kind chosen in
+// "Вид", or, for every kind, the box on the page the clerk has open.
+std::vector<tbx::tPlugBase*> TSearchWindow::searchedPlugs(int plugId) const
+{
+    std::vector<tbx::tPlugBase*> chosen;
+    if (plugId > 0) {
+        for (tbx::tPlugBase* plug : plugs_)
+            if (plug->id == plugId) chosen.push_back(plug);
+        return chosen;
+    }
+    const int page = pcPlugs->currentIndex();
+    if (page >= 0 && page < int(plugs_.size())) chosen.push_back(plugs_[size_t(page)]);
+    return chosen;
 }
 
 void TSearchWindow::showHits()

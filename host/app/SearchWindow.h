@@ -61,6 +61,7 @@ protected:
 private:
     void buildUi();
     void dockSearchPans();
+    std::vector<tbx::tPlugBase*> searchedPlugs(int plugId) const;
     void showHits();
     void openCurrent();
 

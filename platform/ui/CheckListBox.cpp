@@ -42,6 +42,18 @@ void TCheckListBox::SetChecked(int i, bool on)
     }
 }
 
+void TCheckListBox::SetAllChecked(bool on)
+{
+    for (int i = 0; i < count(); ++i)
+        SetChecked(i, on);
+}
+
+void TCheckListBox::InvertChecked()
+{
+    for (int i = 0; i < count(); ++i)
+        SetChecked(i, !Checked(i));
+}
+
 int TCheckListBox::ItemId(int i) const
 {
     const QListWidgetItem* it = item(i);

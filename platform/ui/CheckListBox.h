@@ -17,6 +17,9 @@ public:
     int Count() const { return count(); }
     bool Checked(int i) const;
     void SetChecked(int i, bool on);
+    // Every item ticked (or none); every tick turned over.
+    void SetAllChecked(bool on);
+    void InvertChecked();
     int ItemId(int i) const;
     QString ItemText(int i) const;
     // Columns the items are laid out in, row by row.

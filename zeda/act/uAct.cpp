@@ -22,6 +22,7 @@
 #include "zeda/subforms/frmDocArticles.h"
 #include "zeda/subforms/uAddDocHolder.h"
 #include "zeda/subforms/ufrmAddress.h"
+#include "zeda/pundec/uPunDec.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -344,6 +345,7 @@ void TfrmAct::connectHandlers()
     connect(sbCancel, &QPushButton::clicked, this, [this] { sbCancelClick(); });
     connect(sbNewAct, &QPushButton::clicked, this, [this] { sbNewActClick(); });
     connect(sbReject, &QPushButton::clicked, this, [this] { sbRejectClick(); });
+    connect(btnCreatePunDec, &QPushButton::clicked, this, [this] { btnCreatePunDecClick(); });
     connect(actWrong, &QCheckBox::clicked, this, [this] { actWrongClick(); });
     connect(cbnActType, &TComboBoxNew::Changed, this, [this] { cbnActTypeChange(); });
     connect(cbnCreator, &TComboBoxNew::Changed, this, [this] { cbnCreatorChange(); });
@@ -630,8 +632,8 @@ void TfrmAct::SetShowMode(int mode)
         actWrong->hide();
         setUnboundLocked(true);
     }
-    // 4. The decree drawn up from an act comes with the penal-decree form.
-    btnCreatePunDec->setVisible(false);
+    // 4
+    btnCreatePunDec->setVisible(mode == 1 && fRights && fRights->UserCanRegister(3));
     orgvAct->setVisible(mode == 2);
     orgvAct->SetReadOnly(mode == 1);
     SetShowLocked(cbnActType, mode != 2);

@@ -60,6 +60,7 @@ namespace zeda {
 
 class TfrmArticles;
 class TfrmAddDocHolder;
+class TfrmPunDec;
 
 class TfrmAct : public tbx::TDocForm {
     Q_OBJECT
@@ -142,6 +143,7 @@ public:
     void sbSelectAllClick();
     void sbDeselectAllClick();
     void sbReverseSelectClick();
+    void btnCreatePunDecClick();
 
     // ---- components, named as the form names them
     tbx::TPageControl* pgc = nullptr;
@@ -274,6 +276,8 @@ public:
     TfrmAddDocHolder* SrcAddDocs() const { return fSrcAddDocs.get(); }
     TfrmArticles* SrcArticles() const { return fSrcArticles.get(); }
     tbx::tdbwctrlext* Wctr() const { return fWctr.get(); }
+    // The decree form drawn up from this act (none before the first decree).
+    TfrmPunDec* PunDecForm() const { return fPunDec.get(); }
 
     // The extra result columns of the search: "caption=expression[@alias]".
     static const QStringList& SearchFieldEntries();
@@ -319,6 +323,7 @@ private:
     std::unique_ptr<TfrmAddress> fSrcAddress;
     std::unique_ptr<TfrmAddDocHolder> fSrcAddDocs;
     std::unique_ptr<TfrmArticles> fSrcArticles;
+    std::unique_ptr<TfrmPunDec> fPunDec;
     tbx::TDataSetPtr fActInfo;
     tbx::ttbllist fJoins;
 

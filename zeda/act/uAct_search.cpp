@@ -194,20 +194,17 @@ void TfrmAct::cbSIssDateClick()
 
 void TfrmAct::sbSelectAllClick()
 {
-    for (int i = 0; i < clbFields->Count(); ++i)
-        clbFields->SetChecked(i, true);
+    clbFields->SetAllChecked(true);
 }
 
 void TfrmAct::sbDeselectAllClick()
 {
-    for (int i = 0; i < clbFields->Count(); ++i)
-        clbFields->SetChecked(i, false);
+    clbFields->SetAllChecked(false);
 }
 
 void TfrmAct::sbReverseSelectClick()
 {
-    for (int i = 0; i < clbFields->Count(); ++i)
-        clbFields->SetChecked(i, !clbFields->Checked(i));
+    clbFields->InvertChecked();
 }
 
 // ------------------------------------------------------------------ criteria

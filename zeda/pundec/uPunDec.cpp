@@ -341,12 +341,9 @@ void TfrmPunDec::buildUi()
     Apply(tsPunDecree, Item(sbxPunDec));
     tsPunDecree->layout()->setContentsMargins(0, 0, 0, 0);
 
-    // the search sheet; the search box's body comes with the search
+    // the search sheet (the box itself: uPunDec_search.cpp)
     Named(tsPDSearch, "tsPDSearch");
-    Named(bgbSearchPunDec, "bgbSearchPunDec");
-    bgbSearchPunDec->setTitle(QStringLiteral("Търсене върху данни свързани с наказателни постановления"));
-    bgbSearchPunDec->setToolTip(QStringLiteral("Име или егн на гражданина на който е съставен акта"));
-    new QVBoxLayout(bgbSearchPunDec);
+    buildSearchUi();
     Apply(tsPDSearch, Column({Item(bgbSearchPunDec), Stretch()}));
     tsPDSearch->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 
@@ -421,6 +418,7 @@ void TfrmPunDec::connectHandlers()
     connect(miChangeState, &QAction::triggered, this, [this] { miChangeStateClick(); });
     connect(ppmStates, &QMenu::aboutToShow, this, [this] { ppmStatesPopup(); });
     connect(tbbAnul, &QToolButton::clicked, this, [this] { tbbAnulClick(); });
+    connectSearchHandlers();
 
     // Ctrl+Enter (the classifier editors, the correspondent search), the
     // quick texts, and the double clicks of the comment and the reason.
@@ -489,6 +487,7 @@ void TfrmPunDec::init(tHQExpBase* HQE)
         p.setColor(QPalette::Window, fHQE->GetBaseColor());
         setPalette(p);
     }
+    tl_init();
     ODS2S(QStringLiteral("TfrmPunDec.init"), QStringLiteral("-6-"));
     // 6: the settings button waits for its dialog (see buildUi)
     // 7
@@ -520,7 +519,8 @@ void TfrmPunDec::init(tHQExpBase* HQE)
     ODS2S(QStringLiteral("TfrmPunDec.init"), QStringLiteral("-9-"));
     // 10
     miChangeState->setEnabled(!PDState->ReadOnly());
-    // 11: the search box's date ranges come with the search box
+    // 11
+    setSearchDateRanges();
     ODS2S(QStringLiteral("TfrmPunDec.init"), QStringLiteral("-10-"));
 }
 

@@ -11,6 +11,7 @@
 // uPunDec_search.cpp (the search box).
 
 #include "host/plugrt/DocForm.h"
+#include "host/plugrt/SearchFields.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -22,6 +23,7 @@
 class QAction;
 class QColor;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -29,6 +31,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QScrollArea;
 class QToolButton;
 
@@ -37,6 +40,8 @@ class tHQExpBase;
 class TComboBoxNew;
 class TDateEdit;
 class TBetterGroupBox;
+class TCheckListBox;
+class TNewB;
 class TPageControl;
 class tstatman;
 class thintstr;
@@ -72,6 +77,12 @@ public:
     void prepareSearchpan();
     bool GetAddCond(QString& addfields, QString& addfrom, QString& ttl);
     void clearconditions();
+    // The search's join list (built once by init) and the extra result columns.
+    void tl_init();
+    QString getAddFields();
+    const tbx::ttbllist& SearchJoins() const { return fSrcJoins; }
+    // The extra result columns: "caption=expression[@alias]", in list order.
+    static const QStringList& SearchFieldEntries();
 
     // ---- state the tests and the act form read
     // The kit's mode under the decree's own name (read-only: set through setShowMode).
@@ -130,6 +141,16 @@ public:
     void N1Click();
     void ppmStatesPopup();
     void tbbAnulClick();
+    void sbSelectAllClick();
+    void sbDeselectAllClick();
+    void sbReverseSelectClick();
+    void cbSIssDateClick();
+    void cbADatesClick();
+    void cbPastStateClick();
+    void cbSPDatesClick();
+    void edSPDNumDblClick();
+    // The search fields' quick texts share the lists of the decree's fields.
+    void searchHintKeyDown(QWidget* control, int& key, Qt::KeyboardModifiers shift);
 
     // ---- components, named as the form names them
     QFrame* pnButtons = nullptr;
@@ -224,7 +245,54 @@ public:
     QPlainTextEdit* mmCComm = nullptr;
     QPushButton* sbSaveCD = nullptr;
 
-    QGroupBox* bgbSearchPunDec = nullptr;
+    // search box
+    tbx::TBetterGroupBox* bgbSearchPunDec = nullptr;
+    tbx::TComboBoxNew* cbnSPDType = nullptr;
+    QLineEdit* edSPDNum = nullptr;
+    tbx::TNewB* nbSPDNum = nullptr;
+    QCheckBox* cbSIssDate = nullptr;
+    tbx::TDateEdit* dtpSIssfrom = nullptr;
+    tbx::TDateEdit* dtpSIssTo = nullptr;
+    tbx::TComboBoxNew* cbnSIssued = nullptr;
+    QLineEdit* edSOrder = nullptr;
+    tbx::TNewB* nbSOrder = nullptr;
+    QGroupBox* rgPDNm = nullptr;
+    QRadioButton* rbPDNmName = nullptr;
+    QRadioButton* rbPDNmEGN = nullptr;
+    QLineEdit* edSPDPers = nullptr;
+    tbx::TNewB* nbSPDPer = nullptr;
+    QLineEdit* edReason = nullptr;
+    QLineEdit* edSActRes = nullptr;
+    QLineEdit* edPriceFrom = nullptr;
+    QLineEdit* edPriceTo = nullptr;
+    QComboBox* cbPayment = nullptr;
+    tbx::TBetterGroupBox* BetterGroupBox1 = nullptr;
+    QLineEdit* edSActNum = nullptr;
+    tbx::TNewB* nbSActNum = nullptr;
+    QGroupBox* rgActNm = nullptr;
+    QRadioButton* rbActNmName = nullptr;
+    QRadioButton* rbActNmEGN = nullptr;
+    QLineEdit* edSActPer = nullptr;
+    QCheckBox* cbADates = nullptr;
+    tbx::TDateEdit* dtpADTStart = nullptr;
+    tbx::TDateEdit* dtpADtStop = nullptr;
+    QLineEdit* edSAWriter = nullptr;
+    tbx::TComboBoxNew* cbnSAWWP = nullptr;
+    QLineEdit* edAbout = nullptr;
+    QLineEdit* edViolation = nullptr;
+    tbx::TBetterGroupBox* bgbFields = nullptr;
+    tbx::TCheckListBox* clbFields = nullptr;
+    QToolButton* sbSelectAll = nullptr;
+    QToolButton* sbDeselectAll = nullptr;
+    QToolButton* sbReverseSelect = nullptr;
+    tbx::TBetterGroupBox* BetterGroupBox2 = nullptr;
+    QCheckBox* cbCurrState = nullptr;
+    tbx::TComboBoxNew* cbnCurrState = nullptr;
+    QCheckBox* cbPastState = nullptr;
+    tbx::TComboBoxNew* cbnPastState = nullptr;
+    QCheckBox* cbSPDates = nullptr;
+    tbx::TDateEdit* dtpPSStart = nullptr;
+    tbx::TDateEdit* dtpPSStop = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -234,6 +302,12 @@ protected:
 
 private:
     void buildUi();
+    void buildSearchUi();
+    void connectSearchHandlers();
+    // The day before the earliest registered decree (1 January of this year
+    // when there is none), read anew each time.
+    tbx::TDateTime searchLowerBound();
+    void setSearchDateRanges();
     void connectHandlers();
     void placeOnScreen();
     void fillTypes();
@@ -266,6 +340,7 @@ private:
     std::unique_ptr<tPDAIMan> fPDAIMan;
     std::unique_ptr<tbx::thintstr> fHS;
     TDiiList diilist;
+    tbx::ttbllist fSrcJoins;
     tbx::TDataSetPtr fTrace;
     QString fUAllow;
     QString fToNumber;

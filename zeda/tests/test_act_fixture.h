@@ -234,4 +234,22 @@ protected:
     std::unique_ptr<tbx::TScriptedDialogs> dialogs;
 };
 
+// A database manager that keeps the text of every statement it is given.
+class RecordingDb : public tbx::TDBBaseMan {
+public:
+    using tbx::TDBBaseMan::TDBBaseMan;
+    QStringList Statements;
+    int ExecSql(const QString& sql, tbx::TParams* params = nullptr, bool flag = false) override
+    {
+        Statements << sql;
+        return tbx::TDBBaseMan::ExecSql(sql, params, flag);
+    }
+    tbx::TDataSetPtr GetDS(const QString& qname, const QString& sql, tbx::TParams* params = nullptr, bool flag1 = false,
+                           bool flag2 = false) override
+    {
+        Statements << sql;
+        return tbx::TDBBaseMan::GetDS(qname, sql, params, flag1, flag2);
+    }
+};
+
 } // namespace acttest

@@ -45,6 +45,8 @@ protected:
         Db().ExecSql("insert into fclfvalues (fcval_cid, fcval_key, fcval_text) values (3000002, 1, 'Основен ред')");
         tbx::TScriptedDialogs::SetFailureHandler([](const QString& t) { ADD_FAILURE() << t.toStdString(); });
         userId = Scalar("insert into resolutors_nom (res_txt, res_class) values ('Иван Петров', 1) returning res_id").toInt();
+        // a state algorithm stands, so the decree form opens without its warning
+        Db().ExecSql("insert into fclfvalues(fcval_cid, fcval_uid, fcval_text) values (3000002, 0, 'Основен алгоритъм')");
         hqe = std::make_unique<tbx::tHQExpBase>(Db(), userId);
         InitDLL(hqe.get());
         tbx::SetDecimalSeparator(QChar(','));
@@ -233,7 +235,7 @@ TEST_F(ZedaEntry, GetAddCondPerPlug)
         bool clears;   // the plug empties the three strings before asking its form
     } cases[] = {
         {"ZEDAControl", false, false}, {"ZEDABlanks", false, false}, {"ZEDAVoucher", true, false},
-        {"ZEDAActDoc", false, false},  {"PUNITIVEDECREE", false, false},
+        {"ZEDAActDoc", false, false},  {"PUNITIVEDECREE", true, false},
         {"ZEDAConstDoc", false, true}, {"ZEDAFishDoc", false, true}, {"ZEDAFishMoveDoc", false, true},
     };
     for (const auto& c : cases) {
@@ -250,6 +252,12 @@ TEST_F(ZedaEntry, GetAddCondPerPlug)
             EXPECT_EQ(f, "");
             EXPECT_EQ(fr.trimmed(), "LEFT JOIN actdoc ad on ad.actd_id=d.Doc_Id");
             EXPECT_EQ(t, "критерии");
+        } else if (QString(c.name) == "PUNITIVEDECREE") {
+            // the decree form always narrows (to decrees) and answers with its
+            // own columns, joins and criteria, none of them filled here
+            EXPECT_EQ(f, "");
+            EXPECT_EQ(fr.trimmed(), "left join PunitiveDecree on Pdec_Id=d.Doc_Id");
+            EXPECT_EQ(t, "");
         } else {
             EXPECT_EQ(f, "x.a=Поле");
             EXPECT_EQ(fr, "left join x");
@@ -273,13 +281,13 @@ TEST_F(ZedaEntry, ShowCallsReachTheFormsInTheirModes)
 
     auto* pd = dynamic_cast<tHQPunDec*>(CreatePlugin("PUNITIVEDECREE", ""));
     pd->SetFormBeforeShow(17, 3);
-    EXPECT_EQ(pd->Form()->fShowMode, smInput);
+    EXPECT_EQ(pd->Form()->ShowMode(), smInput);
     auto* pcHolder = pd->Form()->pcHolder;
     EXPECT_FALSE(pcHolder->isTabVisible(pcHolder->indexOf(pd->Form()->tsPunDecree)));   // a new decree shows no tabs
     EXPECT_FALSE(pcHolder->isTabVisible(pcHolder->indexOf(pd->Form()->tsPDSearch)));
     EXPECT_EQ(pd->Form()->ParentId(), 17);
     pd->SetDTSBeforeShow(23, 3);
-    EXPECT_EQ(pd->Form()->fShowMode, smShow);
+    EXPECT_EQ(pd->Form()->ShowMode(), smShow);
     EXPECT_TRUE(pcHolder->isTabVisible(pcHolder->indexOf(pd->Form()->tsPunDecree)));
     EXPECT_EQ(pd->Form()->CurrentId(), 23);
 

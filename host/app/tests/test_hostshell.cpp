@@ -205,6 +205,39 @@ TEST_F(HostShell, SearchWindowDocksEachSearchBoxOnItsPageAndGivesThemBack)
     w.CloseAll();
 }
 
+TEST_F(HostShell, TheSearchAsksTheBoxOfTheChosenKindOrOfTheOpenPage)
+{
+    // An empty decree box still keeps decrees only: a search from the act's
+    // page must not be narrowed by it, one from the decree's page must.
+    Db().ExecSql("insert into documents (doc_idtxt, doc_plugid, doc_about, doc_dtzav) values ('21-9', 21, 'а', localtimestamp)");
+    const int decree = Db().GetDS("q", "insert into documents (doc_idtxt, doc_plugid, doc_about, doc_dtzav) "
+                                       "values ('НП-5', 3, 'б', localtimestamp) returning doc_id")
+                           ->Fields(0).AsInteger();
+    Db().ExecSql(QString("insert into punitivedecree (pdec_id) values (%1)").arg(decree));
+    THostMainWindow w(*hqe, *plugins);
+    TSearchWindow* s = w.OpenSearch();
+    ASSERT_NE(s, nullptr);
+    int decreePage = -1;
+    for (int i = 0; i < s->pcPlugs->count(); ++i)
+        if (s->pcPlugs->widget(i)->objectName() == "page_PUNITIVEDECREE") decreePage = i;
+    ASSERT_GE(decreePage, 0);
+    s->show();
+    s->pcPlugs->setCurrentIndex(0);
+    s->btnSearch->click();
+    EXPECT_EQ(s->grdHits->rowCount(), 2);
+    s->pcPlugs->setCurrentIndex(decreePage);
+    s->btnSearch->click();
+    EXPECT_EQ(s->grdHits->rowCount(), 1);
+    // A kind chosen in "Вид" is searched with its own box, whichever page is open.
+    s->pcPlugs->setCurrentIndex(0);
+    s->cbKind->setCurrentIndex(s->cbKind->findData(3));
+    ASSERT_GE(s->cbKind->currentIndex(), 0);
+    s->btnSearch->click();
+    EXPECT_EQ(s->grdHits->rowCount(), 1);
+    s->close();
+    w.CloseAll();
+}
+
 TEST_F(HostShell, RegistersOpenAsWindowsOfTheirOwn)
 {
     THostMainWindow w(*hqe, *plugins);

@@ -22,6 +22,8 @@ TAddInfoRead ReadAddInfoValue(tbx::TDBBaseMan* db, int hsid, int num)
         r.Value = store.dbgetvalstream(num);
         if (nested)
             nested->Commit();
+    } catch (const tbx::EConnectionLost&) {
+        throw;   // a form must not go on as if the value were missing
     } catch (const std::exception& e) {
         r.Value.reset();
         r.Failed = true;

@@ -318,11 +318,6 @@ void TfrmPunDec::buildUi()
                             Item(tbbSynchTaxInfo), Stretch()}));
     pnTKActions->layout()->setContentsMargins(0, 0, 0, 0);
     pnTKActions->hide();
-    // The price and date changes and the refill from the cash desk come with
-    // the receivables; until then only the annulment is offered.
-    tbbChangePrice->hide();
-    tbbChangeDate->hide();
-    tbbSynchTaxInfo->hide();
 
     Named(LbPokanaDate, "LbPokanaDate");
     Named(pnAddInfo, "pnAddInfo");
@@ -347,7 +342,7 @@ void TfrmPunDec::buildUi()
                               Item(mmCComm), Item(sbSaveCD)}));
     pnProcData->layout()->setContentsMargins(0, 0, 0, 0);
     // The court case is entered through its state action; the panel shows a
-    // stored case only.
+    // stored case only, and the button has no work of its own.
     sbSaveCD->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{edCourtName, edCDelo, dtpCDate, edCPrice, mmCComm})
         SetShowLocked(w, true);
@@ -449,6 +444,8 @@ void TfrmPunDec::connectHandlers()
     connect(miChangeState, &QAction::triggered, this, [this] { miChangeStateClick(); });
     connect(ppmStates, &QMenu::aboutToShow, this, [this] { ppmStatesPopup(); });
     connect(tbbAnul, &QToolButton::clicked, this, [this] { tbbAnulClick(); });
+    connectPayHandlers();
+    connectCourtHandlers();
 
     // Ctrl+Enter (the classifier editors, the correspondent search), the
     // quick texts, and the double clicks of the comment and the reason.
@@ -720,18 +717,8 @@ void TfrmPunDec::ShowPD(int id)
         SetTextColour(LbPokanaDate, QColor(0, 128, 0));
     }
     // 7
-    const bool court = !s("pdec_court").isEmpty();
-    cbCourtData->setChecked(court);
+    showCourt(r);
     SetShowLocked(cbCourtData, true);
-    for (QWidget* w : std::initializer_list<QWidget*>{edCourtName, edCDelo, dtpCDate, edCPrice, mmCComm})
-        w->setVisible(court);
-    if (court) {
-        edCourtName->setText(s("pdec_court"));
-        edCDelo->setText(s("pdec_cdelo"));
-        dtpCDate->SetDate(d("pdec_cdate"));
-        edCPrice->setText(FloatToStr(r.FieldByName(QStringLiteral("pdec_cprice")).AsFloat()));
-        mmCComm->setPlainText(s("pdec_ccomm"));
-    }
     sbSaveCD->setEnabled(!cbCourtData->isChecked());
     // 8
     PDState->SetstatusId(n("stl_state"));
@@ -754,13 +741,6 @@ void TfrmPunDec::fillPayInfo(double paid, double price, const QString& info)
     edPaySum->setToolTip(QStringLiteral("Информация за плащания :\r") + info);
     edInv->setToolTip(edPaySum->toolTip());
     edInv->setText(info);
-}
-
-// The manual payment comes with the receivables of the decree; until then it
-// stays hidden, whatever the rule would allow.
-void TfrmPunDec::applyPayButton(bool)
-{
-    tbbPayInfo->hide();
 }
 
 // ------------------------------------------------------------------ buttons and keys

@@ -7,8 +7,10 @@
 // display), uPunDec_persons.cpp (the two persons, witnesses, the linked
 // document, the comment dialogs, quick texts), uPunDec_save.cpp (registration
 // parameters, type choice, hand-typed number, validation, registration),
-// uPunDec_states.cpp (the state algorithm at run time, rights, annulment) and
-// uPunDec_search.cpp (the search box).
+// uPunDec_states.cpp (the state algorithm at run time, rights, annulment),
+// uPunDec_pay.cpp (receipt date, receivable, payments), uPunDec_court.cpp
+// (court case, letter to the revenue agency) and uPunDec_search.cpp (the
+// search box).
 
 #include "host/plugrt/DocForm.h"
 #include "platform/data/DataSet.h"
@@ -128,6 +130,21 @@ public:
     void N1Click();
     void ppmStatesPopup();
     void tbbAnulClick();
+    // receivables and payments (uPunDec_pay.cpp)
+    void _StActInAction(bool& allow);
+    void _SetReceiveDate(bool& allow);
+    void _GenerateTaking(bool& allow);
+    void tbbPayInfoClick();
+    void edPaySumDblClick();
+    void tbbChangePriceClick();
+    void tbbChangeDateClick();
+    void tbbSynchTaxInfoClick();
+    // the court case and the letter (uPunDec_court.cpp)
+    void _StActSetCase(bool& allow);
+    bool _402CDCheck();
+    bool _402SaveCD();
+    void cbCourtDataClick();
+    void sbADVLetterClick();
 
     // ---- components, named as the form names them
     QFrame* pnButtons = nullptr;
@@ -255,6 +272,11 @@ private:
     int actionOf(int state) const;
     void applyPayButton(bool closed);
     void fillPayInfo(double paid, double price, const QString& info);
+    void connectPayHandlers();
+    void connectCourtHandlers();
+    std::vector<QWidget*> courtFields() const;
+    void showCourt(tbx::TDataSet& r);
+    void reshowCourt();
 
     std::unique_ptr<tPDAIMan> fPDAIMan;
     std::unique_ptr<tbx::thintstr> fHS;

@@ -87,14 +87,19 @@ void TfrmPunDec::runStateAction(int actionId, bool& allow)
 {
     switch (actionId) {
     case 1:
+        _StActInAction(allow);
+        break;
     case 2:
+        _StActSetCase(allow);
+        break;
     case 3:
+        sbADVLetter->show();
+        break;
     case 7:
+        _SetReceiveDate(allow);
+        break;
     case 8:
-        // The receipt date, the receivable, the court case and the letter come
-        // with their own units; until then their states are refused.
-        ShowMessage(QStringLiteral("Действието на това състояние все още не се поддържа. Състоянието не е променено."));
-        allow = false;
+        _GenerateTaking(allow);
         break;
     default:
         // 0 none, 4-6 the service's own, any other id nothing
@@ -126,9 +131,7 @@ void TfrmPunDec::PDStateStateChange(tstatman*, int, int newState, int actionId, 
 
 void TfrmPunDec::PDStateAfterSetState(tstatman*, int actionId)
 {
-    // The letter's button comes with the letter itself.
-    Q_UNUSED(actionId);
-    sbADVLetter->hide();
+    sbADVLetter->setVisible(actionId == 3);
 }
 
 // ------------------------------------------------------------------ manual change, history, annulment

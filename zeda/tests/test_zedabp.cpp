@@ -271,13 +271,13 @@ TEST_F(ZedaEntry, ShowCallsReachTheFormsInTheirModes)
 
     auto* pd = dynamic_cast<tHQPunDec*>(CreatePlugin("PUNITIVEDECREE", ""));
     pd->SetFormBeforeShow(17, 3);
-    EXPECT_EQ(pd->Form()->fShowMode, smInput);
+    EXPECT_EQ(pd->Form()->ShowMode(), smInput);
     auto* pcHolder = pd->Form()->pcHolder;
     EXPECT_FALSE(pcHolder->isTabVisible(pcHolder->indexOf(pd->Form()->tsPunDecree)));   // a new decree shows no tabs
     EXPECT_FALSE(pcHolder->isTabVisible(pcHolder->indexOf(pd->Form()->tsPDSearch)));
     EXPECT_EQ(pd->Form()->ParentId(), 17);
     pd->SetDTSBeforeShow(23, 3);
-    EXPECT_EQ(pd->Form()->fShowMode, smShow);
+    EXPECT_EQ(pd->Form()->ShowMode(), smShow);
     EXPECT_TRUE(pcHolder->isTabVisible(pcHolder->indexOf(pd->Form()->tsPunDecree)));
     EXPECT_EQ(pd->Form()->CurrentId(), 23);
 

@@ -687,6 +687,8 @@ void TfrmPunDec::ShowPD(int id)
     mmViolation->setPlainText(s("pdec_violation"));
     mmReasons->setPlainText(s("pdec_reason"));
     setPCor(r);
+    // the act's person fills an empty decree person above; the stored one holds
+    fPerCorId = n("pdec_personid");
     settbbMode(tbbClearActCor, fActCorId > 0 ? 1 : 0);
     settbbMode(tbbClearPerCor, fPerCorId > 0 ? 1 : 0);
     setROACor(true);

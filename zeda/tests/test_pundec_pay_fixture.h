@@ -11,6 +11,7 @@
 #include "host/comps/TComboBoxNew.h"
 #include "host/context/CashDesk.h"
 #include "host/context/HQExpBase.h"
+#include "host/plugrt/FormPlug.h"
 #include "zeda/pundec/PDAddInfo.h"
 #include "zeda/tests/test_pdecstates_fixture.h"
 
@@ -75,6 +76,10 @@ protected:
     void SetUp() override
     {
         StatesFixture::SetUp();
+        // the formats the decree plug sets for its process
+        keepSeparator = tbx::DecimalSeparator();
+        keepDateFormat = tbx::ShortDateFormat();
+        tbx::SetPlugProcessFormats();
         Exec("insert into destination_nom(dest_id, dest_txt) values (3, 'Отдел контрол')");
         userId = IntOf("insert into resolutors_nom(res_txt, res_group, res_class) values ('Иван Петров', 3, 2) returning res_id");
         typeOrd = IntOf("insert into fclfvalues(fcval_cid, fcval_uid, fcval_text) values (3000000, 0, 'НП по наредба') returning fcval_id");
@@ -101,6 +106,8 @@ protected:
     {
         pd.reset();
         host.reset();
+        tbx::SetDecimalSeparator(keepSeparator);
+        tbx::SetShortDateFormat(keepDateFormat);
         StatesFixture::TearDown();
     }
 
@@ -196,6 +203,8 @@ protected:
     static QColor BaseColour(QWidget* w) { return w->palette().color(QPalette::Base); }
     static QColor TextColour(QWidget* w) { return w->palette().color(QPalette::WindowText); }
 
+    QChar keepSeparator;
+    QString keepDateFormat;
     std::unique_ptr<PayHost> host;
     std::unique_ptr<zeda::TfrmPunDec> pd;
     int userId = 0, typeOrd = 0, typeTake = 0, kind = 0, person = 0;

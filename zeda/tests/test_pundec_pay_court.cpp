@@ -8,6 +8,7 @@
 #include "host/hqbase/TbxCommon.h"
 #include "platform/ui/DateEdit.h"
 #include "tests/support/TestShots.h"
+#include "zeda/pundec/Ugetpayinfo.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -270,6 +271,20 @@ TEST_F(PundecCourt, RenderPaidAndUnpaid)
     QApplication::processEvents();
     EXPECT_EQ(BaseColour(f.edPaySum), QColor(0, 255, 0));
     ASSERT_TRUE(f.grab().save(tbxtest::ShotPath("pundec-paid.png")));
+
+    // a decree paid by hand: its payment button, and the payment dialog
+    Show(NewDecree(typeOrd, "50", "30"));
+    EXPECT_TRUE(f.tbbPayInfo->isVisible());
+    ASSERT_TRUE(f.gbPun->grab().save(tbxtest::ShotPath("pundec-partly-paid.png")));
+    dialogs->Modal([](QWidget& w) {
+        auto& d = static_cast<zeda::TfrmPayInfo&>(w);
+        d.edPayDoc->setText("Платежно нареждане 55");
+        d.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(d.grab().save(tbxtest::ShotPath("pundec-payinfo.png")));
+        return tbx::mrCancel;
+    }, "frmPayInfo");
+    f.tbbPayInfo->click();
 }
 
 } // namespace

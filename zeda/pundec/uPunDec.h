@@ -273,6 +273,7 @@ private:
     void applyPayButton(bool closed);
     void fillPayInfo(double paid, double price, const QString& info);
     void connectPayHandlers();
+    bool storeDate(const QString& column, tbx::TDateTime value);
     void connectCourtHandlers();
     std::vector<QWidget*> courtFields() const;
     void showCourt(tbx::TDataSet& r);

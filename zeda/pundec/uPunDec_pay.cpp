@@ -82,6 +82,20 @@ void TfrmPunDec::connectPayHandlers()
 
 // ------------------------------------------------------------------ the state actions
 
+// One date column of the decree's row; a failure is shown and gives false.
+bool TfrmPunDec::storeDate(const QString& column, TDateTime value)
+{
+    try {
+        TParams p;
+        const QString ph = TDBBaseMan::addprmvalPNM(p, column, ftDateTime, value.Value);
+        fDBMan->ExecSql(FormatSql(QStringLiteral("update punitivedecree set %s=%s where pdec_id=%d"), {CheckedIdentifier(column), ph, CurrDocId}), &p);
+        return true;
+    } catch (const std::exception& e) {
+        ShowMessage(kEditFailed + ExceptionText(e));
+        return false;
+    }
+}
+
 void TfrmPunDec::_StActInAction(bool& allow)
 {
     // the receivable is raised whatever the date step answered
@@ -96,16 +110,9 @@ void TfrmPunDec::_SetReceiveDate(bool& allow)
         allow = false;
         return;
     }
-    try {
-        TParams p;
-        const QString ph = TDBBaseMan::addprmvalPNM(p, QStringLiteral("PDec_DTReceived"), ftDateTime, received.Value);
-        fDBMan->ExecSql(QStringLiteral("update punitivedecree set PDec_DTReceived=") + ph
-                            + FormatSql(QStringLiteral(" where pdec_id=%d"), {CurrDocId}),
-                        &p);
-    } catch (const std::exception& e) {
-        // A date that was not stored does not let the decree into a state
-        // that says it was received.
-        ShowMessage(kEditFailed + ExceptionText(e));
+    // A date that was not stored does not let the decree into a state that
+    // says it was received.
+    if (!storeDate(QStringLiteral("PDec_DTReceived"), received)) {
         allow = false;
         return;
     }
@@ -189,16 +196,8 @@ void TfrmPunDec::_GenerateTaking(bool&)
                  QStringLiteral("Генерирано е задължение в Ревента  на ") + edDName->text() + QStringLiteral("  за ") + edPrice->text(),
                  clBlinkGreen, 4);
     // 9
-    try {
-        TParams p;
-        const QString ph = TDBBaseMan::addprmvalPNM(p, QStringLiteral("PDEC_TKGENDATE"), ftDateTime, generated.Value);
-        fDBMan->ExecSql(QStringLiteral("Update punitivedecree set PDEC_TKGENDATE=") + ph
-                            + FormatSql(QStringLiteral(" where pdec_id = %d"), {CurrDocId}),
-                        &p);
-    } catch (const std::exception& e) {
-        ShowMessage(kEditFailed + ExceptionText(e));
+    if (!storeDate(QStringLiteral("PDEC_TKGENDATE"), generated))
         return;
-    }
     // 10
     pnTKActions->show();
 }

@@ -269,17 +269,7 @@ TEST_F(PundecPay, SecondGenerationAsksFirst)
 
 // ------------------------------------------------------------------ the receivable's changes
 
-class PundecPayTake : public PundecPay {
-protected:
-    int Generated(const char* fine = "50")
-    {
-        const int id = NewDecree(typeTake, fine);
-        Show(id);
-        EXPECT_TRUE(Press(sTake));
-        EXPECT_TRUE(pd->pnTKActions->isVisible());
-        return id;
-    }
-};
+class PundecPayTake : public PundecPay {};
 
 TEST_F(PundecPayTake, PriceChange)
 {

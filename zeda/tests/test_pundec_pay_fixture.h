@@ -191,6 +191,15 @@ protected:
         ADD_FAILURE() << "state " << state << " is not offered";
         return false;
     }
+    // A decree of the type with a receivable, generated through its state.
+    int Generated(const char* fine = "50")
+    {
+        const int id = NewDecree(typeTake, fine);
+        Show(id);
+        EXPECT_TRUE(Press(sTake));
+        EXPECT_TRUE(pd->pnTKActions->isVisible());
+        return id;
+    }
     long long StateRows(int id, int state)
     {
         return Count("statelog", QString("stl_docid = %1 and stl_type = 1003 and stl_state = %2").arg(id).arg(state));

@@ -98,14 +98,6 @@ TEST_F(PundecPayText, CutsCountCharacters)
 
 class PundecRefill : public PayFixture {
 protected:
-    // A decree of the type with a receivable, generated through its state.
-    int Generated(const char* fine = "50")
-    {
-        const int id = NewDecree(typeTake, fine);
-        Show(id);
-        EXPECT_TRUE(Press(sTake));
-        return id;
-    }
     int TakeOf(int id) { return IntOf(QString("select max(tkr_id) from tk_receivables where tkr_docid = %1").arg(id)); }
     int Pay(int id, const QString& doc, int day, double sum)
     {

@@ -48,6 +48,8 @@ TfrmPayInfo::TfrmPayInfo(QWidget* parent) : QDialog(parent)
                               Field(QStringLiteral("Платежен документ"), Item(edPayDoc)),
                               Field(QStringLiteral("от"), Row({Item(dtppaydate), Stretch()}))}),
                         Row({Stretch(), Item(sbCancel), Item(sbOK)})}));
+    for (QObject* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
     connect(sbOK, &QPushButton::clicked, this, [this] { sbOKClick(); });
     connect(sbCancel, &QPushButton::clicked, this, [this] { sbCancelClick(); });
     resize(420, 190);
@@ -91,7 +93,7 @@ void TfrmPayInfo::sbOKClick()
 
 void TfrmPayInfo::sbCancelClick() { done(mrCancel); }
 
-void TfrmPayInfo::keyPressEvent(QKeyEvent* e)
+bool TfrmPayInfo::previewKey(QKeyEvent* e)
 {
     // Enter confirms wherever the focus stands; Ctrl+Break cancels. Escape
     // does nothing, so that a payment half typed is not lost by a slip.
@@ -99,22 +101,33 @@ void TfrmPayInfo::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         sbOK->click();
-        return;
+        return true;
     case Qt::Key_Cancel:
         sbCancel->click();
-        return;
+        return true;
     case Qt::Key_Pause:
-        if (e->modifiers() & Qt::ControlModifier) {
-            sbCancel->click();
-            return;
-        }
-        break;
+        if (!(e->modifiers() & Qt::ControlModifier))
+            return false;
+        sbCancel->click();
+        return true;
     case Qt::Key_Escape:
-        return;
+        return true;
     default:
-        break;
+        return false;
     }
-    QDialog::keyPressEvent(e);
+}
+
+void TfrmPayInfo::keyPressEvent(QKeyEvent* e)
+{
+    if (!previewKey(e))
+        QDialog::keyPressEvent(e);
+}
+
+bool TfrmPayInfo::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && previewKey(static_cast<QKeyEvent*>(e)))
+        return true;
+    return QDialog::eventFilter(watched, e);
 }
 
 bool getpayinfo(const QString& caption, double& sum, QString& payDoc, TDateTime& date)

@@ -40,6 +40,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // The dialog sees the keys before its fields do; true when one was used.
+    bool previewKey(QKeyEvent* e);
 };
 
 // Shows the dialog; true with the sum, the payment document and its date when

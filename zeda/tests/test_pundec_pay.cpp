@@ -290,6 +290,12 @@ TEST_F(PundecPayTake, PriceChange)
     pd->tbbChangePrice->click();
     EXPECT_EQ(dialogs->Last().Caption, "Въведете нова стойност на глобата");
     EXPECT_EQ(dialogs->Last().InitialText, "");
+    // the receivables product refusing leaves the decree's fine
+    tbx::TCashDesk::SetProductsConnected(Db(), false);
+    dialogs->Input("35.40", "Глоба[лв.]");
+    pd->tbbChangePrice->click();
+    EXPECT_EQ(Scalar(QString("select doc_price from documents where doc_id = %1").arg(id)), "50");
+    tbx::TCashDesk::SetProductsConnected(Db(), true);
     dialogs->Input("35.40", "Глоба[лв.]");
     pd->tbbChangePrice->click();
     EXPECT_EQ(Scalar("select tkr_price::text from tk_receivables"), "35.40");
@@ -380,11 +386,17 @@ TEST_F(PundecPay, PaymentDialogKeys)
         EXPECT_EQ(dlg.windowTitle(), "Информация за плащания на НП");
         dlg.show();
         dlg.edPayDoc->setText("ПН 1");
-        dlg.edPayDoc->setFocus();
-        QKeyEvent press(QEvent::KeyPress, c.Key, c.Mods);
-        QApplication::sendEvent(dlg.edPayDoc, &press);
-        EXPECT_EQ(!dlg.isVisible(), c.Closes);
-        EXPECT_EQ(dlg.result(), c.Result);
+        // wherever the focus stands
+        for (QWidget* field : std::initializer_list<QWidget*>{dlg.edPayDoc, dlg.dtppaydate, dlg.edSum}) {
+            SCOPED_TRACE(field->objectName().toStdString());
+            dlg.show();
+            dlg.setResult(0);
+            field->setFocus();
+            QKeyEvent press(QEvent::KeyPress, c.Key, c.Mods);
+            QApplication::sendEvent(field, &press);
+            EXPECT_EQ(!dlg.isVisible(), c.Closes);
+            EXPECT_EQ(dlg.result(), c.Result);
+        }
     }
 }
 

@@ -21,6 +21,8 @@ echo "$out"
 grep -q "не е вход на служител" <<<"$out" || { echo "no clear message for a role without employee"; exit 1; }
 
 psql -d "$db" -c "insert into resolutors_nom (res_txt, res_login, res_class) values ('Проверка', current_user, 1)"
+# A state algorithm of decrees, without which the decree form warns at its init.
+psql -d "$db" -c "insert into fclfvalues (fcval_cid, fcval_key, fcval_uid, fcval_text) values (3000002, 1, 0, 'Стандартен ред')"
 set +e
 out=$(PGHOST=$host PGUSER=$user PGDATABASE=$db "$exe" --check 2>&1)
 rc=$?

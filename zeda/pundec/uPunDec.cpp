@@ -289,11 +289,6 @@ void TfrmPunDec::buildUi()
                             Item(tbbSynchTaxInfo), Stretch()}));
     pnTKActions->layout()->setContentsMargins(0, 0, 0, 0);
     pnTKActions->hide();
-    // The price and date changes and the refill from the cash desk come with
-    // the receivables; until then only the annulment is offered.
-    tbbChangePrice->hide();
-    tbbChangeDate->hide();
-    tbbSynchTaxInfo->hide();
 
     Named(LbPokanaDate, "LbPokanaDate");
     Named(pnAddInfo, "pnAddInfo");
@@ -319,7 +314,7 @@ void TfrmPunDec::buildUi()
     Apply(pnProcData, Column({Item(cbCourtData), Item(pnCData), Item(mmCComm), Item(sbSaveCD)}));
     pnProcData->layout()->setContentsMargins(0, 0, 0, 0);
     // The court case is entered through its state action; the panel shows a
-    // stored case only.
+    // stored case only, and the button has no work of its own.
     sbSaveCD->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{edCourtName, edCDelo, dtpCDate, edCPrice, mmCComm})
         SetShowLocked(w, true);
@@ -419,6 +414,8 @@ void TfrmPunDec::connectHandlers()
     connect(ppmStates, &QMenu::aboutToShow, this, [this] { ppmStatesPopup(); });
     connect(tbbAnul, &QToolButton::clicked, this, [this] { tbbAnulClick(); });
     connectSearchHandlers();
+    connectPayHandlers();
+    connectCourtHandlers();
 
     // Ctrl+Enter (the classifier editors, the correspondent search), the
     // quick texts, and the double clicks of the comment and the reason.
@@ -669,6 +666,8 @@ void TfrmPunDec::ShowPD(int id)
     mmViolation->setPlainText(s("pdec_violation"));
     mmReasons->setPlainText(s("pdec_reason"));
     setPCor(r);
+    // the act's person fills an empty decree person above; the stored one holds
+    fPerCorId = n("pdec_personid");
     settbbMode(tbbClearActCor, fActCorId > 0 ? 1 : 0);
     settbbMode(tbbClearPerCor, fPerCorId > 0 ? 1 : 0);
     setROACor(true);
@@ -699,18 +698,8 @@ void TfrmPunDec::ShowPD(int id)
         SetTextColour(LbPokanaDate, QColor(0, 128, 0));
     }
     // 7
-    const bool court = !s("pdec_court").isEmpty();
-    cbCourtData->setChecked(court);
+    showCourt(r);
     SetShowLocked(cbCourtData, true);
-    pnCData->setVisible(court);
-    mmCComm->setVisible(court);
-    if (court) {
-        edCourtName->setText(s("pdec_court"));
-        edCDelo->setText(s("pdec_cdelo"));
-        dtpCDate->SetDate(d("pdec_cdate"));
-        edCPrice->setText(FloatToStr(r.FieldByName(QStringLiteral("pdec_cprice")).AsFloat()));
-        mmCComm->setPlainText(s("pdec_ccomm"));
-    }
     sbSaveCD->setEnabled(!cbCourtData->isChecked());
     // 8
     PDState->SetstatusId(n("stl_state"));
@@ -733,13 +722,6 @@ void TfrmPunDec::fillPayInfo(double paid, double price, const QString& info)
     edPaySum->setToolTip(QStringLiteral("Информация за плащания :\r") + info);
     edInv->setToolTip(edPaySum->toolTip());
     edInv->setText(info);
-}
-
-// The manual payment comes with the receivables of the decree; until then it
-// stays hidden, whatever the rule would allow.
-void TfrmPunDec::applyPayButton(bool)
-{
-    tbbPayInfo->hide();
 }
 
 // ------------------------------------------------------------------ buttons and keys

@@ -7,8 +7,10 @@
 // display), uPunDec_persons.cpp (the two persons, witnesses, the linked
 // document, the comment dialogs, quick texts), uPunDec_save.cpp (registration
 // parameters, type choice, hand-typed number, validation, registration),
-// uPunDec_states.cpp (the state algorithm at run time, rights, annulment) and
-// uPunDec_search.cpp (the search box).
+// uPunDec_states.cpp (the state algorithm at run time, rights, annulment),
+// uPunDec_pay.cpp (receipt date, receivable, payments), uPunDec_court.cpp
+// (court case, letter to the revenue agency) and uPunDec_search.cpp (the
+// search box).
 
 #include "host/plugrt/DocForm.h"
 #include "host/plugrt/SearchFields.h"
@@ -151,6 +153,21 @@ public:
     void edSPDNumDblClick();
     // The search fields' quick texts share the lists of the decree's fields.
     void searchHintKeyDown(QWidget* control, int& key, Qt::KeyboardModifiers shift);
+    // receivables and payments (uPunDec_pay.cpp)
+    void _StActInAction(bool& allow);
+    void _SetReceiveDate(bool& allow);
+    void _GenerateTaking(bool& allow);
+    void tbbPayInfoClick();
+    void edPaySumDblClick();
+    void tbbChangePriceClick();
+    void tbbChangeDateClick();
+    void tbbSynchTaxInfoClick();
+    // the court case and the letter (uPunDec_court.cpp)
+    void _StActSetCase(bool& allow);
+    bool _402CDCheck();
+    bool _402SaveCD();
+    void cbCourtDataClick();
+    void sbADVLetterClick();
 
     // ---- components, named as the form names them
     QFrame* pnButtons = nullptr;
@@ -332,10 +349,15 @@ private:
     void firstState(int id);
     void insertStateRow(int state);
     void runStateAction(int actionId, bool& allow);
-    void _SetReceiveDate(bool& allow);
     int actionOf(int state) const;
     void applyPayButton(bool closed);
     void fillPayInfo(double paid, double price, const QString& info);
+    void connectPayHandlers();
+    bool storeDate(const QString& column, tbx::TDateTime value);
+    void connectCourtHandlers();
+    std::vector<QWidget*> courtFields() const;
+    void showCourt(tbx::TDataSet& r);
+    void reshowCourt();
 
     std::unique_ptr<tPDAIMan> fPDAIMan;
     std::unique_ptr<tbx::thintstr> fHS;

@@ -86,40 +86,24 @@ void TfrmPunDec::insertStateRow(int state)
 void TfrmPunDec::runStateAction(int actionId, bool& allow)
 {
     switch (actionId) {
+    case 1:
+        _StActInAction(allow);
+        break;
+    case 2:
+        _StActSetCase(allow);
+        break;
+    case 3:
+        sbADVLetter->show();
+        break;
     case 7:
         _SetReceiveDate(allow);
         break;
-    case 1:
-    case 2:
-    case 3:
     case 8:
-        // The receivable, the court case and the letter come with their own
-        // units; until then their states are refused.
-        ShowMessage(QStringLiteral("Действието на това състояние все още не се поддържа. Състоянието не е променено."));
-        allow = false;
+        _GenerateTaking(allow);
         break;
     default:
         // 0 none, 4-6 the service's own, any other id nothing
         break;
-    }
-}
-
-// The date the notice was received; cancelled, the state is refused.
-void TfrmPunDec::_SetReceiveDate(bool& allow)
-{
-    TDateTime date = Now();
-    if (!InputDateTimeBG(QStringLiteral("Въведете дата на получаване на известието"), QStringLiteral("Получено на :"), date)) {
-        allow = false;
-        return;
-    }
-    try {
-        TParams p;
-        const QString set = fDBMan->addprmval(p, QStringLiteral("PDec_DTReceived"), ftDateTime, date.Value, mmEquals);
-        fDBMan->ExecSql(QStringLiteral("update punitivedecree set ") + set + FormatSql(QStringLiteral(" where pdec_id=%d"), {CurrDocId}), &p);
-        LbPokanaDate->setText(strdt(date));
-        SetTextColour(LbPokanaDate, QColor(0, 128, 0));
-    } catch (const std::exception& e) {
-        ShowMessage(QStringLiteral("грешка при редакция на НП\r") + ExceptionText(e));
     }
 }
 
@@ -147,9 +131,7 @@ void TfrmPunDec::PDStateStateChange(tstatman*, int, int newState, int actionId, 
 
 void TfrmPunDec::PDStateAfterSetState(tstatman*, int actionId)
 {
-    // The letter's button comes with the letter itself.
-    Q_UNUSED(actionId);
-    sbADVLetter->hide();
+    sbADVLetter->setVisible(actionId == 3);
 }
 
 // ------------------------------------------------------------------ manual change, history, annulment

@@ -22,6 +22,8 @@ protected:
         // The decree form warns when no state algorithm is defined.
         Db().ExecSql("insert into fclfvalues (fcval_cid, fcval_key, fcval_text) values (3000002, 1, 'Основен ред')");
         const int user = Scalar("insert into resolutors_nom (res_txt, res_class) values ('Иван Петров', 1) returning res_id").toInt();
+        // a state algorithm of decrees, without which the decree form warns at its init
+        Db().ExecSql("insert into fclfvalues(fcval_cid, fcval_key, fcval_uid, fcval_text) values (3000002, 1, 0, 'Стандартен ред')");
         hqe = std::make_unique<tbx::tHQExpBase>(Db(), user);
         InitDLL(hqe.get());
     }

@@ -55,8 +55,8 @@ TEST_F(PunDecStates, EachMoveWritesItsRowAndTheActionDecides)
     EXPECT_EQ(Log(id), QString::number(sOpened));
     EXPECT_EQ(f.PDState->NextStates(), (std::vector<int>{sServed, sAppealed}));
 
-    // the court case is not offered yet: refused with a message, nothing written
-    dialogs->Answer(tbx::mrOk, "не се поддържа");
+    // the court case dialog cancelled: refused, nothing written
+    dialogs->Cancel();
     EXPECT_FALSE(f.PDState->ChooseNext(Position(f, sAppealed)));
     EXPECT_EQ(dialogs->Pending(), 0);
     EXPECT_EQ(Log(id), QString::number(sOpened));

@@ -50,6 +50,8 @@ protected:
         Db().ExecSql("insert into fclfvalues (fcval_cid, fcval_key, fcval_text) values (3000002, 1, 'Основен ред')");
         tbx::TScriptedDialogs::SetFailureHandler([](const QString& t) { ADD_FAILURE() << t.toStdString(); });
         Db().ExecSql("insert into destination_nom (dest_txt) values ('Контрол')");
+        // a state algorithm of decrees, without which the decree form warns at its init
+        Db().ExecSql("insert into fclfvalues(fcval_cid, fcval_key, fcval_uid, fcval_text) values (3000002, 1, 0, 'Стандартен ред')");
         userId = Scalar("insert into resolutors_nom (res_txt, res_login, res_class) values ('Мария Иванова', current_user, 1) "
                         "returning res_id")
                      .toInt();

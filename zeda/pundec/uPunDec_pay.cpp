@@ -1,0 +1,325 @@
+// The decree's money: the receipt date of its notice, its receivable in the
+// receivables product and the later changes of fine and date there, the
+// payments it shows, a payment entered by hand and the refill from the cash
+// desk.
+#include "zeda/pundec/uPunDec.h"
+
+#include "host/common/Blink.h"
+#include "host/comps/Dialogs.h"
+#include "host/context/CashDesk.h"
+#include "host/context/HQExpBase.h"
+#include "host/hqbase/TbxCommon.h"
+#include "zeda/pundec/PDAddInfo.h"
+#include "zeda/pundec/Ugetpayinfo.h"
+#include "zeda/pundec/pdsynchtax.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QToolButton>
+
+#include "host/comps/TComboBoxNew.h"
+#include "platform/ui/DateEdit.h"
+
+using namespace tbx;
+
+namespace zeda {
+
+namespace {
+
+const QString kEditFailed = QStringLiteral("грешка при редакция на НП\r");
+
+// Runs fn on every double click of the watched widget.
+class TDblClickFilter : public QObject {
+public:
+    TDblClickFilter(QObject* owner, std::function<void()> fn) : QObject(owner), fn_(std::move(fn)) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            fn_();
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> fn_;
+};
+
+// The fine as the clerk types it into the price box: digits with '.' as the
+// decimal separator, at most two decimals, above 0 and within numeric(12,2).
+bool ReadFine(const QString& text, long long& stotinki)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*\\+?(\\d{1,10})(\\.(\\d{0,2}))?\\s*$"));
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch())
+        return false;
+    const long long whole = m.captured(1).toLongLong();
+    const QString frac = (m.captured(3) + QStringLiteral("00")).left(2);
+    stotinki = whole * 100 + frac.toInt();
+    return stotinki > 0;
+}
+
+long long StotinkiOfText(const QString& text)
+{
+    double v = 0;
+    return TryStrToFloat(Trim(text), v) ? TCashDesk::Stotinki(v) : 0;
+}
+
+} // namespace
+
+void TfrmPunDec::connectPayHandlers()
+{
+    connect(tbbPayInfo, &QToolButton::clicked, this, [this] { tbbPayInfoClick(); });
+    connect(tbbChangePrice, &QToolButton::clicked, this, [this] { tbbChangePriceClick(); });
+    connect(tbbChangeDate, &QToolButton::clicked, this, [this] { tbbChangeDateClick(); });
+    connect(tbbSynchTaxInfo, &QToolButton::clicked, this, [this] { tbbSynchTaxInfoClick(); });
+    edPaySum->installEventFilter(new TDblClickFilter(this, [this] { edPaySumDblClick(); }));
+}
+
+// ------------------------------------------------------------------ the state actions
+
+// One date column of the decree's row; a failure is shown and gives false.
+bool TfrmPunDec::storeDate(const QString& column, TDateTime value)
+{
+    try {
+        TParams p;
+        const QString ph = TDBBaseMan::addprmvalPNM(p, column, ftDateTime, value.Value);
+        fDBMan->ExecSql(FormatSql(QStringLiteral("update punitivedecree set %s=%s where pdec_id=%d"), {CheckedIdentifier(column), ph, CurrDocId}), &p);
+        return true;
+    } catch (const std::exception& e) {
+        ShowMessage(kEditFailed + ExceptionText(e));
+        return false;
+    }
+}
+
+void TfrmPunDec::_StActInAction(bool& allow)
+{
+    // the receivable is raised whatever the date step answered
+    _SetReceiveDate(allow);
+    _GenerateTaking(allow);
+}
+
+void TfrmPunDec::_SetReceiveDate(bool& allow)
+{
+    TDateTime received = Now();
+    if (!InputDateTimeBG(QStringLiteral("Въведете дата на получаване на известието"), QStringLiteral("Получено на :"), received)) {
+        allow = false;
+        return;
+    }
+    // A date that was not stored does not let the decree into a state that
+    // says it was received.
+    if (!storeDate(QStringLiteral("PDec_DTReceived"), received)) {
+        allow = false;
+        return;
+    }
+    LbPokanaDate->setText(strdt(received));
+    SetTextColour(LbPokanaDate, QColor(0, 128, 0));
+}
+
+void TfrmPunDec::_GenerateTaking(bool&)
+{
+    const QString where = QStringLiteral("_GenerateTaking");
+    // 1
+    const TDateTime generated = Now();
+    ODS2S(where, QStringLiteral("Enter"));
+    // 2
+    if (!fHQE->GetTakeOk())
+        return;
+    // 3: a type without a receivable kind lets the clerk choose one for this
+    // generation only
+    int takeId = TypeSettings().TakeId;
+    if (takeId <= 0) {
+        QString takeName;
+        if (!fHQE->TKSelectTake(takeId, takeName) || takeId <= 0)
+            return;
+    }
+    ODS2S(where, QStringLiteral("tkid=") + IntToStr(takeId));
+    // 4
+    bool hadTake = false;
+    QString docNumber;
+    {
+        TDataSetPtr ds = fDBMan->GetDS(QStringLiteral("pdwq"),
+                                       FormatSql(QStringLiteral("Select PDEC_TKGENDATE,doc_idtxt  from PUNITIVEDECREE left join documents on "
+                                                                "pdec_id=doc_id where PDEC_ID = %d"),
+                                                 {CurrDocId}));
+        hadTake = !ds->IsEmpty() && !ds->Fields(0).IsNull();
+        docNumber = ds->IsEmpty() ? QString() : ds->Fields(1).AsString();
+        fDBMan->freeDS(QStringLiteral("pdwq"));
+    }
+    ODS2S(where, QStringLiteral("Check PDEC_TKGENDATE"));
+    // 5
+    if (hadTake) {
+        if (MessageDlgBg(QStringLiteral("Вече е генерирано вземане. Желаете ли да генерираете ново?"), mtConfirmation, mbYesNo) != mrYes)
+            return;
+        if (MessageDlgBg(QStringLiteral("Желаете ли да анулирате вече генерираното вземане?"), mtConfirmation, mbYesNo) == mrYes) {
+            QString reason;
+            if (!InputQuery(QStringLiteral("Въведете причина за анулиране на вземане"), QStringLiteral("Причина"), reason))
+                reason.clear();
+            if (Trim(reason).size() < 5) {
+                ShowMessage(QStringLiteral("Вземенето не е анулирано - липсва причина!"));
+                return;
+            }
+            // the old receivable still stands: no second one beside it
+            if (!fHQE->TKAnul(CurrDocId, reason)) {
+                ShowMessage(QStringLiteral("Грешка - Вземенето не е анулирано!"));
+                return;
+            }
+        }
+    }
+    // 6
+    int result = -3;
+    ODS2S(where, QStringLiteral("Before tkInsert"));
+    try {
+        double price = 0;
+        if (!TryStrToFloat(Trim(edPrice->text()), price))
+            price = 0;
+        const TDateTime regDate = StrToDateDef(Trim(edPDDate->text()), TDateTime());
+        result = fHQE->TKInsert(CurrDocId, takeId, cbnPDType->Text(), docNumber, regDate, mmAbout->toPlainText().left(250), price,
+                                TDateTime(Now().Value + 7), 0, 0, mmComment->toPlainText().left(250), dtpActDate->Date(),
+                                edActNum->text(), fPerCorId);
+    } catch (const std::exception& e) {
+        ODSSE(where, e);
+        result = -3;
+    }
+    ODS2S(where, QStringLiteral("After tkInsert"));
+    // 7
+    if (result <= 0) {
+        ShowMessage(QStringLiteral("Не е генерирано вземане "));
+        return;
+    }
+    // 8
+    BlinkControl(edDName,
+                 QStringLiteral("Генерирано е задължение в Ревента  на ") + edDName->text() + QStringLiteral("  за ") + edPrice->text(),
+                 clBlinkGreen, 4);
+    // 9
+    if (!storeDate(QStringLiteral("PDEC_TKGENDATE"), generated))
+        return;
+    // 10
+    pnTKActions->show();
+}
+
+// ------------------------------------------------------------------ the receivable's changes
+
+void TfrmPunDec::tbbChangePriceClick()
+{
+    guarded(kEditFailed, [&] {
+        if (CurrDocId <= 0)
+            return;
+        QString text;
+        if (!InputQuery(QStringLiteral("Въведете нова стойност на глобата"), QStringLiteral("Глоба[лв.]"), text) || Trim(text).isEmpty())
+            return;
+        long long fine = 0;
+        if (!ReadFine(text, fine)) {
+            ShowMessage(QStringLiteral("Некоректна стойност за глоба (") + text + QStringLiteral(")!"));
+            return;
+        }
+        if (!fHQE->TKChngPrice(CurrDocId, double(fine) / 100.0))
+            return;
+        fDBMan->ExecSql(FormatSql(QStringLiteral("Update documents set doc_price=%s where doc_id=%d"), {TCashDesk::MoneyText(fine), CurrDocId}));
+        ShowPD(CurrDocId);
+    });
+}
+
+void TfrmPunDec::tbbChangeDateClick()
+{
+    guarded(kEditFailed, [&] {
+        if (CurrDocId <= 0)
+            return;
+        QString text;
+        if (!InputQuery(QStringLiteral("Въведете нова дата на влизане в сила на НП"), QStringLiteral("Дата(dd.mm.yyyy)"), text)
+            || Trim(text).isEmpty())
+            return;
+        TDateTime date;
+        if (!TryStrToDate(Trim(text), date)) {
+            ShowMessage(QStringLiteral("Невалидна дата (") + text + QStringLiteral("). Датата трябва да е във формат dd.mm.yyyy"));
+            return;
+        }
+        // what the receivables product answers is its own; the decree keeps nothing of it
+        fHQE->TKChngDate(CurrDocId, date);
+    });
+}
+
+// ------------------------------------------------------------------ payments
+
+void TfrmPunDec::applyPayButton(bool closed)
+{
+    const bool paid = edPaySum->property("paidInFull").toBool();
+    tbbPayInfo->setVisible(fShowMode == smShow && CurrDocId > 0 && !closed && TypeSettings().TakeId <= 0 && !paid);
+}
+
+void TfrmPunDec::tbbPayInfoClick()
+{
+    guarded(QStringLiteral("Грешка при запис на плащане : "), [&] {
+        if (CurrDocId <= 0 || fShowMode != smShow || fClosed || TypeSettings().TakeId > 0)
+            return;
+        // 1: what is still owed, and the earliest date a payment can bear
+        double sum = double(StotinkiOfText(edPrice->text()) - StotinkiOfText(edPaySum->text())) / 100.0;
+        TDateTime date = StrToDateDef(Trim(edPDDate->text()), Date());
+        QString payDoc;
+        // 2
+        if (getpayinfo(QStringLiteral("Ръчно въвеждане на информация за плащания по НП № ") + edPDNum->text() + QStringLiteral(" към ")
+                           + edDName->text(),
+                       sum, payDoc, date)) {
+            // 3: the line is added to what is stored, so that nothing written
+            // meanwhile is lost
+            const long long st = TCashDesk::Stotinki(sum);
+            const QString line = Format(QStringLiteral("%s/%s %7.2f"), {payDoc, FormatDateTime(QStringLiteral("dd.mm.yy"), date), double(st) / 100.0})
+                                 + QChar('\n');
+            TParams p;
+            const QString dt = TDBBaseMan::addprmvalPNM(p, QStringLiteral("pdec_paydate"), ftDateTime, date.Value);
+            const QString info = TDBBaseMan::addprmvalPNM(p, QStringLiteral("pdec_payinfo"), ftString, line);
+            try {
+                fDBMan->ExecSql(FormatSql(QStringLiteral("Update punitivedecree set pdec_paydate=%s,pdec_payinfo=coalesce(pdec_payinfo,'')||%s,"
+                                                         "pdec_paysum=pdec_paysum+(%s) where pdec_id=%d"),
+                                          {dt, info, TCashDesk::MoneyText(st), CurrDocId}),
+                                &p);
+            } catch (const std::exception& e) {
+                ShowMessage(QStringLiteral("Грешка при запис на плащане : ") + ExceptionText(e));
+                return;
+            }
+        }
+        // 4
+        ShowPD(CurrDocId);
+    });
+}
+
+void TfrmPunDec::edPaySumDblClick()
+{
+    guarded(QString(), [&] {
+        ShowMessage(edInv->text().isEmpty() ? QStringLiteral("Не са извършени плащания по наказателното постановление или липсва информация")
+                                            : edPaySum->toolTip());
+    });
+}
+
+void TfrmPunDec::tbbSynchTaxInfoClick()
+{
+    guarded(kEditFailed, [&] {
+        if (CurrDocId <= 0)
+            return;
+        // 1
+        if (!edInv->text().isEmpty()
+            && MessageDlgBg(QStringLiteral("Информацията за извършени плащания ще бъде обновена, изтеглена от Калвера\rДа се продължи ли с операцията?"),
+                            mtConfirmation, mbYesNo)
+                   != mrYes)
+            return;
+        // 2
+        pdsynchtax(*fDBMan, *fHQE, CurrDocId, true);
+        // 3
+        TDataSetPtr ds = fDBMan->GetDS(QStringLiteral("pdwq"),
+                                       FormatSql(QStringLiteral("select Pdec_paysum,Pdec_payinfo,doc_price,pdec_paydate from punitivedecree left join "
+                                                                "documents on doc_id=pdec_id where pdec_id=%d"),
+                                                 {CurrDocId}));
+        fDBMan->freeDS(QStringLiteral("pdwq"));
+        if (ds->IsEmpty())
+            return;
+        fillPayInfo(ds->Fields(0).AsFloat(), ds->Fields(2).AsFloat(), ds->Fields(1).AsString());
+        lbLastPay->setText(strdt(ds->Fields(3).AsDateTime()));
+        applyPayButton(fClosed);
+    });
+}
+
+} // namespace zeda

@@ -15,10 +15,7 @@ std::unique_ptr<std::vector<std::unique_ptr<tbx::tPlugBase>>> gPlugList;
 template <class TPlug>
 std::unique_ptr<tbx::tPlugBase> MakePlug(const QString& ver)
 {
-    if (!tbx::Trim(ver).isEmpty() && !TPlug::CheckVersion(ver)) return nullptr;
-    auto plug = std::make_unique<TPlug>();
-    plug->create(gHQE);
-    return plug;
+    return tbx::MakePlug<TPlug>(gHQE, ver);
 }
 
 } // namespace

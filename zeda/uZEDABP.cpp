@@ -1,16 +1,12 @@
 #include "zeda/uZEDABP.h"
 
-#include "zeda/registers/frmZEDAVoucher.h"
 #include "zeda/act/uAct.h"
 #include "zeda/constation/uConstationDoc.h"
 #include "zeda/fish/uFishDoc.h"
 #include "zeda/pundec/uPunDec.h"
+#include "zeda/registers/frmZEDAVoucher.h"
 #include "zeda/registers/uZEDABlanks.h"
 #include "zeda/registers/uZEDAControl.h"
-
-#include "host/comps/Dialogs.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/ui/PageControl.h"
 
 namespace zeda {
 
@@ -23,320 +19,179 @@ const QString PunDecPlugVersion = QStringLiteral("Ver_1.5");
 const QString FishDocPlugVersion = QStringLiteral("Ver_1.1");
 const QString FishMoveDocPlugVersion = QStringLiteral("Ver_1.1");
 
-bool CheckPlugVersion(const QString& classVersion, const QString& title, const QString& version)
-{
-    if (tbx::SameText(classVersion, version)) return true;
-    tbx::MessageDlg(QStringLiteral("Вероятно работите с по-стара версия на плугина \"") + title
-                        + QStringLiteral("\".\r\nВерсия изисквана от програмата : ") + classVersion
-                        + QStringLiteral(" Версия на базата данни : ") + version,
-                    tbx::mtError, tbx::mbOK, 0);
-    return false;
-}
-
 namespace {
 
-// The forms write decimal numbers and dates into their texts with these.
-void SetProcessFormats()
+// The strings the host passes to GetAddCond go to the form as they come.
+template <class F>
+auto formAddCond()
 {
-    tbx::SetDecimalSeparator(QChar('.'));
-    tbx::SetShortDateFormat(QStringLiteral("dd.mm.yyyy"));
+    return [](F& f, QString& a, QString& b, QString& c) { return f.GetAddCond(a, b, c); };
+}
+
+const tbx::TFormPlugShape<TfrmConstationDoc>& constDocShape()
+{
+    static const tbx::TFormPlugShape<TfrmConstationDoc> s{
+        .Version = FindProtPlugVersion,
+        .Title = QStringLiteral("Констативни протоколи"),
+        .Descr = QStringLiteral("Въвеждане на Констативни протоколи"),
+        .SetsProcessFormats = true,
+        .Init = [](TfrmConstationDoc& f, tbx::tHQExpBase* h) { f.Init(h); },
+        .ShowNew = [](TfrmConstationDoc& f, int) { f.SetShowMode(2); },
+        .ShowStored = [](TfrmConstationDoc& f, int id) { f.SetShowMode(1); f.ShowPlug(id); },
+        .PrepareSearch = [](TfrmConstationDoc& f) { f.PrepareSearchPan(); },
+        .AddCond = formAddCond<TfrmConstationDoc>(),
+        .ClearsAddCond = true,
+        .ClearConditions = [](TfrmConstationDoc& f) { f.ClearConditions(); },
+    };
+    return s;
+}
+
+const tbx::TFormPlugShape<TfrmZEDAControl>& controlShape()
+{
+    // One mode for both show calls; no search box, no sheet given back.
+    static const tbx::TFormPlugShape<TfrmZEDAControl> s{
+        .Version = ControlPlugVersion,
+        .Title = QStringLiteral("Контролно санкционна дейност"),
+        .Descr = QStringLiteral("Контролно санкционна дейност"),
+        .Init = [](TfrmZEDAControl& f, tbx::tHQExpBase* h) { f.Init(h); },
+        .ShowNew = [](TfrmZEDAControl& f, int) { f.SetShowMode(1); },
+        .ShowStored = [](TfrmZEDAControl& f, int) { f.SetShowMode(1); },
+        .GivesSheetBack = false,
+        .HasVer = false,
+    };
+    return s;
+}
+
+const tbx::TFormPlugShape<TfrmAct>& actShape()
+{
+    static const tbx::TFormPlugShape<TfrmAct> s{
+        .Version = ActPlugVersion,
+        .Title = QStringLiteral("АУАН"),
+        .Descr = QStringLiteral("Въвеждане на АУАН"),
+        .Init = [](TfrmAct& f, tbx::tHQExpBase* h) { f.Init(h); },
+        .ShowNew = [](TfrmAct& f, int) { f.SetShowMode(2); },
+        .ShowStored = [](TfrmAct& f, int id) { f.SetShowMode(1); f.showplug(id); },
+        .PrepareSearch = [](TfrmAct& f) { f.preparesearchpan(); },
+        .AddCond = [](TfrmAct& f, QString& a, QString& b, QString& c) { return f.getAddCond(a, b, c); },
+        .ClearConditions = [](TfrmAct& f) { f.ClearConditions(); },
+        .HasVer = false,
+    };
+    return s;
+}
+
+const tbx::TFormPlugShape<TfrmPunDec>& punDecShape()
+{
+    static const tbx::TFormPlugShape<TfrmPunDec> s{
+        .Version = PunDecPlugVersion,
+        .Title = QStringLiteral("Наказателни постановления"),
+        .SetsProcessFormats = true,
+        .Init = [](TfrmPunDec& f, tbx::tHQExpBase* h) { f.init(h); },
+        .ShowNew = [](TfrmPunDec& f, int parent) { f.setShowMode(smInput); f.setparentId(parent); },
+        .ShowStored = [](TfrmPunDec& f, int id) { f.setShowMode(smShow); f.ShowPD(id); },
+        .PrepareSearch = [](TfrmPunDec& f) { f.prepareSearchpan(); },
+        .AddCond = formAddCond<TfrmPunDec>(),
+        .ClearConditions = [](TfrmPunDec& f) { f.clearconditions(); },
+    };
+    return s;
+}
+
+const tbx::TFormPlugShape<TfrmZEDABlanks>& blanksShape()
+{
+    static const tbx::TFormPlugShape<TfrmZEDABlanks> s{
+        .Version = BlanksPlugVersion,
+        .Title = QStringLiteral("Бланки"),
+        .Descr = QStringLiteral("Регистър Бланки"),
+        .Init = [](TfrmZEDABlanks& f, tbx::tHQExpBase* h) {
+            f.Init(h);
+            frmZEDABlanks = &f;   // the form clears it when it is the last one
+        },
+        .GivesSheetBack = false,
+        .HasVer = false,
+    };
+    return s;
+}
+
+const tbx::TFormPlugShape<TVoucherForm>& voucherShape()
+{
+    static const tbx::TFormPlugShape<TVoucherForm> s{
+        .Version = VoucherPlugVersion,
+        .Title = QStringLiteral("Квитанции"),
+        .Descr = QStringLiteral("Регистър квитанции"),
+        .Init = [](TVoucherForm& f, tbx::tHQExpBase* h) { f.Init(h); },
+        .AddCondAnswer = true,
+        .GivesSheetBack = false,
+        .HasVer = false,
+    };
+    return s;
+}
+
+tbx::TFormPlugShape<TfrmFishDoc> fishShape(const QString& version, const QString& title, const QString& descr,
+                                           bool withMPS, int plugId)
+{
+    return tbx::TFormPlugShape<TfrmFishDoc>{
+        .Version = version,
+        .Title = title,
+        .Descr = descr,
+        .Prepare = [withMPS, plugId](TfrmFishDoc& f) {
+            f.SetMPSData(withMPS);
+            f.SetPlugID(plugId);
+        },
+        .Init = [](TfrmFishDoc& f, tbx::tHQExpBase* h) { f.Init(h); },
+        .ShowNew = [](TfrmFishDoc& f, int) { f.SetShowMode(2); },
+        .ShowStored = [](TfrmFishDoc& f, int id) { f.SetShowMode(1); f.ShowPlug(id); },
+        .PrepareSearch = [](TfrmFishDoc& f) { f.PrepareSearchPan(); },
+        .AddCond = formAddCond<TfrmFishDoc>(),
+        .ClearsAddCond = true,
+    };
+}
+
+const tbx::TFormPlugShape<TfrmFishDoc>& fishDocShape()
+{
+    static const auto s = fishShape(FishDocPlugVersion, QStringLiteral("Глоби с фиш"),
+                                    QStringLiteral("Въвеждане на Глоби с фиш"), false, 25);
+    return s;
+}
+
+const tbx::TFormPlugShape<TfrmFishDoc>& fishMoveDocShape()
+{
+    static const auto s = fishShape(FishMoveDocPlugVersion, QStringLiteral("Глоба с фиш (ОД)"),
+                                    QStringLiteral("Въвеждане на Глоби с фиш (ОД)"), true, 26);
+    return s;
 }
 
 } // namespace
 
-// ---------------------------------------------------------- docked sheets
-
-void tZEDADockedPlug::rememberSheetHome()
-{
-    if (!tbx::IsLent(DisplayTS)) fSheetHome = tbx::PlaceOf(DisplayTS);
-}
-
-void tZEDADockedPlug::rememberSearchHome()
-{
-    if (!tbx::IsLent(SearchPan)) fSearchHome = tbx::PlaceOf(SearchPan);
-}
-
-void tZEDADockedPlug::BackDTS() { tbx::GiveBackHome(DisplayTS, fSheetHome); }
-void tZEDADockedPlug::BackSPan() { tbx::GiveBackHome(SearchPan, fSearchHome); }
-
-// ---------------------------------------------------------- constatation document
-
-tZEDAFindProtPlug::tZEDAFindProtPlug() = default;
+tZEDAFindProtPlug::tZEDAFindProtPlug() : TFormPlug(constDocShape()) {}
 tZEDAFindProtPlug::~tZEDAFindProtPlug() = default;
+bool tZEDAFindProtPlug::CheckVersion(const QString& version) { return constDocShape().CheckVersion(version); }
 
-bool tZEDAFindProtPlug::CheckVersion(const QString& version)
-{
-    return CheckPlugVersion(FindProtPlugVersion, QStringLiteral("Констативни протоколи"), version);
-}
-
-void tZEDAFindProtPlug::create(tbx::tHQExpBase* HQE)
-{
-    SetProcessFormats();
-    auto form = std::make_unique<TfrmConstationDoc>();
-    form->Init(HQE);
-    fForm = std::move(form);
-    Descr = QStringLiteral("Въвеждане на Констативни протоколи");
-    InputForm = fForm.get();
-    DisplayTS = fForm->tsNewProt;
-    SearchPan = fForm->grpSearch;
-}
-
-void tZEDAFindProtPlug::SetFormBeforeShow(int, int) { fForm->SetShowMode(2); }
-
-void tZEDAFindProtPlug::SetDTSBeforeShow(int docId, int)
-{
-    fForm->SetShowMode(1);
-    fForm->ShowPlug(docId);
-    rememberSheetHome();
-}
-
-void tZEDAFindProtPlug::SetSPanBeforeShow()
-{
-    fForm->PrepareSearchPan();
-    rememberSearchHome();
-}
-
-bool tZEDAFindProtPlug::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
-{
-    addfields.clear();
-    addfrom.clear();
-    ttl.clear();
-    return fForm->GetAddCond(addfields, addfrom, ttl);
-}
-
-QString tZEDAFindProtPlug::GetVer() { return FindProtPlugVersion; }
-void tZEDAFindProtPlug::clearcond() { fForm->ClearConditions(); }
-
-// ---------------------------------------------------------- control records
-
-tZEDAControlPlug::tZEDAControlPlug() = default;
+tZEDAControlPlug::tZEDAControlPlug() : TFormPlug(controlShape()) {}
 tZEDAControlPlug::~tZEDAControlPlug() = default;
+bool tZEDAControlPlug::CheckVersion(const QString& version) { return controlShape().CheckVersion(version); }
 
-bool tZEDAControlPlug::CheckVersion(const QString& version)
-{
-    return CheckPlugVersion(ControlPlugVersion, QStringLiteral("Контролно санкционна дейност"), version);
-}
-
-void tZEDAControlPlug::create(tbx::tHQExpBase* HQE)
-{
-    auto form = std::make_unique<TfrmZEDAControl>();
-    form->Init(HQE);
-    fForm = std::move(form);
-    Descr = QStringLiteral("Контролно санкционна дейност");
-    InputForm = fForm.get();
-    DisplayTS = fForm->tsInputInfo;
-}
-
-void tZEDAControlPlug::SetFormBeforeShow(int, int) { fForm->SetShowMode(1); }
-void tZEDAControlPlug::SetDTSBeforeShow(int, int) { fForm->SetShowMode(1); }
-bool tZEDAControlPlug::GetAddCond(QString&, QString&, QString&) { return false; }
-QString tZEDAControlPlug::GetVer() { return QString(); }
-
-// ---------------------------------------------------------- act of violation
-
-tZEDAActPlug::tZEDAActPlug() = default;
+tZEDAActPlug::tZEDAActPlug() : TFormPlug(actShape()) {}
 tZEDAActPlug::~tZEDAActPlug() = default;
+bool tZEDAActPlug::CheckVersion(const QString& version) { return actShape().CheckVersion(version); }
 
-bool tZEDAActPlug::CheckVersion(const QString& version)
-{
-    return CheckPlugVersion(ActPlugVersion, QStringLiteral("АУАН"), version);
-}
-
-void tZEDAActPlug::create(tbx::tHQExpBase* HQE)
-{
-    auto form = std::make_unique<TfrmAct>();
-    form->Init(HQE);
-    fForm = std::move(form);
-    Descr = QStringLiteral("Въвеждане на АУАН");
-    InputForm = fForm.get();
-    DisplayTS = fForm->tsNewAct;
-    SearchPan = fForm->bgbActSearch;
-}
-
-void tZEDAActPlug::SetFormBeforeShow(int, int) { fForm->SetShowMode(2); }
-
-void tZEDAActPlug::SetDTSBeforeShow(int docId, int)
-{
-    fForm->SetShowMode(1);
-    fForm->showplug(docId);
-    rememberSheetHome();
-}
-
-void tZEDAActPlug::SetSPanBeforeShow()
-{
-    fForm->preparesearchpan();
-    rememberSearchHome();
-}
-
-bool tZEDAActPlug::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
-{
-    return fForm->getAddCond(addfields, addfrom, ttl);
-}
-
-QString tZEDAActPlug::GetVer() { return QString(); }
-void tZEDAActPlug::clearcond() { fForm->ClearConditions(); }
-
-// ---------------------------------------------------------- penal decree
-
-tHQPunDec::tHQPunDec() = default;
+tHQPunDec::tHQPunDec() : TFormPlug(punDecShape()) {}
 tHQPunDec::~tHQPunDec() = default;
+bool tHQPunDec::CheckVersion(const QString& version) { return punDecShape().CheckVersion(version); }
 
-bool tHQPunDec::CheckVersion(const QString& version)
-{
-    return CheckPlugVersion(PunDecPlugVersion, QStringLiteral("Наказателни постановления"), version);
-}
+tZEDABlanksPlug::tZEDABlanksPlug() : TFormPlug(blanksShape()) {}
+tZEDABlanksPlug::~tZEDABlanksPlug() = default;
+bool tZEDABlanksPlug::CheckVersion(const QString& version) { return blanksShape().CheckVersion(version); }
 
-void tHQPunDec::create(tbx::tHQExpBase* HQE)
-{
-    SetProcessFormats();
-    auto form = std::make_unique<TfrmPunDec>();
-    form->init(HQE);
-    fForm = std::move(form);
-    InputForm = fForm.get();
-    DisplayTS = fForm->tsPunDecree;
-    SearchPan = fForm->bgbSearchPunDec;
-}
-
-void tHQPunDec::SetFormBeforeShow(int parent, int)
-{
-    fForm->setShowMode(smInput);
-    fForm->setparentId(parent);
-}
-
-void tHQPunDec::SetDTSBeforeShow(int docId, int)
-{
-    fForm->setShowMode(smShow);
-    fForm->ShowPD(docId);
-    rememberSheetHome();
-}
-
-void tHQPunDec::SetSPanBeforeShow()
-{
-    fForm->prepareSearchpan();
-    rememberSearchHome();
-}
-
-bool tHQPunDec::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
-{
-    return fForm->GetAddCond(addfields, addfrom, ttl);
-}
-
-QString tHQPunDec::GetVer() { return PunDecPlugVersion; }
-void tHQPunDec::clearcond() { fForm->clearconditions(); }
-
-// ---------------------------------------------------------- blank forms
-
-tZEDABlanksPlug::tZEDABlanksPlug() = default;
-tZEDABlanksPlug::~tZEDABlanksPlug() = default;   // the form clears frmZEDABlanks when it is the last one
-
-bool tZEDABlanksPlug::CheckVersion(const QString& version)
-{
-    return CheckPlugVersion(BlanksPlugVersion, QStringLiteral("Бланки"), version);
-}
-
-void tZEDABlanksPlug::create(tbx::tHQExpBase* HQE)
-{
-    auto form = std::make_unique<TfrmZEDABlanks>();
-    form->Init(HQE);
-    fForm = std::move(form);
-    frmZEDABlanks = fForm.get();
-    Descr = QStringLiteral("Регистър Бланки");
-    InputForm = fForm.get();
-    DisplayTS = fForm->tsGiven;
-}
-
-bool tZEDABlanksPlug::GetAddCond(QString&, QString&, QString&) { return false; }
-QString tZEDABlanksPlug::GetVer() { return QString(); }
-
-// ---------------------------------------------------------- receipt books
-
-TZEDAVoucherPlug::TZEDAVoucherPlug() = default;
+TZEDAVoucherPlug::TZEDAVoucherPlug() : TFormPlug(voucherShape()) {}
 TZEDAVoucherPlug::~TZEDAVoucherPlug() = default;
+bool TZEDAVoucherPlug::CheckVersion(const QString& version) { return voucherShape().CheckVersion(version); }
 
-bool TZEDAVoucherPlug::CheckVersion(const QString& version)
-{
-    return CheckPlugVersion(VoucherPlugVersion, QStringLiteral("Квитанции"), version);
-}
-
-void TZEDAVoucherPlug::create(tbx::tHQExpBase* HQE)
-{
-    auto form = std::make_unique<TVoucherForm>();
-    form->Init(HQE);
-    fForm = std::move(form);
-    Descr = QStringLiteral("Регистър квитанции");
-    InputForm = fForm.get();
-    DisplayTS = fForm->cxVoucherPage;
-}
-
-bool TZEDAVoucherPlug::GetAddCond(QString&, QString&, QString&) { return true; }
-QString TZEDAVoucherPlug::GetVer() { return QString(); }
-
-// ---------------------------------------------------------- fine tickets
-
-tZEDAFishDocPlug::tZEDAFishDocPlug() = default;
+tZEDAFishDocPlug::tZEDAFishDocPlug() : TFormPlug(fishDocShape()) {}
+tZEDAFishDocPlug::tZEDAFishDocPlug(const Shape& shape) : TFormPlug(shape) {}
 tZEDAFishDocPlug::~tZEDAFishDocPlug() = default;
+bool tZEDAFishDocPlug::CheckVersion(const QString& version) { return fishDocShape().CheckVersion(version); }
 
-bool tZEDAFishDocPlug::CheckVersion(const QString& version)
-{
-    return CheckPlugVersion(FishDocPlugVersion, QStringLiteral("Глоби с фиш"), version);
-}
-
-void tZEDAFishDocPlug::createForm(tbx::tHQExpBase* HQE, bool withMPS, int plugId, const QString& descr)
-{
-    auto form = std::make_unique<TfrmFishDoc>();
-    form->SetMPSData(withMPS);
-    form->SetPlugID(plugId);
-    form->Init(HQE);
-    fForm = std::move(form);
-    Descr = descr;
-    InputForm = fForm.get();
-    DisplayTS = fForm->tsNewFDoc;
-    SearchPan = fForm->gbSearch;
-}
-
-void tZEDAFishDocPlug::create(tbx::tHQExpBase* HQE)
-{
-    createForm(HQE, false, 25, QStringLiteral("Въвеждане на Глоби с фиш"));
-}
-
-void tZEDAFishDocPlug::SetFormBeforeShow(int, int) { fForm->SetShowMode(2); }
-
-void tZEDAFishDocPlug::SetDTSBeforeShow(int docId, int)
-{
-    fForm->SetShowMode(1);
-    fForm->ShowPlug(docId);
-    rememberSheetHome();
-}
-
-void tZEDAFishDocPlug::SetSPanBeforeShow()
-{
-    fForm->PrepareSearchPan();
-    rememberSearchHome();
-}
-
-bool tZEDAFishDocPlug::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
-{
-    addfields.clear();
-    addfrom.clear();
-    ttl.clear();
-    return fForm->GetAddCond(addfields, addfrom, ttl);
-}
-
-QString tZEDAFishDocPlug::GetVer() { return FishDocPlugVersion; }
-
-tZEDAFishMoveDocPlug::tZEDAFishMoveDocPlug() = default;
+tZEDAFishMoveDocPlug::tZEDAFishMoveDocPlug() : tZEDAFishDocPlug(fishMoveDocShape()) {}
 tZEDAFishMoveDocPlug::~tZEDAFishMoveDocPlug() = default;
-
-bool tZEDAFishMoveDocPlug::CheckVersion(const QString& version)
-{
-    return CheckPlugVersion(FishMoveDocPlugVersion, QStringLiteral("Глоба с фиш (ОД)"), version);
-}
-
-void tZEDAFishMoveDocPlug::create(tbx::tHQExpBase* HQE)
-{
-    createForm(HQE, true, 26, QStringLiteral("Въвеждане на Глоби с фиш (ОД)"));
-}
-
-QString tZEDAFishMoveDocPlug::GetVer() { return FishMoveDocPlugVersion; }
+bool tZEDAFishMoveDocPlug::CheckVersion(const QString& version) { return fishMoveDocShape().CheckVersion(version); }
 
 } // namespace zeda

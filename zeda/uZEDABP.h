@@ -1,12 +1,12 @@
 #pragma once
-// The eight plugs of ZEDA. Each makes one form, publishes it, its sheet and
-// its search box to the host, and turns the host's calls into the form's.
+// The eight plugs of ZEDA. Each is the kit's plug shape over one form: the
+// shape (uZEDABP.cpp) says what the plug does with its form on each of the
+// host's calls. Constructors and destructors stand in the unit, where the
+// forms are complete types.
 
-#include "host/plugrt/PlugBase.h"
-#include "platform/ui/PageControl.h"
+#include "host/plugrt/FormPlug.h"
 
 #include <QString>
-#include <memory>
 
 namespace zeda {
 
@@ -29,136 +29,59 @@ extern const QString PunDecPlugVersion;
 extern const QString FishDocPlugVersion;
 extern const QString FishMoveDocPlugVersion;
 
-// The version check every class shares; on a mismatch it shows the error box
-// naming the plug's title and both versions.
-bool CheckPlugVersion(const QString& classVersion, const QString& title, const QString& version);
-
-// A plug whose sheet and search box the host docks in its own windows. They
-// go back exactly where they stood when the host was about to take them: the
-// places are taken in SetDTSBeforeShow and SetSPanBeforeShow, after the form
-// has set its mode (a sheet's caption follows the mode).
-class tZEDADockedPlug : public tbx::tPlugBase {
-public:
-    void BackDTS() override;
-    void BackSPan() override;
-protected:
-    void rememberSheetHome();
-    void rememberSearchHome();
-private:
-    tbx::TWidgetPlace fSheetHome, fSearchHome;
-};
-
-class tZEDAFindProtPlug : public tZEDADockedPlug {
+class tZEDAFindProtPlug : public tbx::TFormPlug<TfrmConstationDoc> {
 public:
     tZEDAFindProtPlug();
     ~tZEDAFindProtPlug() override;
     static bool CheckVersion(const QString& version);
-    void create(tbx::tHQExpBase* HQE) override;
-    void SetFormBeforeShow(int parent, int n) override;
-    void SetDTSBeforeShow(int docId, int n) override;
-    void SetSPanBeforeShow() override;
-    bool GetAddCond(QString& addfields, QString& addfrom, QString& ttl) override;
-    QString GetVer() override;
-    void clearcond() override;
-    TfrmConstationDoc* Form() const { return fForm.get(); }
-private:
-    std::unique_ptr<TfrmConstationDoc> fForm;
 };
 
-class tZEDAControlPlug : public tbx::tPlugBase {
+class tZEDAControlPlug : public tbx::TFormPlug<TfrmZEDAControl> {
 public:
     tZEDAControlPlug();
     ~tZEDAControlPlug() override;
     static bool CheckVersion(const QString& version);
-    void create(tbx::tHQExpBase* HQE) override;
-    void SetFormBeforeShow(int parent, int n) override;
-    void SetDTSBeforeShow(int docId, int n) override;
-    bool GetAddCond(QString& addfields, QString& addfrom, QString& ttl) override;
-    QString GetVer() override;
-    TfrmZEDAControl* Form() const { return fForm.get(); }
-private:
-    std::unique_ptr<TfrmZEDAControl> fForm;
 };
 
-class tZEDAActPlug : public tZEDADockedPlug {
+class tZEDAActPlug : public tbx::TFormPlug<TfrmAct> {
 public:
     tZEDAActPlug();
     ~tZEDAActPlug() override;
     static bool CheckVersion(const QString& version);
-    void create(tbx::tHQExpBase* HQE) override;
-    void SetFormBeforeShow(int parent, int n) override;
-    void SetDTSBeforeShow(int docId, int n) override;
-    void SetSPanBeforeShow() override;
-    bool GetAddCond(QString& addfields, QString& addfrom, QString& ttl) override;
-    QString GetVer() override;
-    void clearcond() override;
-    TfrmAct* Form() const { return fForm.get(); }
-private:
-    std::unique_ptr<TfrmAct> fForm;
 };
 
-class tHQPunDec : public tZEDADockedPlug {
+class tHQPunDec : public tbx::TFormPlug<TfrmPunDec> {
 public:
     tHQPunDec();
     ~tHQPunDec() override;
     static bool CheckVersion(const QString& version);
-    void create(tbx::tHQExpBase* HQE) override;
-    void SetFormBeforeShow(int parent, int n) override;
-    void SetDTSBeforeShow(int docId, int n) override;
-    void SetSPanBeforeShow() override;
-    bool GetAddCond(QString& addfields, QString& addfrom, QString& ttl) override;
-    QString GetVer() override;
-    void clearcond() override;
-    TfrmPunDec* Form() const { return fForm.get(); }
-private:
-    std::unique_ptr<TfrmPunDec> fForm;
 };
 
 // Keeps its own form (frmZEDABlanks holds the last one made), so freeing one
 // blanks plug never frees the form of another.
-class tZEDABlanksPlug : public tbx::tPlugBase {
+class tZEDABlanksPlug : public tbx::TFormPlug<TfrmZEDABlanks> {
 public:
     tZEDABlanksPlug();
     ~tZEDABlanksPlug() override;
     static bool CheckVersion(const QString& version);
-    void create(tbx::tHQExpBase* HQE) override;
-    bool GetAddCond(QString& addfields, QString& addfrom, QString& ttl) override;
-    QString GetVer() override;
-    TfrmZEDABlanks* Form() const { return fForm.get(); }
-private:
-    std::unique_ptr<TfrmZEDABlanks> fForm;
 };
 
-class TZEDAVoucherPlug : public tbx::tPlugBase {
+class TZEDAVoucherPlug : public tbx::TFormPlug<TVoucherForm> {
 public:
     TZEDAVoucherPlug();
     ~TZEDAVoucherPlug() override;
     static bool CheckVersion(const QString& version);
-    void create(tbx::tHQExpBase* HQE) override;
-    bool GetAddCond(QString& addfields, QString& addfrom, QString& ttl) override;
-    QString GetVer() override;
-    TVoucherForm* Form() const { return fForm.get(); }
-private:
-    std::unique_ptr<TVoucherForm> fForm;
 };
 
 // Both fine-ticket plugs drive the same form; they differ in the vehicle
 // data, the plug id and the version.
-class tZEDAFishDocPlug : public tZEDADockedPlug {
+class tZEDAFishDocPlug : public tbx::TFormPlug<TfrmFishDoc> {
 public:
     tZEDAFishDocPlug();
     ~tZEDAFishDocPlug() override;
     static bool CheckVersion(const QString& version);
-    void create(tbx::tHQExpBase* HQE) override;
-    void SetFormBeforeShow(int parent, int n) override;
-    void SetDTSBeforeShow(int docId, int n) override;
-    void SetSPanBeforeShow() override;
-    bool GetAddCond(QString& addfields, QString& addfrom, QString& ttl) override;
-    QString GetVer() override;
-    TfrmFishDoc* Form() const { return fForm.get(); }
 protected:
-    void createForm(tbx::tHQExpBase* HQE, bool withMPS, int plugId, const QString& descr);
-    std::unique_ptr<TfrmFishDoc> fForm;
+    explicit tZEDAFishDocPlug(const Shape& shape);
 };
 
 class tZEDAFishMoveDocPlug : public tZEDAFishDocPlug {
@@ -166,8 +89,6 @@ public:
     tZEDAFishMoveDocPlug();
     ~tZEDAFishMoveDocPlug() override;
     static bool CheckVersion(const QString& version);
-    void create(tbx::tHQExpBase* HQE) override;
-    QString GetVer() override;
 };
 
 } // namespace zeda

@@ -7,13 +7,18 @@
 #include "host/hqbase/DBBaseMan.h"
 #include "host/context/HQExpBase.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/WheelGuard.h"
 
 #include <exception>
 #include <memory>
 
 namespace tbxhost {
 
-THostApplication::THostApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+THostApplication::THostApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Every form of every plug-in, also one made of plain Qt fields.
+    tbx::InstallWheelGuard();
+}
 
 bool THostApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -32,7 +32,7 @@ int BaseColumnCount()
 TSearchResult RunDocumentSearch(tbx::TDBBaseMan& db, const std::vector<tbx::tPlugBase*>& plugs,
                                 const THostCriteria& criteria)
 {
-    db.ExecSql(QStringLiteral("delete from ") + tbx::CheckedIdentifier(db._USHName));
+    db.ExecSql(QStringLiteral("delete from ") + db.USHTable());
     db._USHUsed = false;
 
     std::vector<TExtraColumn> extras;
@@ -71,7 +71,7 @@ TSearchResult RunDocumentSearch(tbx::TDBBaseMan& db, const std::vector<tbx::tPlu
     if (criteria.PlugId > 0)
         where += QStringLiteral(" and d.doc_plugid = %1").arg(criteria.PlugId);
     if (db._USHUsed)
-        where += QStringLiteral(" and d.doc_id in (select did from %1)").arg(tbx::CheckedIdentifier(db._USHName));
+        where += QStringLiteral(" and d.doc_id in (select did from %1)").arg(db.USHTable());
 
     QString sql = QStringLiteral(
         "select d.doc_id, d.doc_idtxt, d.doc_dtzav, "

@@ -1,11 +1,13 @@
 #include "host/app/MainWindow.h"
 
+#include "host/app/CashDeskWindow.h"
 #include "host/app/DocumentWindow.h"
 #include "host/app/HostGuard.h"
 #include "host/app/HostPlugins.h"
 #include "host/app/HostSearch.h"
 #include "host/app/HostTable.h"
 #include "host/app/SearchWindow.h"
+#include "host/app/TakeKindsEditor.h"
 #include "host/comps/Dialogs.h"
 #include "host/context/HQExpBase.h"
 #include "host/plugrt/PlugBase.h"
@@ -59,6 +61,16 @@ void THostMainWindow::buildUi()
     mDoc->addSeparator();
     auto* aExit = mDoc->addAction(QStringLiteral("Изход"));
     auto* mReg = menuBar()->addMenu(QStringLiteral("&Регистри"));
+    auto* mCash = menuBar()->addMenu(QStringLiteral("&Каса"));
+    auto* aCashDesk = mCash->addAction(QStringLiteral("Каса…"));
+    mCash->addSeparator();
+    aTakeKinds = mCash->addAction(QStringLiteral("Видове вземания…"));
+    aTakesConnected = mCash->addAction(QStringLiteral("Връзка на документите с вземанията и касата"));
+    aTakesConnected->setCheckable(true);
+    Guarded(QString(), [this] { aTakesConnected->setChecked(tbx::TCashDesk::ProductsConnected(db_)); });
+    const bool admin = hqe_.GetUserClass() == 1;
+    aTakeKinds->setEnabled(admin);
+    aTakesConnected->setEnabled(admin);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     auto* left = new QWidget(split);
@@ -119,6 +131,9 @@ void THostMainWindow::buildUi()
     btnSearch = new QPushButton(QStringLiteral("Търсене…"), right);
     btnSearch->setObjectName(QStringLiteral("btnSearch"));
     filter->addWidget(btnSearch);
+    btnCashDesk = new QPushButton(QStringLiteral("Каса…"), right);
+    btnCashDesk->setObjectName(QStringLiteral("btnCashDesk"));
+    filter->addWidget(btnCashDesk);
     rr->addLayout(filter);
     grdDocuments = NewHostTable(right, QStringLiteral("grdDocuments"));
     rr->addWidget(grdDocuments);
@@ -156,6 +171,14 @@ void THostMainWindow::buildUi()
     connect(btnSearch, &QPushButton::clicked, this, search);
     connect(aSearch, &QAction::triggered, this, search);
     connect(btnRefresh, &QPushButton::clicked, this, refresh);
+    auto cashDesk = [this] { Guarded(QStringLiteral("Грешка при отваряне на касата"), [this] { OpenCashDesk(); }); };
+    connect(btnCashDesk, &QPushButton::clicked, this, cashDesk);
+    connect(aCashDesk, &QAction::triggered, this, cashDesk);
+    connect(aTakeKinds, &QAction::triggered, this,
+            [this] { Guarded(QStringLiteral("Грешка при редакция на видовете вземания"), [this] { EditTakeKinds(); }); });
+    connect(aTakesConnected, &QAction::triggered, this, [this](bool on) {
+        Guarded(QStringLiteral("Грешка при запис на настройка"), [this, on] { SetTakesConnected(on); });
+    });
     connect(cbKindFilter, &QComboBox::activated, this, refresh);
     connect(aExit, &QAction::triggered, this, &QWidget::close);
 }
@@ -265,6 +288,36 @@ TSearchWindow* THostMainWindow::OpenSearch()
     return search_;
 }
 
+TCashDeskWindow* THostMainWindow::OpenCashDesk()
+{
+    if (cashDesk_) {
+        cashDesk_->raise();
+        cashDesk_->activateWindow();
+        return cashDesk_;
+    }
+    cashDesk_ = new TCashDeskWindow(hqe_, this);
+    FitToScreen(cashDesk_);
+    cashDesk_->show();
+    return cashDesk_;
+}
+
+void THostMainWindow::EditTakeKinds()
+{
+    if (tbxhost::EditTakeKinds(hqe_, this) && cashDesk_) cashDesk_->Refresh();
+}
+
+void THostMainWindow::SetTakesConnected(bool on)
+{
+    // The tick shows the stored setting until the new one is stored.
+    aTakesConnected->setChecked(!on);
+    if (hqe_.GetUserClass() != 1) {
+        tbx::MessageDlg(QStringLiteral("Настройката се променя само от администратор."), tbx::mtWarning, tbx::mbOK, 0);
+        return;
+    }
+    tbx::TCashDesk::SetProductsConnected(db_, on);
+    aTakesConnected->setChecked(on);
+}
+
 void THostMainWindow::openSelectedDocument()
 {
     const int row = grdDocuments->currentRow();
@@ -291,6 +344,7 @@ void THostMainWindow::CloseAll()
         if (w) w->close();
     docWindows_.clear();
     if (search_) search_->close();
+    if (cashDesk_) cashDesk_->close();
     auto forms = shownForms_;
     for (auto& [form, plug] : forms) form->close();
     shownForms_.clear();

@@ -1,12 +1,14 @@
 #pragma once
 // The shell's main window: the document kinds of the loaded plug-ins, the
-// registry of documents with its filter by kind, the registers, the search.
+// registry of documents with its filter by kind, the registers, the search,
+// the cash desk.
 
 #include <QMainWindow>
 #include <QPointer>
 #include <map>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -18,6 +20,7 @@ namespace tbx { class tHQExpBase; class TDBBaseMan; class tPlugBase; }
 namespace tbxhost {
 
 class THostPlugins;
+class TCashDeskWindow;
 class TDocumentWindow;
 class TSearchWindow;
 
@@ -35,6 +38,11 @@ public:
     TDocumentWindow* OpenDocument(int docId, int plugId);
     QWidget* OpenRegister(const QString& regName);
     TSearchWindow* OpenSearch();
+    TCashDeskWindow* OpenCashDesk();
+    // The administrator's: the kinds of receivables, and whether the plug-ins
+    // reach the receivables and the cash desk.
+    void EditTakeKinds();
+    void SetTakesConnected(bool on);
     void RefreshRegistry();
     // Every window of a plug is closed and every sheet given back.
     void CloseAll();
@@ -47,6 +55,9 @@ public:
     QPushButton* btnRefresh = nullptr;
     QPushButton* btnOpenDoc = nullptr;
     QPushButton* btnSearch = nullptr;
+    QPushButton* btnCashDesk = nullptr;
+    QAction* aTakeKinds = nullptr;
+    QAction* aTakesConnected = nullptr;
     QTableWidget* grdDocuments = nullptr;
     QLabel* lblCount = nullptr;
 
@@ -64,6 +75,7 @@ private:
     THostPlugins& plugins_;
     std::vector<QPointer<TDocumentWindow>> docWindows_;
     QPointer<TSearchWindow> search_;
+    QPointer<TCashDeskWindow> cashDesk_;
     // Plug forms shown as windows of their own, and their plugs.
     std::map<QWidget*, tbx::tPlugBase*> shownForms_;
 };

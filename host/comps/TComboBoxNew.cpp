@@ -1,6 +1,8 @@
 #include "TComboBoxNew.h"
 
 #include "host/comps/Dialogs.h"
+#include "host/comps/SharedStyle.h"
+#include "platform/ui/WheelGuard.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -139,15 +141,7 @@ public:
     }
 };
 
-QStyle* dropDownStyle()
-{
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new TDropDownStyle;
-        style->setParent(qApp);   // lives as long as the application
-    }
-    return style;
-}
+QStyle* dropDownStyle() { return SharedStyle<TDropDownStyle>(); }
 } // namespace
 
 TComboBoxNew::TComboBoxNew(QWidget* parent) : QComboBox(parent), model_(new TIdListModel(this))
@@ -155,6 +149,7 @@ TComboBoxNew::TComboBoxNew(QWidget* parent) : QComboBox(parent), model_(new TIdL
     // A view of uniform rows and a size that does not measure every item keep
     // filling and opening fast with tens of thousands of items.
     setStyle(dropDownStyle());
+    InstallWheelGuard();
     auto* lv = new TIdListView(this);
     lv->setUniformItemSizes(true);
     setView(lv);

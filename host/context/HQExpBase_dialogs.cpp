@@ -6,6 +6,7 @@
 
 #include "host/comps/Dialogs.h"
 #include "host/comps/HostDialogs.h"
+#include "host/comps/StatMan.h"
 #include "platform/ui/DialogService.h"
 
 #include <QDateEdit>
@@ -209,6 +210,10 @@ void tHQExpBase::ShowStateLog(int docId, int, int stateType, const TIdTextList& 
 {
     std::vector<std::pair<int, QString>> states;
     for (const auto& i : items) states.emplace_back(i.Id, i.Text);
+    // The states the state component writes on its own stand in no
+    // algorithm's list, yet the log shows them by name too.
+    states.emplace_back(tstatman::cManChngStateId, tstatman::ManChngStateText());
+    states.emplace_back(tstatman::cAnulStateId, tstatman::AnulStateText());
     THostStateLogDialog dlg(db_, docId, stateType, states);
     ShowModal(&dlg);
 }

@@ -193,9 +193,8 @@ int TcxVGMan::InsertData()
     }
     const long long id = db_->SequenceNextVal(sequence_);
     db_->ExecSql(QStringLiteral("insert into %1(%2%3) values(%4%5)").arg(table_, key_, cols).arg(id).arg(vals), &params);
-    CurrentId = int(id);
-    resetMarks();
-    return CurrentId;
+    settleWritten(int(id));
+    return int(id);
 }
 
 int TcxVGMan::UpdateData(int id)
@@ -211,9 +210,35 @@ int TcxVGMan::UpdateData(int id)
     if (!sets.isEmpty())
         db_->ExecSql(QStringLiteral("update %1 set %2 where %3=%4").arg(table_, sets.join(QStringLiteral(", ")), key_).arg(id),
                      &params);
-    CurrentId = id;
-    resetMarks();
+    settleWritten(id);
     return int(sets.size());
+}
+
+// The row written becomes the loaded one only when the write is committed;
+// after a rollback the marks and the current row stay as they were, so the
+// next save writes the same rows again.
+void TcxVGMan::settleWritten(int id)
+{
+    const int before = CurrentId;
+    CurrentId = id;
+    std::vector<QString> values;
+    values.reserve(binds_.size());
+    for (const Binding& b : binds_)
+        values.push_back(canonical(b.Row));
+    db_->OnTransactionEnd(this, [this, values, before, id](bool committed) {
+        if (!committed) {
+            if (CurrentId == id)
+                CurrentId = before;
+            return;
+        }
+        if (values.size() != binds_.size())
+            return;
+        for (size_t i = 0; i < binds_.size(); ++i) {
+            binds_[i].Loaded = values[i];
+            binds_[i].Edited = false;
+            binds_[i].Changed = false;
+        }
+    });
 }
 
 QString TcxVGMan::GetSearchConditions(TParams& params, int mode)

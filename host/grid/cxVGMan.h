@@ -39,6 +39,7 @@ public:
     int InsertData();
     // Writes row id: in the insert state every bound row that has a value, otherwise the
     // changed rows; an emptied row becomes NULL. Gives the number of columns written.
+    // Inside an open transaction the marks are cleared only when it commits.
     int UpdateData(int id);
     int UpdateData() { return UpdateData(CurrentId); }
     // "(col ilike $1) and (col2=$2)": the filled rows, text in the match mode
@@ -72,6 +73,7 @@ private:
     bool changedNow(const Binding& b) const;
     void requireDb() const;
     void resetMarks();
+    void settleWritten(int id);
 
     QPointer<TcxVerticalGrid> grid_;
     TDBBaseMan* db_ = nullptr;

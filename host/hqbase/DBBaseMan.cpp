@@ -283,7 +283,7 @@ TDBBaseMan::TDBBaseMan(const QString& conninfo)
     PQsetClientEncoding(conn_, "UTF8");
     PQsetNoticeProcessor(conn_, noNotices, nullptr);
     ExecSql(QStringLiteral("set datestyle to ISO, YMD"));
-    ExecSql(QStringLiteral("create temporary table if not exists %1 (did integer)").arg(_USHName));
+    ExecSql(QStringLiteral("create temporary table if not exists %1 (did integer)").arg(USHTable()));
 }
 
 TDBBaseMan::~TDBBaseMan()
@@ -318,6 +318,10 @@ std::shared_ptr<TDBBaseMan::Result> TDBBaseMan::run(const QString& sql, TParams*
     ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
         QString err = res ? QString::fromUtf8(PQresultErrorMessage(res)) : QString::fromUtf8(PQerrorMessage(conn_));
+        // The server takes nothing more in this transaction (or savepoint)
+        // until it is rolled back.
+        if (inTransaction_)
+            doomInnermost();
         fail(err.trimmed());
     }
     FLastErr.clear();
@@ -366,22 +370,146 @@ void TDBBaseMan::starttransaction()
         fail(QStringLiteral("Вече има започната транзакция"));
     ExecSql(QStringLiteral("begin"));
     inTransaction_ = true;
+    levels_.assign(1, Level{});
 }
 
 void TDBBaseMan::commit()
 {
     if (!inTransaction_)
         fail(QStringLiteral("Няма започната транзакция"));
-    inTransaction_ = false;
-    ExecSql(QStringLiteral("commit"));
+    if (levels_.front().doomed) {
+        rollback();
+        fail(QStringLiteral("Транзакцията е отменена: част от записа не успя"));
+    }
+    std::shared_ptr<Result> r;
+    try {
+        r = run(QStringLiteral("commit"), nullptr);
+    } catch (...) {
+        // A commit that failed ended the transaction on the server as well.
+        endTransaction(false);
+        throw;
+    }
+    // The server answers a commit of an aborted transaction with a rollback.
+    const bool undone = std::strcmp(PQcmdStatus(r->res), "ROLLBACK") == 0;
+    endTransaction(!undone);
+    if (undone)
+        fail(QStringLiteral("Транзакцията е отменена от сървъра"));
 }
 
 void TDBBaseMan::rollback()
 {
     if (!inTransaction_)
         return;
+    try {
+        ExecSql(QStringLiteral("rollback"));
+    } catch (...) {
+        endTransaction(false);
+        throw;
+    }
+    endTransaction(false);
+}
+
+void TDBBaseMan::endTransaction(bool committed)
+{
     inTransaction_ = false;
-    ExecSql(QStringLiteral("rollback"));
+    std::vector<Notice> all;
+    for (Level& l : levels_)
+        for (Notice& n : l.notices)
+            all.push_back(std::move(n));
+    levels_.clear();
+    settle(all, committed);
+}
+
+void TDBBaseMan::settle(std::vector<Notice>& notices, bool committed)
+{
+    for (Notice& n : notices) {
+        if (n.hasContext && !n.context)
+            continue;
+        if (n.hasLife && n.life.expired())
+            continue;
+        try {
+            n.settle(committed);
+        } catch (...) {
+            // A writer that cannot take up its marks must not undo the others'.
+        }
+    }
+}
+
+void TDBBaseMan::addNotice(Notice n)
+{
+    if (!inTransaction_ || levels_.empty()) {
+        std::vector<Notice> now;
+        now.push_back(std::move(n));
+        settle(now, true);
+        return;
+    }
+    levels_.back().notices.push_back(std::move(n));
+}
+
+void TDBBaseMan::OnTransactionEnd(const QObject* context, std::function<void(bool committed)> settleFn)
+{
+    Notice n;
+    n.context = context;
+    n.hasContext = context != nullptr;
+    n.settle = std::move(settleFn);
+    addNotice(std::move(n));
+}
+
+void TDBBaseMan::OnTransactionEnd(std::weak_ptr<void> life, std::function<void(bool committed)> settleFn)
+{
+    Notice n;
+    n.life = std::move(life);
+    n.hasLife = true;
+    n.settle = std::move(settleFn);
+    addNotice(std::move(n));
+}
+
+void TDBBaseMan::doomInnermost()
+{
+    if (!levels_.empty())
+        levels_.back().doomed = true;
+}
+
+int TDBBaseMan::openSavepoint()
+{
+    const QString name = QStringLiteral("tbx_sp%1").arg(levels_.size());
+    ExecSql(QStringLiteral("savepoint ") + name);
+    Level l;
+    l.savepoint = name;
+    levels_.push_back(std::move(l));
+    return int(levels_.size()) - 1;
+}
+
+void TDBBaseMan::releaseSavepoint(int level)
+{
+    if (!inTransaction_ || level <= 0 || level != int(levels_.size()) - 1)
+        return;
+    if (levels_.back().doomed) {
+        rollbackToSavepoint(level);
+        fail(QStringLiteral("Частта от записа е отменена: една от стъпките ѝ не успя"));
+    }
+    ExecSql(QStringLiteral("release savepoint ") + levels_.back().savepoint);
+    // Released, its writes belong to the enclosing level and end with it.
+    Level done = std::move(levels_.back());
+    levels_.pop_back();
+    for (Notice& n : done.notices)
+        levels_.back().notices.push_back(std::move(n));
+}
+
+void TDBBaseMan::rollbackToSavepoint(int level)
+{
+    if (!inTransaction_ || level <= 0 || level != int(levels_.size()) - 1)
+        return;
+    Level undone = std::move(levels_.back());
+    levels_.pop_back();
+    try {
+        ExecSql(QStringLiteral("rollback to savepoint ") + undone.savepoint);
+        ExecSql(QStringLiteral("release savepoint ") + undone.savepoint);
+    } catch (...) {
+        // The enclosing level cannot go on either.
+        doomInnermost();
+    }
+    settle(undone.notices, false);
 }
 
 QString CheckedIdentifier(const QString& name)
@@ -440,21 +568,54 @@ QString TDBBaseMan::CurrentRole()
     return GetDS(QString(), QStringLiteral("select session_user"))->Fields(0).AsString();
 }
 
+TTransactionGuard::TTransactionGuard(TDBBaseMan& db, TTxNesting nesting) : db_(db)
+{
+    if (!db_.InTransaction() || nesting == txOwn) {
+        db_.starttransaction();   // raises for txOwn when one is open
+        role_ = rOuter;
+    } else if (nesting == txJoin) {
+        role_ = rJoined;
+    } else {
+        level_ = db_.openSavepoint();
+        role_ = rSavepoint;
+    }
+}
+
 TTransactionGuard::~TTransactionGuard()
 {
-    if (!done_) {
-        try {
+    if (done_)
+        return;
+    try {
+        switch (role_) {
+        case rOuter:
             db_.rollback();
-        } catch (...) {
-            // The connection may be gone; nothing more can be undone here.
+            break;
+        case rJoined:
+            // The part joined cannot be undone alone: the whole transaction is.
+            db_.doomInnermost();
+            break;
+        case rSavepoint:
+            db_.rollbackToSavepoint(level_);
+            break;
         }
+    } catch (...) {
+        // The connection may be gone; nothing more can be undone here.
     }
 }
 
 void TTransactionGuard::Commit()
 {
     done_ = true;
-    db_.commit();
+    switch (role_) {
+    case rOuter:
+        db_.commit();
+        break;
+    case rJoined:
+        break;
+    case rSavepoint:
+        db_.releaseSavepoint(level_);
+        break;
+    }
 }
 
 } // namespace tbx

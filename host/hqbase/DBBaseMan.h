@@ -7,8 +7,12 @@
 #include "platform/data/DataSet.h"
 
 #include <QHash>
+#include <QObject>
+#include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 struct pg_conn;
 typedef struct pg_conn PGconn;
@@ -48,9 +52,20 @@ public:
     virtual long long SequenceNextVal(const QString& sequence);
 
     void starttransaction();   // raises when one is already open
+    // Raises, and rolls back, when a part of the transaction failed or the
+    // server undid it: a failure is never reported as a commit.
     void commit();
     void rollback();
     bool InTransaction() const { return inTransaction_; }
+
+    // A writer's pending changes stand only when its writes are committed: settle
+    // runs with true once the transaction that holds them commits, with false
+    // once it (or the savepoint they were made in) rolls back. Outside a
+    // transaction the writes are committed already and settle runs at once.
+    // A notice whose context is gone by then is dropped; without a context the
+    // caller outlives the transaction.
+    void OnTransactionEnd(const QObject* context, std::function<void(bool committed)> settle);
+    void OnTransactionEnd(std::weak_ptr<void> life, std::function<void(bool committed)> settle);
 
     // A typed parameter and its condition: mode 0 begins with, 1 contains (both
     // case-insensitive), 2 equals; other types always compare with '='. In mode
@@ -73,27 +88,73 @@ public:
     PGconn* Connection() const { return conn_; }
     QString CurrentRole();   // the database role the connection authenticated as
 
+    // The search-hit table's name as it goes into SQL text: checked to be a
+    // plain identifier. Every search that fills or reads the table uses it.
+    QString USHTable() const { return CheckedIdentifier(_USHName); }
+
 private:
+    friend class TTransactionGuard;
     struct Result;
+    struct Notice {
+        QPointer<const QObject> context;
+        bool hasContext = false;
+        std::weak_ptr<void> life;
+        bool hasLife = false;
+        std::function<void(bool)> settle;
+    };
+    // [0] is the transaction itself, then one level per open savepoint. A level
+    // is doomed when a statement in it failed or a joined part gave up: it can
+    // only be rolled back.
+    struct Level {
+        QString savepoint;
+        std::vector<Notice> notices;
+        bool doomed = false;
+    };
     std::shared_ptr<Result> run(const QString& sql, TParams* params);
     [[noreturn]] void fail(const QString& text);
+    void addNotice(Notice n);
+    static void settle(std::vector<Notice>& notices, bool committed);
+    void endTransaction(bool committed);
+    int openSavepoint();
+    void releaseSavepoint(int level);
+    void rollbackToSavepoint(int level);
+    void doomInnermost();
 
     PGconn* conn_ = nullptr;
     QHash<QString, TDataSetPtr> datasets_;
     bool inTransaction_ = false;
+    std::vector<Level> levels_;
     int paramSerial_ = 0;
 };
 
-// Rolls back when an exception (or an early return) leaves the scope uncommitted.
+// How a guard stands to a transaction that is already open on the connection.
+enum TTxNesting {
+    txOwn,        // a transaction of its own; raises when one is open
+    txJoin,       // joins the open one; only the outermost guard commits
+    txSavepoint,  // nests with a savepoint: its part may fail alone and the
+                  // open transaction goes on
+};
+
+// One transaction scope, written once for every caller. With no transaction
+// open it begins one and Commit commits it. Joined, Commit leaves the commit to
+// the outermost guard, and leaving the scope uncommitted dooms the whole
+// transaction. As a savepoint, Commit releases it and leaving uncommitted rolls
+// back to it. Any scope left uncommitted (an exception or an early return) is
+// undone, and the writers of what it undid are told.
 class TTransactionGuard {
 public:
-    explicit TTransactionGuard(TDBBaseMan& db) : db_(db) { db_.starttransaction(); }
+    explicit TTransactionGuard(TDBBaseMan& db, TTxNesting nesting = txOwn);
     TTransactionGuard(const TTransactionGuard&) = delete;
     TTransactionGuard& operator=(const TTransactionGuard&) = delete;
     ~TTransactionGuard();
     void Commit();
+    // The guard that began the transaction (its Commit is the real one).
+    bool Outermost() const { return role_ == rOuter; }
 private:
+    enum TRole { rOuter, rJoined, rSavepoint };
     TDBBaseMan& db_;
+    TRole role_ = rOuter;
+    int level_ = 0;
     bool done_ = false;
 };
 

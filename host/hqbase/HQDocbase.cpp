@@ -230,18 +230,15 @@ int tHQDocbase::register_()
 
 QString tHQDocbase::kindText() const
 {
-    switch (PlugId) {
-    case 3: return QStringLiteral("НП");
-    case 13: return QStringLiteral("Констативен протокол");
-    case 14: return QStringLiteral("Обществена поръчка");
-    case 15: return QStringLiteral("Проект");
-    case 17: return QStringLiteral("Документ ТО");
-    case 20: return QStringLiteral("Констативен документ");
-    case 21: return QStringLiteral("АУАН");
-    case 22: return QStringLiteral("Контрол");
-    case 25: case 26: return QStringLiteral("Фиш");
-    default: return QStringLiteral("Документ");
-    }
+    // Each plug-in's SQL names the text of its kinds; a document kind comes
+    // before a register of the same plug id.
+    auto ds = db_.GetDS(QString(), FormatSql(QStringLiteral("select pk_doctext from hq_plugkinds where pk_plugid=%d "
+                                                            "and pk_doctext is not null "
+                                                            "order by pk_register, pk_order, pk_regname limit 1"),
+                                             {PlugId}));
+    if (ds->IsEmpty())
+        return QStringLiteral("Документ");
+    return ds->Fields(0).AsString();
 }
 
 int tHQDocbase::insertDoc(bool)
@@ -255,11 +252,15 @@ int tHQDocbase::insertDoc(bool)
             d.TypedDtZav = TDateTime();
         }
     } reset{*this};
-    if (db_.InTransaction())
-        return register_();
-    TTransactionGuard guard(db_);
+    TTransactionGuard guard(db_, txJoin);
+    const int before = DocId;
     const int id = register_();
     guard.Commit();
+    // A registration that is rolled back was never the last one.
+    db_.OnTransactionEnd(alive_, [this, before, id](bool committed) {
+        if (!committed && DocId == id)
+            DocId = before;
+    });
     return id;
 }
 

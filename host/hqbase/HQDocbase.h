@@ -16,6 +16,7 @@
 #include "host/hqbase/DBBaseMan.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace tbx {
@@ -118,6 +119,7 @@ private:
     QString kindText() const;
 
     int lastRegNum_ = 0;
+    std::shared_ptr<char> alive_ = std::make_shared<char>();   // ends the notices of a gone object
 
     TDBBaseMan& db_;
 };

@@ -103,9 +103,7 @@ void TOriginalsView::FreeImages(bool store)
             throw EProgramError(QStringLiteral("Няма документ, към който да се запишат оригиналите"));
         TStorage st(db_);
         // all attached files or none: a half-stored set would look complete
-        std::unique_ptr<TTransactionGuard> guard;
-        if (!db_->InTransaction())
-            guard = std::make_unique<TTransactionGuard>(*db_);
+        TTransactionGuard guard(*db_, txJoin);
         for (const QString& p : pending_) {
             int fsid = 0;
             st.dbImportFileUid(docId_, docNum_, p, QString(), 0, 3, fsid);
@@ -116,8 +114,19 @@ void TOriginalsView::FreeImages(bool store)
                              .arg(docId_).arg(docNum_).arg(fsid).arg(ph),
                          &prm);
         }
-        if (guard)
-            guard->Commit();
+        guard.Commit();
+        // The attached files stay attached until the store is committed: after
+        // a rollback the next registration stores them again.
+        const QStringList stored = pending_;
+        db_->OnTransactionEnd(this, [this, stored](bool committed) {
+            if (!committed)
+                return;
+            for (const QString& p : stored)
+                pending_.removeAll(p);
+            stored_.clear();
+            refill();
+        });
+        return;
     }
     pending_.clear();
     stored_.clear();
@@ -126,14 +135,17 @@ void TOriginalsView::FreeImages(bool store)
 
 void TOriginalsView::btnAttachClick()
 {
+    // The clerk must know when a file did not come with the document: a
+    // silent miss would be found only when the original is looked for.
+    const QString prefix = QStringLiteral("Грешка при прикачване на оригинал :\r");
     try {
         if (readOnly_ || !OnChooseFile)
             return;
         const QString path = OnChooseFile();
-        if (!path.isEmpty())
-            AddFile(path);
-    } catch (const std::exception&) {
-        // a chooser that failed attaches nothing
+        if (!path.isEmpty() && !AddFile(path))
+            ShowMessage(prefix + QStringLiteral("файлът не може да бъде прочетен: ") + path);
+    } catch (const std::exception& e) {
+        ShowMessage(prefix + ExceptionText(e));
     }
 }
 

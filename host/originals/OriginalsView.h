@@ -39,7 +39,8 @@ public:
     void LoadImages(int docId, int docNum = 0);
     QStringList StoredNames() const { return stored_; }
     // false: forgets the attached files and empties the view. true: stores them under
-    // the view's document id first (all or none), then empties the view. Failures raise.
+    // the view's document id first (all or none), then empties the view; inside an open
+    // transaction the view empties only when it commits. Failures raise.
     void FreeImages(bool store);
 
     // The file chooser of the "Прикачи" button; gives "" when cancelled.

@@ -1,6 +1,7 @@
 #include "host/plugrt/HintStr.h"
 
 #include "host/comps/Dialogs.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/DialogService.h"
 
 #include <QComboBox>
@@ -102,13 +103,15 @@ bool thintstr::SetPhrases(const QString& key, const QStringList& phrases)
     else
         lists_[key] = phrases;
     lastSaveFailed_ = false;
+    lastSaveError_.clear();
     if (!onSave_)
         return true;
     bool ok = false;
     try {
         ok = onSave_(getvalues());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         ok = false;
+        lastSaveError_ = ExceptionText(e);
     }
     lastSaveFailed_ = !ok;
     return ok;
@@ -151,8 +154,10 @@ bool thintstr::ShowList(QWidget* control, const QString& caption, const QString&
     const QString k = ListKey(control, listKey);
     TfrmHintStr frm(caption, Phrases(k), selectedText(control));
     const int res = ShowModal(&frm);
-    if (frm.ListChanged() && !SetPhrases(k, frm.Phrases()))
-        MessageDlg(QStringLiteral("Списъкът с текстове не беше записан"), mtError, mbOK, 0);
+    if (frm.ListChanged() && !SetPhrases(k, frm.Phrases())) {
+        const QString prefix = QStringLiteral("Списъкът с текстове не беше записан");
+        MessageDlg(lastSaveError_.isEmpty() ? prefix : prefix + QStringLiteral(" :\r") + lastSaveError_, mtError, mbOK, 0);
+    }
     if (res == mrOk && !frm.Chosen().isEmpty())
         return insertText(control, frm.Chosen());
     return false;

@@ -47,11 +47,14 @@ public:
     // Replaces a list and saves the whole text; gives the callback's answer (true without one).
     bool SetPhrases(const QString& key, const QStringList& phrases);
     bool LastSaveFailed() const { return lastSaveFailed_; }
+    // What the failed save raised ("" when the callback only said no).
+    QString LastSaveError() const { return lastSaveError_; }
 
 private:
     QMap<QString, QStringList> lists_;
     TSaveCallback onSave_;
     bool lastSaveFailed_ = false;
+    QString lastSaveError_;
 };
 
 // The list form of a field: choose a phrase, add, change or delete phrases.

@@ -54,4 +54,11 @@ QString GetSrcStringPRM(const QString& text, TParams& params, TDBBaseMan* db, in
 QString GetDateConditionPRM(TDateTime dateFrom, TDateTime dateTo, const QString& column, const QString& readableFmt,
                             TDBBaseMan* db, TParams& params, QString& readable);
 
+// Narrows the search-hit table by a select of document ids. The first group of
+// criteria of a search fills the empty table ("insert into " the table, then
+// glue, then select); every later group removes the ids its select does not
+// give. The table's name goes in checked (TDBBaseMan::USHTable), as in the
+// host's own search, whatever a plug-in set it to.
+void NarrowSearchHits(TDBBaseMan& db, const QString& select, TParams& params, const QString& glue = QStringLiteral(" "));
+
 } // namespace tbx

@@ -1,6 +1,7 @@
 #include "host/plugrt/WctrExtender.h"
 
 #include "host/comps/Dialogs.h"
+#include "host/comps/ShowLock.h"
 #include "host/comps/TComboBoxNew.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/DateEdit.h"
@@ -410,12 +411,8 @@ void tWctrExtender::setEditMode(int mode)
     const bool ro = mode == 1;
     for (auto& r : recs_) {
         QWidget* w = r->Control;
-        if (!w)
-            continue;
-        if (auto* le = qobject_cast<QLineEdit*>(w)) le->setReadOnly(ro);
-        else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) pe->setReadOnly(ro);
-        else if (auto* te = qobject_cast<QTextEdit*>(w)) te->setReadOnly(ro);
-        else w->setEnabled(!ro);
+        if (w)
+            SetShowLocked(w, ro);
     }
 }
 
@@ -485,6 +482,14 @@ bool tWctrExtender::IsChanged(int i) const
     return r.Kind != wkNone && changedNow(r);
 }
 
+bool tWctrExtender::IsChanged(const QWidget* control) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (recs_[size_t(i)]->Control == control)
+            return IsChanged(i);
+    return false;
+}
+
 bool tWctrExtender::update(int id, QString& text, bool edit)
 {
     text.clear();
@@ -532,30 +537,41 @@ bool tWctrExtender::update(int id, QString& text, bool edit)
             return true;
         // The row and its own statements go together: a half-written edit would show
         // the user values that are not all stored.
-        std::unique_ptr<TTransactionGuard> guard;
-        if (!db_->InTransaction())
-            guard = std::make_unique<TTransactionGuard>(*db_);
+        TTransactionGuard guard(*db_, txJoin);
         if (!sets.isEmpty())
             db_->ExecSql(FormatSql(UpdateFormat, {sets, id}), &params);
         for (Own& o : own)
             db_->ExecSql(o.sql, o.params.get());
-        if (guard)
-            guard->Commit();
+        guard.Commit();
         text = captions.join(QLatin1Char(';'));
     } catch (const std::exception& e) {
         text = ExceptionText(e);
         return false;
     }
-    for (auto& r : recs_) {
-        r->FilledText = canonical(*r);
-        r->Changed = false;
-        r->Edited = false;
-    }
-    for (int i : written) {
-        TWCExtRec& r = *recs_[size_t(i)];
-        r.Text = canonical(r);
-    }
+    settleWritten(written);
     return true;
+}
+
+// What was written counts as filled only once it is committed: after a
+// rollback every control keeps its marks and the next save writes it again.
+void tWctrExtender::settleWritten(const std::vector<int>& written)
+{
+    std::vector<QString> values;
+    values.reserve(recs_.size());
+    for (auto& r : recs_)
+        values.push_back(canonical(*r));
+    db_->OnTransactionEnd(this, [this, values, written](bool committed) {
+        if (!committed || values.size() != recs_.size())
+            return;
+        for (size_t i = 0; i < recs_.size(); ++i) {
+            TWCExtRec& r = *recs_[i];
+            r.FilledText = values[i];
+            r.Changed = false;
+            r.Edited = false;
+        }
+        for (int i : written)
+            recs_[size_t(i)]->Text = values[size_t(i)];
+    });
 }
 
 QString tWctrExtender::GetSearchCond(TParams& params, int mode)

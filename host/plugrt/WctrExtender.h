@@ -90,9 +90,11 @@ public:
     // The user left the control: recorded and marked changed when edited or different.
     void ControlExit(QWidget* control);
     bool IsChanged(int i) const;
+    bool IsChanged(const QWidget* control) const;
     // Writes the changed columns (edit true) or every filled column (edit false, a new row)
     // of row id in one statement, plus the own statements of "@" columns. On success gives
     // true and the captions written, joined by ";"; on failure false and the error text.
+    // Inside an open transaction the marks are cleared only when it commits.
     bool update(int id, QString& text, bool edit);
     // The filled controls as one condition ("(a ilike $1) and (b=$2)"), their values as
     // typed parameters; text in the match mode (0 begins, 1 contains, 2 equals).
@@ -118,6 +120,7 @@ private:
     QString canonical(const TWCExtRec& r) const;
     QVariant value(const TWCExtRec& r) const;
     bool changedNow(const TWCExtRec& r) const;
+    void settleWritten(const std::vector<int>& written);
 
     TDBBaseMan* db_ = nullptr;
     std::vector<std::unique_ptr<TWCExtRec>> recs_;

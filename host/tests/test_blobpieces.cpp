@@ -3,6 +3,7 @@
 #include "host/originals/OriginalsView.h"
 #include "host/rx/RxQuery.h"
 #include "tests/support/TestDb.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <functional>
 
 using namespace tbx;
 using tbxtest::DbTest;
@@ -175,4 +177,42 @@ TEST_F(StorageTest, TheHostContextGivesTheStoreItsConnectionWhileItLives)
         EXPECT_EQ(Storage.FileName(id), "оферта.pdf");
     }
     EXPECT_EQ(Storage.DBManager(), nullptr);   // never left pointing at a closed context
+}
+
+TEST_F(OriginalsTest, AFileThatCannotBeAddedAndAFailingChooserAreShown)
+{
+    QTemporaryDir dir;
+    const QString good = writeFile(dir, "скан.jpg", "x");
+    const QString missing = dir.filePath("няма.jpg");
+    TOriginalsView view;
+    view.SetDBManager(&Db());
+    TScriptedDialogs dlg;
+    struct Case {
+        const char* what;
+        std::function<QString()> chooser;
+        QString message;   // "" when nothing is to be said
+    };
+    const Case cases[] = {
+        {"unreadable file", [&] { return missing; },
+         "Грешка при прикачване на оригинал :\rфайлът не може да бъде прочетен: " + missing},
+        {"chooser raises", []() -> QString { throw EProgramError("Няма достъп до папката"); },
+         "Грешка при прикачване на оригинал :\rНяма достъп до папката"},
+        {"chooser cancelled", [] { return QString(); }, ""},
+        {"readable file", [&] { return good; }, ""},
+    };
+    for (const Case& c : cases) {
+        dlg.ClearRecords();
+        if (!c.message.isEmpty())
+            dlg.Answer(mrOk, "прикачване на оригинал");
+        view.OnChooseFile = c.chooser;
+        view.btnAttach->click();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(dlg.Calls().empty()) << c.what;
+        } else {
+            ASSERT_EQ(dlg.Calls().size(), 1u) << c.what;
+            EXPECT_EQ(dlg.Last().Text, c.message) << c.what;
+        }
+    }
+    // only the readable file came in
+    EXPECT_EQ(view.AttachedFiles(), QStringList{QFileInfo(good).absoluteFilePath()});
 }

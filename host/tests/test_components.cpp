@@ -1,21 +1,46 @@
 // The smaller host components: the three-state button, the collapsible box,
 // the whole-number edit, the key filters, the check-list routines, the blink
-// hint, the grid and its exports, and the lending of sheets to the host.
+// hint, the grid and its exports, the lending of sheets to the host, the
+// wheel in a scrolled form and the look of a field locked by a show mode.
 #include "host/common/Blink.h"
 #include "host/common/CheckLists.h"
 #include "host/common/KeyFilters.h"
+#include "host/comps/ShowLock.h"
 #include "host/comps/TBetterGroupBox.h"
+#include "host/comps/TComboBoxNew.h"
 #include "host/comps/TDBHintGrid.h"
 #include "host/comps/TNewB.h"
 #include "host/kit/DsStrings.h"
 #include "host/kit/TIntEdit.h"
 #include "platform/data/MemTable.h"
+#include "platform/ui/BlinkHint.h"
 #include "platform/ui/CheckListBox.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/GridExport.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/WheelGuard.h"
+#include "tests/support/TestShots.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QImage>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QWheelEvent>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -384,4 +409,428 @@ TEST(Lending, DestroyingTheHostWindowFirstNeverDestroysTheLentSheet)
     EXPECT_EQ(f.state(), before);
     EXPECT_EQ(f.pnSearch->parentWidget(), f.tsSearch);
     EXPECT_FALSE(IsLent(f.tsNew));
+}
+
+// ------------------------------------------------ a field out of sight, the wheel, the locked look
+
+namespace {
+
+QRect rectIn(const QWidget* w, const QWidget* in) { return QRect(w->mapTo(in, QPoint(0, 0)), w->size()); }
+
+// A scrolled form of two pages; the ordinance sits on the second page, in a
+// folded group, far below the top, with a combo right under it and an edit
+// to its right.
+struct FarFieldForm {
+    QWidget form;
+    QScrollArea* sbx = new QScrollArea(&form);
+    QTabWidget* pages = new QTabWidget;
+    QWidget* page1 = new QWidget;
+    QWidget* page2 = new QWidget;
+    TBetterGroupBox* grp = new TBetterGroupBox(QStringLiteral("Нарушена наредба"));
+    TComboBoxNew* cbnNaredba = new TComboBoxNew;
+    TComboBoxNew* cbnArticle = new TComboBoxNew;
+    QLineEdit* edNote = new QLineEdit;
+    QLineEdit* edFirst = new QLineEdit;
+
+    FarFieldForm()
+    {
+        form.setObjectName("frmFar");
+        cbnNaredba->setObjectName("cbnNaredba");
+        cbnArticle->setObjectName("cbnArticle");
+        edNote->setObjectName("edNote");
+        edFirst->setObjectName("edFirst");
+        cbnNaredba->SetItems({{1, "Наредба за обществения ред"}, {2, "Наредба за търговията"}});
+        cbnArticle->SetItems({{5, "чл. 12, т. 3"}});
+        auto* l1 = new QVBoxLayout(page1);
+        l1->addWidget(edFirst);
+        l1->addStretch();
+        auto* filler = new QLabel(QStringLiteral("Описание на обстоятелствата"));
+        filler->setMinimumHeight(900);
+        filler->setAlignment(Qt::AlignTop);
+        auto* grid = new QGridLayout(grp);
+        grid->addWidget(new QLabel(QStringLiteral("Наредба")), 0, 0);
+        grid->addWidget(cbnNaredba, 0, 1);
+        grid->addWidget(edNote, 0, 2);
+        grid->addWidget(new QLabel(QStringLiteral("Точка")), 1, 0);
+        grid->addWidget(cbnArticle, 1, 1);
+        grid->setVerticalSpacing(2);
+        auto* l2 = new QVBoxLayout(page2);
+        l2->addWidget(filler);
+        l2->addWidget(grp);
+        l2->addStretch();
+        pages->addTab(page1, QStringLiteral("Акт - Първа Страница"));
+        pages->addTab(page2, QStringLiteral("Акт - Втора Страница"));
+        sbx->setWidget(pages);
+        sbx->setWidgetResizable(true);
+        auto* lay = new QVBoxLayout(&form);
+        lay->addWidget(sbx);
+        form.resize(560, 360);
+        grp->SetMinimized(true);
+        form.show();
+        form.activateWindow();
+        QApplication::processEvents();
+    }
+    // The field's rectangle within what the scroll area shows.
+    bool inSight(const QWidget* w) const
+    {
+        const QRect vp(sbx->viewport()->mapTo(&form, QPoint(0, 0)), sbx->viewport()->size());
+        return vp.contains(rectIn(w, &form));
+    }
+};
+
+} // namespace
+
+TEST(BlinkControl, BringsAFarFieldIntoSightFocusesItAndHintsBesideIt)
+{
+    FarFieldForm f;
+    ASSERT_EQ(f.pages->currentWidget(), f.page1);
+    ASSERT_TRUE(f.grp->IsMinimized());
+    ASSERT_FALSE(f.cbnNaredba->isVisible());
+    TScriptedDialogs dlg;
+    dlg.SetShowBlinks(true);
+    BlinkControl(f.cbnNaredba, "Изберете Наредба !", clBlinkRed, 3);
+    QApplication::processEvents();
+
+    // recorded as before
+    ASSERT_EQ(dlg.Blinks().size(), 1u);
+    EXPECT_EQ(dlg.Blinks()[0].Control, "cbnNaredba");
+    EXPECT_EQ(dlg.Blinks()[0].Text, "Изберете Наредба !");
+    // its page, its group, its place in the scroll area, the focus
+    EXPECT_EQ(f.pages->currentWidget(), f.page2);
+    EXPECT_FALSE(f.grp->IsMinimized());
+    EXPECT_TRUE(f.cbnNaredba->isVisible());
+    EXPECT_GT(f.sbx->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(f.inSight(f.cbnNaredba));
+    EXPECT_TRUE(f.cbnNaredba->hasFocus());
+    // the hint: beside the combo, over neither it nor its neighbours, inside the window
+    QLabel* hint = nullptr;
+    for (QLabel* l : f.form.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->objectName().startsWith("blinkhint_"))
+            hint = l;
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    const QRect h = hint->geometry();
+    EXPECT_TRUE(f.form.rect().contains(h));
+    const QRect own = rectIn(f.cbnNaredba, &f.form);
+    EXPECT_FALSE(h.intersects(own));
+    EXPECT_TRUE(h.adjusted(-6, -6, 6, 6).intersects(own)) << "the hint stands beside its field";
+    for (QWidget* w : std::initializer_list<QWidget*>{f.cbnArticle, f.edNote})
+        EXPECT_FALSE(h.intersects(rectIn(w, &f.form))) << "the hint covers " << w->objectName().toStdString();
+    EXPECT_TRUE(f.form.grab().save(tbxtest::ShotPath("blink_far_field.png")));
+}
+
+TEST(BlinkControl, AFieldInSightStaysWhereItIs)
+{
+    FarFieldForm f;
+    TScriptedDialogs dlg;
+    BlinkControl(f.edFirst, "Въведете номер на Акт!");
+    EXPECT_EQ(f.pages->currentWidget(), f.page1);
+    EXPECT_EQ(f.sbx->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(f.grp->IsMinimized()) << "a box the field is not in stays folded";
+    EXPECT_TRUE(f.edFirst->hasFocus());
+    EXPECT_EQ(dlg.Blinks().size(), 1u);
+}
+
+TEST(BlinkHint, GoesBelowWhenFreeAboveWhenBelowIsTakenAndCoversLeastOtherwise)
+{
+    QWidget form;
+    form.resize(420, 300);
+    auto* top = new QLineEdit(&form);
+    top->setGeometry(10, 10, 200, 24);
+    auto* mid = new QLineEdit(&form);
+    mid->setGeometry(10, 120, 200, 24);
+    auto* under = new QComboBox(&form);
+    under->setGeometry(10, 146, 200, 24);
+    auto* left = new QLineEdit(&form);
+    left->setGeometry(10, 250, 200, 24);
+    auto* above = new QLineEdit(&form);
+    above->setGeometry(10, 222, 400, 24);
+    auto* right = new QLineEdit(&form);
+    right->setGeometry(214, 250, 196, 24);
+    form.show();
+    QApplication::processEvents();
+    const QSize size(150, 26);
+    // nothing below the first edit
+    EXPECT_EQ(HintPlace(top, size), QPoint(10, 10 + 24 + 2));
+    // a combo right under the middle one: the hint goes above it
+    const QPoint p = HintPlace(mid, size);
+    EXPECT_FALSE(QRect(p, size).intersects(under->geometry()));
+    EXPECT_FALSE(QRect(p, size).intersects(mid->geometry()));
+    EXPECT_LT(p.y(), mid->y());
+    // at the bottom edge with fields above and to the right: it stays in the window
+    const QRect r(HintPlace(left, size), size);
+    EXPECT_TRUE(form.rect().contains(r));
+    EXPECT_FALSE(r.intersects(left->geometry()));
+}
+
+namespace {
+
+// A scrolled form with every kind of field the wheel could change: the
+// platform's combo and date field, and plain Qt combos and spin boxes.
+struct WheelForm {
+    QWidget form;
+    QScrollArea* sbx = new QScrollArea(&form);
+    QWidget* content = new QWidget;
+    QComboBox* cbPlain = new QComboBox;
+    TComboBoxNew* cbnRegion = new TComboBoxNew;
+    QSpinBox* spCount = new QSpinBox;
+    QDoubleSpinBox* spSum = new QDoubleSpinBox;
+    TDateEdit* dtpDate = new TDateEdit;
+    QDateEdit* dePlain = new QDateEdit;
+
+    WheelForm()
+    {
+        cbPlain->addItems({"Област София", "Област Пловдив", "Област Варна"});
+        cbnRegion->SetItems({{1, "Младост"}, {2, "Лозенец"}, {3, "Център"}});
+        cbnRegion->SetItemIndex(0);
+        spCount->setValue(5);
+        spSum->setValue(12.5);
+        dtpDate->SetDate(EncodeDate(2024, 3, 15));
+        dePlain->setDate(QDate(2024, 3, 15));
+        auto* tall = new QLabel(QStringLiteral("Описание"));
+        tall->setMinimumHeight(1200);
+        ui::Apply(content, ui::Column({ui::Item(cbPlain), ui::Item(cbnRegion), ui::Item(spCount), ui::Item(spSum),
+                                       ui::Item(dtpDate), ui::Item(dePlain), ui::Item(tall)}));
+        sbx->setWidget(content);
+        sbx->setWidgetResizable(true);
+        auto* lay = new QVBoxLayout(&form);
+        lay->addWidget(sbx);
+        form.resize(400, 300);
+        form.show();
+        form.activateWindow();
+        QApplication::processEvents();
+    }
+    QString value(QWidget* w) const
+    {
+        if (auto* cb = qobject_cast<QComboBox*>(w))
+            return QString::number(cb->currentIndex());
+        if (auto* sb = qobject_cast<QAbstractSpinBox*>(w))
+            return sb->text();
+        return QString();
+    }
+};
+
+// The wheel turned one notch down over w, as the program would pass it on.
+void wheelDown(QWidget* w, QWidget* target = nullptr)
+{
+    QWidget* to = target ? target : w;
+    const QPointF local(to->width() / 2.0, to->height() / 2.0);
+    QWheelEvent e(local, to->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(to, &e);
+}
+
+} // namespace
+
+TEST(WheelGuard, AnUnfocusedFieldKeepsItsValueAndTheFormScrolls)
+{
+    WheelForm f;
+    ASSERT_TRUE(WheelGuardInstalled());
+    QScrollBar* bar = f.sbx->verticalScrollBar();
+    QWidget* fields[] = {f.cbPlain, f.cbnRegion, f.spCount, f.spSum, f.dtpDate, f.dePlain};
+    for (QWidget* w : fields) {
+        SCOPED_TRACE(w->metaObject()->className());
+        // A wheel never gives these fields the focus (that would let it change them).
+        EXPECT_EQ(w->focusPolicy(), Qt::StrongFocus);
+        f.sbx->setFocus();
+        bar->setValue(0);
+        const QString before = f.value(w);
+        wheelDown(w);
+        EXPECT_EQ(f.value(w), before) << "the value stays";
+        EXPECT_GT(bar->value(), 0) << "the form scrolls";
+    }
+    // over the text of an editable combo the same holds
+    f.cbnRegion->SetAllowFreeText(true);
+    ASSERT_NE(f.cbnRegion->lineEdit(), nullptr);
+    f.sbx->setFocus();
+    bar->setValue(0);
+    wheelDown(f.cbnRegion, f.cbnRegion->lineEdit());
+    EXPECT_EQ(f.cbnRegion->currentIndex(), 0);
+    EXPECT_GT(bar->value(), 0);
+}
+
+TEST(WheelGuard, AFocusedFieldTakesTheWheel)
+{
+    WheelForm f;
+    QScrollBar* bar = f.sbx->verticalScrollBar();
+    QWidget* fields[] = {f.cbPlain, f.cbnRegion, f.spCount, f.spSum, f.dtpDate, f.dePlain};
+    for (QWidget* w : fields) {
+        SCOPED_TRACE(w->metaObject()->className());
+        bar->setValue(0);
+        w->setFocus();
+        ASSERT_TRUE(w->hasFocus());
+        const QString before = f.value(w);
+        wheelDown(w);
+        EXPECT_NE(f.value(w), before) << "the clerk who works in the field turns its value";
+        EXPECT_EQ(bar->value(), 0);
+    }
+}
+
+TEST(WheelGuard, AFieldOutsideAScrolledFormTakesTheWheelAsUsual)
+{
+    InstallWheelGuard();
+    QWidget form;
+    auto* cb = new QComboBox(&form);
+    cb->addItems({"първи", "втори"});
+    auto* lay = new QVBoxLayout(&form);
+    lay->addWidget(cb);
+    form.show();
+    QApplication::processEvents();
+    wheelDown(cb);
+    EXPECT_EQ(cb->currentIndex(), 1);
+}
+
+namespace {
+
+// The colour most pixels of the widget's picture have, and how dark its
+// darkest pixel is (0 black .. 255 white).
+struct Look {
+    QColor ground;
+    int darkest = 255;
+};
+Look LookOf(QWidget* w)
+{
+    const QImage img = w->grab().toImage();
+    QHash<QRgb, int> count;
+    Look l;
+    for (int y = 3; y < img.height() - 3; ++y)
+        for (int x = 3; x < img.width() - 3; ++x) {
+            const QRgb c = img.pixel(x, y);
+            ++count[c];
+            l.darkest = std::min(l.darkest, qGray(c));
+        }
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    l.ground = QColor(best);
+    return l;
+}
+
+struct LockForm {
+    QWidget form;
+    QLineEdit* edName = new QLineEdit("Петър Иванов");
+    QPlainTextEdit* mmDescr = new QPlainTextEdit("Търговия без разрешение");
+    TComboBoxNew* cbnRajon = new TComboBoxNew;
+    QComboBox* cbCreator = new QComboBox;
+    TDateEdit* dtpDate = new TDateEdit;
+    QTimeEdit* dtpTime = new QTimeEdit(QTime(10, 30));
+    QSpinBox* spCount = new QSpinBox;
+    QCheckBox* chkWrong = new QCheckBox("Сгрешен/Непълен АУАН");
+    QFrame* rgType = new QFrame;
+    QRadioButton* rbPerson = new QRadioButton("Физическо лице");
+    QLineEdit* edRed = new QLineEdit("в червено");   // a field with a palette of its own
+    QLineEdit* edOpen = new QLineEdit("отворено поле");
+
+    LockForm()
+    {
+        cbnRajon->SetItems({{1, "Младост"}, {2, "Лозенец"}});
+        cbnRajon->SetItemIndex(0);
+        cbCreator->setEditable(true);
+        cbCreator->setEditText("Иван Петров");
+        dtpDate->SetDate(EncodeDate(2024, 3, 15));
+        dtpTime->setDisplayFormat("HH:mm");
+        spCount->setValue(5);
+        chkWrong->setChecked(true);
+        rbPerson->setChecked(true);
+        auto* rl = new QHBoxLayout(rgType);
+        rl->addWidget(rbPerson);
+        rl->addWidget(new QRadioButton("Юридическо лице"));
+        QPalette red = edRed->palette();
+        red.setColor(QPalette::Text, Qt::red);
+        edRed->setPalette(red);
+        mmDescr->setMaximumHeight(60);
+        ui::Apply(&form, ui::Form({ui::Field("Име", edName), ui::Field("Описание", mmDescr), ui::Field("Район", cbnRajon),
+                                   ui::Field("Изготвен от", cbCreator), ui::Field("Дата", dtpDate),
+                                   ui::Field("Около", dtpTime), ui::Field("Брой", spCount), ui::Field("", chkWrong),
+                                   ui::Field("Лице", rgType), ui::Field("Бележка", edRed),
+                                   ui::Field("Отворено", edOpen)}));
+        form.resize(420, 380);
+        form.show();
+        QApplication::processEvents();
+    }
+    std::vector<QWidget*> Locked() const
+    {
+        return {edName, mmDescr, cbnRajon, cbCreator, dtpDate, dtpTime, spCount, chkWrong, rgType, edRed};
+    }
+};
+
+} // namespace
+
+TEST(ShowLock, EveryLockedFieldHasTheOneLookAndKeepsItsTextReadable)
+{
+    LockForm f;
+    EXPECT_TRUE(f.form.grab().save(tbxtest::ShotPath("show_lock_open.png")));
+    QStyle* ownComboStyle = f.cbnRajon->style();
+    for (QWidget* w : f.Locked())
+        SetShowLocked(w, true);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.form.grab().save(tbxtest::ShotPath("show_lock_locked.png")));
+
+    const QColor text = f.form.palette().color(QPalette::Active, QPalette::Text);
+    const QColor shade = LockedFieldColor(&f.form);
+    EXPECT_NE(shade, f.form.palette().color(QPalette::Active, QPalette::Base)) << "locked is not the open white";
+    for (QWidget* w : f.Locked()) {
+        SCOPED_TRACE(w->metaObject()->className());
+        EXPECT_TRUE(IsShowLocked(w));
+        const bool textField = qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
+        if (textField) {
+            EXPECT_TRUE(w->isEnabled()) << "text stays selectable";
+            EXPECT_TRUE(qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w)->isReadOnly()
+                                                    : qobject_cast<QPlainTextEdit*>(w)->isReadOnly());
+        } else {
+            EXPECT_FALSE(w->isEnabled());
+        }
+        // whichever colour group the field draws with, the same shade and a normal text colour
+        const QPalette::ColorGroup g = w->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        EXPECT_EQ(w->palette().color(g, QPalette::Base), shade);
+        if (w != f.edRed) {
+            EXPECT_EQ(w->palette().color(g, QPalette::Text), text);
+            EXPECT_EQ(w->palette().color(g, QPalette::WindowText), f.form.palette().color(QPalette::Active, QPalette::WindowText));
+        }
+    }
+    // as drawn: the fields one types in show the shade as their ground, and every text is dark
+    for (QWidget* w : std::initializer_list<QWidget*>{f.edName, f.mmDescr, f.cbCreator, f.dtpDate, f.dtpTime, f.spCount}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        const Look l = LookOf(w);
+        EXPECT_EQ(l.ground, shade);
+        EXPECT_LT(l.darkest, 90) << "the text reads as dark as in an open field";
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{f.cbnRajon, f.chkWrong, f.rbPerson})
+        EXPECT_LT(LookOf(w).darkest, 90) << w->metaObject()->className();
+    EXPECT_EQ(LookOf(f.edOpen).ground, f.form.palette().color(QPalette::Active, QPalette::Base)) << "an open field stays white";
+
+    // a combo one only picks from is drawn as a field, like the locked edits
+    const Look combo = LookOf(f.cbnRajon);
+    EXPECT_EQ(combo.ground, shade);
+
+    // unlocked: usable again and as it looked before
+    for (QWidget* w : f.Locked())
+        SetShowLocked(w, false);
+    for (QWidget* w : f.Locked()) {
+        SCOPED_TRACE(w->metaObject()->className());
+        EXPECT_FALSE(IsShowLocked(w));
+        EXPECT_TRUE(w->isEnabled());
+        EXPECT_EQ(w->palette().color(QPalette::Active, QPalette::Base), f.form.palette().color(QPalette::Active, QPalette::Base));
+    }
+    EXPECT_FALSE(f.edName->isReadOnly());
+    EXPECT_FALSE(f.mmDescr->isReadOnly());
+    EXPECT_FALSE(f.edName->testAttribute(Qt::WA_SetPalette)) << "an inherited palette is inherited again";
+    EXPECT_EQ(f.cbnRajon->style(), ownComboStyle) << "the platform combo has its own style back";
+    EXPECT_EQ(f.cbCreator->style(), QApplication::style());
+    EXPECT_NE(LookOf(f.cbnRajon).ground, shade) << "drawn as a button again";
+    EXPECT_EQ(f.edRed->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::red)) << "its own palette is back";
+    // locking twice and unlocking once leaves nothing behind
+    SetShowLocked(f.edName, true);
+    SetShowLocked(f.edName, true);
+    SetShowLocked(f.edName, false);
+    EXPECT_FALSE(f.edName->testAttribute(Qt::WA_SetPalette));
+    // buttons only turn disabled
+    QPushButton btn("Запис");
+    SetShowLocked(&btn, true);
+    EXPECT_FALSE(btn.isEnabled());
+    EXPECT_FALSE(IsShowLocked(&btn));
 }

@@ -123,3 +123,35 @@ TEST(HintStr, ListFormRendersReadably)
     EXPECT_EQ(form.lbPhrases->count(), 2);
     EXPECT_EQ(form.btnSelect->text(), "Избери");
 }
+
+TEST(HintStr, AStoreThatRaisesShowsTheFixedPrefixAndItsText)
+{
+    PunDecForm f;
+    thintstr hs;
+    hs.setvalues("frmPunDec.edOrder\tЗаповед 1\n");
+    hs.SetOnSave([](const QString&) -> bool {
+        throw EDatabaseError("relation \"dblobs\" does not exist");
+    });
+    TScriptedDialogs dlg;
+    dlg.Modal([&](QWidget& w) {
+        auto& form = static_cast<TfrmHintStr&>(w);
+        form.edPhrase->setText("Заповед 2");
+        form.btnAdd->click();
+        return mrCancel;
+    });
+    dlg.Answer(mrOk, "не беше записан");
+    int key = Qt::Key_Return;
+    hs.prevonkeydown(f.edOrder, key, Qt::ControlModifier | Qt::ShiftModifier, "Списък Заповеди", "");
+    EXPECT_TRUE(hs.LastSaveFailed());
+    EXPECT_EQ(hs.LastSaveError(), "relation \"dblobs\" does not exist");
+    EXPECT_EQ(dlg.Last().Kind, TDialogKind::Message);
+    EXPECT_EQ(dlg.Last().MsgType, mtError);
+    EXPECT_EQ(dlg.Last().Text, "Списъкът с текстове не беше записан :\rrelation \"dblobs\" does not exist");
+    // the list the clerk made stays for the next try
+    EXPECT_EQ(hs.Phrases("frmPunDec.edOrder"), (QStringList{"Заповед 1", "Заповед 2"}));
+    // a later save that works leaves no error behind
+    hs.SetOnSave([](const QString&) { return true; });
+    EXPECT_TRUE(hs.SetPhrases("frmPunDec.edOrder", {"Заповед 3"}));
+    EXPECT_FALSE(hs.LastSaveFailed());
+    EXPECT_TRUE(hs.LastSaveError().isEmpty());
+}

@@ -225,7 +225,8 @@ TEST_F(HQDocTest, ContextServicesWithoutDialogs)
     EXPECT_EQ(Count("documents", QString("doc_id=%1 and doc_dtclose is not null").arg(doc)), 1);
     EXPECT_THROW(hqe->CloseDoc(doc + 100), EDatabaseError);
 
-    EXPECT_FALSE(hqe->GetTakeOk());
+    // A new installation has the receivables and the cash desk connected.
+    EXPECT_TRUE(hqe->GetTakeOk());
 }
 
 // The demonstration set the shell starts with: its roles log in as employees
@@ -258,6 +259,10 @@ TEST(DemoData, RolesWorkAsEmployees)
     EXPECT_GT(d.insertDoc(true), 0);
     EXPECT_EQ(d.IdTXT, "АУАН-1");
     EXPECT_EQ(clerk.GetDS("", "select count(*) from rajons where rj_munid in (41, 173, 217)")->Fields(0).AsInteger() > 5, true);
+    // The demonstration kinds of receivables: the chooser offers the active ones.
+    EXPECT_TRUE(hqe.GetTakeOk());
+    EXPECT_EQ(clerk.GetDS("", "select count(*) from tk_kinds where tkk_active")->Fields(0).AsInteger(), 4);
+    EXPECT_EQ(clerk.GetDS("", "select count(*) from tk_kinds where not tkk_active")->Fields(0).AsInteger(), 1);
 
     TDBBaseMan admin(conn + " user=tobrix_admin");
     EXPECT_EQ(tHQExpBase(admin, tHQExpBase::FindUserByRole(admin)).GetUserClass(), 1);
@@ -288,4 +293,27 @@ TEST_F(HQDocTest, ServiceAndFirstResolution)
     EXPECT_EQ(hqe->GetHQDoc()->PlugId, 21);
     EXPECT_DOUBLE_EQ(hqe->GetHQDoc()->Price, 150.5);
     EXPECT_THROW(hqe->GetHQDoc()->LoadDocument(id + 1000), EDatabaseError);
+}
+
+TEST_F(HQDocTest, KindTextOfTheDocumentComesFromThePlugInsKindRows)
+{
+    // Rows as a plug-in's SQL writes them: a register of plug id 901 listed
+    // before its document kind, a plug id with a register only, and a kind
+    // that names no text.
+    Db().ExecSql("insert into hq_plugkinds (pk_regname, pk_library, pk_plugid, pk_caption, pk_register, pk_order, pk_doctext) values "
+                 "('ProbaRegister', 'libproba.so', 901, 'Регистър проби', 'T', 1, 'Проба в регистър'), "
+                 "('ProbaDoc', 'libproba.so', 901, 'Проби', 'F', 2, 'Проба'), "
+                 "('ProbaOnlyRegister', 'libproba.so', 902, 'Само регистър', 'T', 3, 'Запис'), "
+                 "('ProbaNoText', 'libproba.so', 903, 'Без текст', 'F', 4, null)");
+    const struct {
+        int plugId;
+        const char* text;
+    } cases[] = {{901, "Проба"}, {902, "Запис"}, {903, "Документ"}, {904, "Документ"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plugId);
+        tHQDocbase& d = fill();
+        d.setPlugId(c.plugId);
+        const int id = d.insertDoc(true);
+        EXPECT_EQ(Scalar(QString("select doc_txttype from documents where doc_id=%1").arg(id)), QString::fromUtf8(c.text));
+    }
 }

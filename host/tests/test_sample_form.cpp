@@ -365,13 +365,17 @@ TEST(UiPiecesSampleForm, AClerkFillsChecksSavesChoosesExportsAndTheFormIsDrawn)
     f.btnSave->click();
     const QPixmap shot = f.grab();
     EXPECT_TRUE(shot.save(tbxtest::ShotPath("sample_form.png")));
-    // The hint is on top, below the number, and nothing of the form overlaps.
+    // The hint is on top, right at the number, and covers neither it nor any other field.
     auto* hint = f.findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->isVisible());
     EXPECT_EQ(hint->text(), "Въведете номер на фиша!");
     const QRect num(f.edNumber->mapTo(&f, QPoint(0, 0)), f.edNumber->size());
-    EXPECT_GE(hint->y(), num.bottom());
+    EXPECT_FALSE(hint->geometry().intersects(num));
+    EXPECT_TRUE(hint->geometry().adjusted(-6, -6, 6, 6).intersects(num)) << "the hint stands beside its field";
+    for (QWidget* w : std::initializer_list<QWidget*>{f.dtpDate, f.cbnRajon, f.cbnType, f.edName, f.edEGN, f.edGloba})
+        EXPECT_FALSE(hint->geometry().intersects(QRect(w->mapTo(&f, QPoint(0, 0)), w->size())))
+            << "the hint covers " << w->objectName().toStdString();
     f.pgc->setCurrentWidget(f.tsSearch);
     f.clbFields->SetChecked(0, true);
     f.clbFields->SetChecked(4, true);

@@ -1,5 +1,7 @@
 #include "DateEdit.h"
 
+#include "platform/ui/WheelGuard.h"
+
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QKeyEvent>
@@ -13,6 +15,7 @@ const QDate kBlankDay(1899, 12, 30);
 TDateEdit::TDateEdit(QWidget* parent)
     : QDateTimeEdit(parent), format_(QStringLiteral("dd.MM.yyyy"))
 {
+    InstallWheelGuard();
     setCalendarPopup(true);
     setMinimumDateTime(QDateTime(kBlankDay, QTime(0, 0)));
     setSpecialValueText(QStringLiteral(" "));

@@ -1,5 +1,7 @@
 #include "Layout.h"
 
+#include "platform/ui/WheelGuard.h"
+
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -255,6 +257,8 @@ void Apply(QWidget* target, const Item& root)
 {
     if (!target)
         return;
+    // Every form laid out here scrolls past its fields with the wheel.
+    InstallWheelGuard();
     QLayout* lay = Build(root);
     lay->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     delete target->layout();

@@ -282,6 +282,33 @@ TcxVerticalGrid::TcxVerticalGrid(QWidget* parent) : QWidget(parent)
 
 TcxVerticalGrid::~TcxVerticalGrid() = default;
 
+void TcxVerticalGrid::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || !tree_)
+        return;
+    // The rows' style sheet stops a palette from reaching the rows: a palette
+    // given to the grid (a locked look) is handed on by hand.
+    tree_->setPalette(handedPalette());
+    for (auto& r : rows_)
+        handPalette(r->editor_);
+}
+
+QPalette TcxVerticalGrid::handedPalette() const
+{
+    return testAttribute(Qt::WA_SetPalette) ? palette() : QPalette();
+}
+
+void TcxVerticalGrid::handPalette(QWidget* editor) const
+{
+    // An editor coloured by the owner's draw handler keeps its colours.
+    if (!editor || (editor->testAttribute(Qt::WA_SetPalette) && !editor->property("tbxHandedPalette").toBool()))
+        return;
+    const QPalette p = handedPalette();
+    editor->setPalette(p);
+    editor->setProperty("tbxHandedPalette", p.resolveMask() != 0);
+}
+
 TcxCategoryRow* TcxVerticalGrid::AddCategory(const QString& name, const QString& caption)
 {
     auto c = std::unique_ptr<TcxCategoryRow>(new TcxCategoryRow());
@@ -395,6 +422,7 @@ void TcxVerticalGrid::buildEditor(TcxEditorRow* row)
     ed->setProperty("tbxRowEditor", QVariant::fromValue<void*>(row));
     ed->installEventFilter(this);
     row->editor_ = ed;
+    handPalette(ed);
     tree_->setItemWidget(row->item_, 1, ed);
     const int h = ed->maximumHeight() < QWIDGETSIZE_MAX ? ed->maximumHeight() : ed->sizeHint().height();
     row->item_->setSizeHint(1, QSize(ed->sizeHint().width(), qMax(h, 22)));

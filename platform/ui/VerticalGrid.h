@@ -167,9 +167,12 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     friend class TcxEditorRow;
+    QPalette handedPalette() const;
+    void handPalette(QWidget* editor) const;
     void buildEditor(TcxEditorRow* row);
     void userEdited(TcxEditorRow* row, const QVariant& v);
     void setFocusedInternal(TcxEditorRow* row);

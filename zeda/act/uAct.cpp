@@ -1,6 +1,7 @@
 #include "zeda/act/uAct.h"
 
 #include "host/comps/Dialogs.h"
+#include "host/comps/ShowLock.h"
 #include "host/comps/TBetterGroupBox.h"
 #include "host/comps/TComboBoxNew.h"
 #include "host/comps/TNewB.h"
@@ -8,7 +9,6 @@
 #include "host/context/HQExpBase.h"
 #include "host/originals/OriginalsView.h"
 #include "host/plugrt/DBPutGet.h"
-#include "host/plugrt/HandlerEdge.h"
 #include "host/plugrt/PlugNoms.h"
 #include "host/plugrt/PlugRights.h"
 #include "host/plugrt/WctrExtender.h"
@@ -108,10 +108,11 @@ QPlainTextEdit* memo(QPlainTextEdit*& member, const char* name, int lines)
 #define NEW_EDIT(m, ...) lineEdit(m, #m, ##__VA_ARGS__)
 #define NEW_MEMO(m, lines) memo(m, #m, lines)
 
-TfrmAct::TfrmAct(QWidget* parent) : QWidget(parent)
+TfrmAct::TfrmAct(QWidget* parent) : TDocForm(parent)
 {
     buildUi();
     connectHandlers();
+    SetLentParts(tsNewAct, bgbActSearch);
 }
 
 TfrmAct::~TfrmAct()
@@ -137,11 +138,6 @@ TfrmAct::~TfrmAct()
     fAddDocs.reset();
     fSrcAddDocs.reset();
     fWctr.reset();
-    // A sheet or search box the host still holds goes with the form that made it.
-    if (tsNewAct && !isAncestorOf(tsNewAct))
-        delete tsNewAct;
-    if (bgbActSearch && !isAncestorOf(bgbActSearch))
-        delete bgbActSearch;
 }
 
 // ------------------------------------------------------------------ layout
@@ -422,11 +418,6 @@ void TfrmAct::connectHandlers()
     connect(sbReverseSelect, &QToolButton::clicked, this, [this] { sbReverseSelectClick(); });
 }
 
-void TfrmAct::guarded(const QString& prefix, const std::function<void()>& f)
-{
-    tbx::HandlerEdge(prefix, f);
-}
-
 bool TfrmAct::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -454,8 +445,7 @@ bool TfrmAct::eventFilter(QObject* watched, QEvent* event)
 void TfrmAct::Init(tHQExpBase* HQE)
 {
     // 1-2
-    fHQE = HQE;
-    fDBMan = HQE->GetDBManager();
+    InitDocForm(HQE);
     fSettings = std::make_unique<tdbputget>(fDBMan, 21000000);
     // 3
     fUser = GetUserInfo(fHQE->GetUserId());
@@ -493,7 +483,7 @@ void TfrmAct::Init(tHQExpBase* HQE)
     // 11
     fillCreatorList();
     // 12
-    fActId = 0;
+    DocKey().Set(0);
     // 13
     fillActTypes(*fNoms->GetFCLFValues(0));
     // 14-16
@@ -624,7 +614,7 @@ void TfrmAct::bindAddDocRows(TfrmAddDocHolder* h)
 void TfrmAct::SetShowMode(int mode)
 {
     // 1
-    fShowMode = mode;
+    KeepShowMode(mode);
     SetInEdit(false);
     sbxAct->verticalScrollBar()->setValue(0);
     const int iAct = pgc->indexOf(tsNewAct);
@@ -647,7 +637,7 @@ void TfrmAct::SetShowMode(int mode)
         sbReject->hide();
         btnEdit->hide();
         btnSave->show();
-        rgSubectType->setEnabled(true);
+        SetShowLocked(rgSubectType, false);
         btnGetMadeBy->setEnabled(true);
         pnRegInfo->hide();
         sbCancel->show();
@@ -668,7 +658,7 @@ void TfrmAct::SetShowMode(int mode)
             pgc->setTabText(iAct, QStringLiteral("Данни за АУАН"));
         fWctr->setEditMode(1);
         btnSave->hide();
-        rgSubectType->setEnabled(false);
+        SetShowLocked(rgSubectType, true);
         btnGetMadeBy->setEnabled(false);
         pnRegInfo->show();
         sbCancel->hide();
@@ -684,10 +674,12 @@ void TfrmAct::SetShowMode(int mode)
     btnCreatePunDec->setVisible(false);
     orgvAct->setVisible(mode == 2);
     orgvAct->SetReadOnly(mode == 1);
-    cbnActType->setEnabled(mode == 2);
+    SetShowLocked(cbnActType, mode != 2);
+    SetShowLocked(edActNumber, mode != 2);
+    // The number, once registered, is not even focusable.
     edActNumber->setEnabled(mode == 2);
     // Only a new act takes its date here.
-    dtpActDate->setEnabled(mode == 2);
+    SetShowLocked(dtpActDate, mode != 2);
     // The type rule runs after the buttons are shown, so that a type without
     // registration parameters really hides "Запис".
     if (mode == 2)
@@ -702,16 +694,15 @@ void TfrmAct::setActDateBlank(bool blank)
 
 void TfrmAct::setUnboundLocked(bool locked)
 {
-    for (QLineEdit* e : {edActName, edActEGN, edActCity, edActAddr})
-        e->setReadOnly(locked);
-    dtpCommitTime->setReadOnly(locked);
+    for (QWidget* w : std::initializer_list<QWidget*>{edActName, edActEGN, edActCity, edActAddr, dtpCommitTime})
+        SetShowLocked(w, locked);
     for (QToolButton* b : {sbSelectFirstW, sbSelectSecW, sbFindCorName, sbFindCorByEGN})
         b->setEnabled(!locked);
 }
 
 void TfrmAct::ClearInput()
 {
-    fActId = 0;
+    DocKey().Set(0);
     fCorId = 0;
     fActAddressId = 0;
     fActInfo.reset();
@@ -797,7 +788,7 @@ void TfrmAct::showplug(int id)
 {
     // 1-2: the form keeps its own handle of the row, so another act form that
     // opens "ActInfo" later never changes what this one shows.
-    fActId = id;
+    DocKey().Set(id);
     fActInfo = fDBMan->GetDS(QStringLiteral("ActInfo"),
                              FormatSql(QStringLiteral("select * from actdoc left join documents on actd_id=doc_id  where actd_id=%d"), {id}));
     fDBMan->freeDS(QStringLiteral("ActInfo"));

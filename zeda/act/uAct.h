@@ -7,6 +7,7 @@
 // uAct_save.cpp (validation, registration, save, annulment, wrong mark) and
 // uAct_search.cpp (the search box).
 
+#include "host/plugrt/DocForm.h"
 #include "host/plugrt/SearchFields.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/SysUtils.h"
@@ -60,7 +61,7 @@ namespace zeda {
 class TfrmArticles;
 class TfrmAddDocHolder;
 
-class TfrmAct : public QWidget {
+class TfrmAct : public tbx::TDocForm {
     Q_OBJECT
 public:
     explicit TfrmAct(QWidget* parent = nullptr);
@@ -78,8 +79,7 @@ public:
     void LoadDocArticles(int docId);
     void LoadNaredba(int id);
 
-    int ShowMode() const { return fShowMode; }
-    int CurrentActId() const { return fActId; }
+    int CurrentActId() const { return DocId(); }
     int CorId() const { return fCorId; }
     bool InEdit() const { return fInEdit; }
     bool Rejected() const { return fRejected; }
@@ -307,11 +307,8 @@ private:
     bool mayEdit() const;
     void applyEditButtons();
     void hitTable(const QString& q, bool spaced, tbx::TParams& params);
-    // A handler's edge: a failure shows the form's message and never leaves a slot.
-    void guarded(const QString& prefix, const std::function<void()>& f);
+    void storeOriginals(int id);
 
-    tbx::tHQExpBase* fHQE = nullptr;
-    tbx::TDBBaseMan* fDBMan = nullptr;
     std::unique_ptr<tbx::tdbputget> fSettings;
     std::unique_ptr<tbx::TPlugRights> fRights;
     std::unique_ptr<tbx::TPlugNoms> fNoms;
@@ -325,9 +322,11 @@ private:
     tbx::TDataSetPtr fActInfo;
     tbx::ttbllist fJoins;
 
-    int fShowMode = 0;
+    // The kit's mode and document id under the act's own names (read-only:
+    // set through KeepShowMode and DocKey).
+    const int& fShowMode = ShowModeRef();
+    const int& fActId = DocIdRef();
     bool fInEdit = false;
-    int fActId = 0;
     int fCorId = 0;
     bool fRejected = false;
     bool fWrong = false;

@@ -116,42 +116,25 @@ bool TfrmAct::saveNewAct()
     if (!checkdata())
         return false;
     // Registration and every write of the act are one transaction: a failure
-    // leaves no host document, address or act row behind, and a second press
-    // starts again from what the user typed.
-    const int corBefore = fCorId;
-    int id = 0;
-    try {
-        TTransactionGuard tr(*fDBMan);
-        id = registerDoc();
+    // leaves no host document, address or act row behind, every writer keeps
+    // what it has to write, and a second press starts again from what the
+    // user typed.
+    const bool registered = RegisterNew(QStringLiteral("Грешка при запис на документ :\r"), [this] { return SaveDoc(); }, [this] {
         const int addressId = fAddress->SaveAddress();
-        insertActRow(id, addressId);
-        fArticles->SaveDocArticles(id, 0);
+        insertActRow(fActId, addressId);
+        fArticles->SaveDocArticles(fActId, 0);
         QString text;
-        if (!fWctr->update(id, text, false))
+        if (!fWctr->update(fActId, text, false))
             throw EDatabaseError(text);
-        writeCommitDate(id);
-        fAddDocs->updatedata(id);
-        tr.Commit();
-    } catch (const std::exception& e) {
-        fCorId = corBefore;
-        fActId = 0;
-        sbNewAct->show();
-        ShowMessage(QStringLiteral("Грешка при запис на документ :\r") + ExceptionText(e));
-        return false;
-    }
-    fActId = id;
-    // The originals go to the file store after the act stands; a failure there
-    // is shown and leaves the act registered.
-    try {
-        orgvAct->SetDocID(id);
-        orgvAct->FreeImages(true);
-    } catch (const std::exception& e) {
-        ShowMessage(ExceptionText(e));
-    }
+        writeCommitDate(fActId);
+        fAddDocs->updatedata(fActId);
+    });
     sbNewAct->show();
+    if (!registered)
+        return false;
     SetInEdit(false);
     SetShowMode(1);
-    showplug(id);
+    showplug(fActId);
     return true;
 }
 
@@ -185,10 +168,12 @@ bool TfrmAct::saveEdit()
 {
     dtpCommitDate->setFocus();
     mmViolDescr->setFocus();
-    // A failed write rolls the whole edit back and keeps the form in edit, so
-    // the user sees that nothing was stored and may press again.
-    try {
-        TTransactionGuard tr(*fDBMan);
+    // The commit date is written, like any bound control, only when it changed:
+    // a date another clerk stored meanwhile is not overwritten with the form's copy.
+    const bool commitChanged = fWctr->IsChanged(dtpCommitDate);
+    // A failed write rolls the whole edit back and keeps the form in edit; every
+    // writer keeps its changes, so the next press writes them all again.
+    const bool saved = SaveStored(QStringLiteral("Грешка при запис на документ :\r"), [&] {
         QString text;
         if (!fWctr->update(fActId, text, true))
             throw EDatabaseError(text);
@@ -204,17 +189,11 @@ bool TfrmAct::saveEdit()
                         &p);
         if (addressId > 0 && addressId != fActAddressId)
             fDBMan->ExecSql(FormatSql(QStringLiteral("UPDATE actdoc SET ActD_AddressId=%d WHERE actd_id=%d"), {addressId, fActId}));
-        writeCommitDate(fActId);
-        tr.Commit();
-    } catch (const std::exception& e) {
-        // Nothing of the edit is stored: every bound control counts as changed
-        // again, so the next press writes it all, also what an earlier step of
-        // the rolled-back save had already marked as written.
-        for (int i = 0; i < fWctr->Count(); ++i)
-            fWctr->Getwcextender(i)->Changed = true;
-        ShowMessage(QStringLiteral("Грешка при запис на документ :\r") + ExceptionText(e));
+        if (commitChanged)
+            writeCommitDate(fActId);
+    });
+    if (!saved)
         return false;
-    }
     SetInEdit(false);
     SetShowMode(1);
     showplug(fActId);
@@ -358,10 +337,27 @@ int TfrmAct::registerDoc()
 int TfrmAct::SaveDoc()
 {
     try {
-        return registerDoc();
+        const int id = registerDoc();
+        storeOriginals(id);
+        return id;
     } catch (const std::exception& e) {
         ShowMessage(QStringLiteral("Грешка при запис на документ :\r") + ExceptionText(e));
         return 0;
+    }
+}
+
+// The originals attached in the view go under the new document. Their failure
+// is shown alone and undoes nothing of the registration: they stand in a
+// savepoint of their own.
+void TfrmAct::storeOriginals(int id)
+{
+    try {
+        TTransactionGuard originals(*fDBMan, txSavepoint);
+        orgvAct->SetDocID(id);
+        orgvAct->FreeImages(true);
+        originals.Commit();
+    } catch (const std::exception& e) {
+        ShowMessage(ExceptionText(e));
     }
 }
 
@@ -371,6 +367,12 @@ void TfrmAct::CheckCoresp()
         return;
     fCorId = fHQE->InsCor(edActName->text(), edActCity->text(), edActAddr->text(), QString(), QString(),
                           edActEGN->text(), QString(), QString(), QString(), QString());
+    // A correspondent made inside a registration that rolls back is gone again.
+    const int made = fCorId;
+    fDBMan->OnTransactionEnd(this, [this, made](bool committed) {
+        if (!committed && fCorId == made)
+            fCorId = 0;
+    });
 }
 
 // ------------------------------------------------------------------ annulment, wrong mark

@@ -216,11 +216,7 @@ void TfrmAct::sbReverseSelectClick()
 // fills the empty hit table, every later one removes what it does not match.
 void TfrmAct::hitTable(const QString& q, bool spaced, TParams& params)
 {
-    const QString t = fDBMan->_USHName;
-    const QString sql = fDBMan->_USHUsed ? QStringLiteral("delete from ") + t + QStringLiteral(" where did not in (") + q + QStringLiteral(")")
-                                         : QStringLiteral("insert into ") + t + (spaced ? QStringLiteral(" ") : QString()) + q;
-    fDBMan->ExecSql(sql, &params);
-    fDBMan->_USHUsed = true;
+    NarrowSearchHits(*fDBMan, q, params, spaced ? QStringLiteral(" ") : QString());
 }
 
 bool TfrmAct::getAddCond(QString& addfields, QString& addfrom, QString& ttl)

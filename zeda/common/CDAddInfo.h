@@ -30,9 +30,11 @@ public:
 
     // Reads value num: the array becomes count empty items, then the stored
     // items fill it from the start. True when a stored value was read to the
-    // end; a missing or damaged value gives false (never raises).
+    // end; a missing or damaged value gives false (never raises). A read the
+    // database refused leaves the lists not loaded (Loaded()).
     bool ReadfromDB(int count, int num);
-    // Writes the whole array as value num; the store's result. Store failures raise.
+    // Writes the whole array as value num; the store's result. Store failures
+    // raise; refused (raises, nothing written) while the lists are not loaded.
     bool SavetoDB(int num);
 
     // The stored form of the array, and its reading (as ReadfromDB does).

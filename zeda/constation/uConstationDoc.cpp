@@ -1,64 +1,49 @@
 #include "zeda/constation/uConstationDoc.h"
 
-#include "host/context/HQExpBase.h"
+#include "platform/ui/Layout.h"
 
 #include <QGroupBox>
-#include "platform/ui/PageControl.h"
-
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace zeda {
 
-TfrmConstationDoc::TfrmConstationDoc(QWidget* parent) : QWidget(parent)
+TfrmConstationDoc::TfrmConstationDoc(QWidget* parent) : TDocForm(parent)
 {
     buildUi();
+    SetLentParts(tsNewProt, grpSearch);
 }
 
 TfrmConstationDoc::~TfrmConstationDoc() = default;
 
 void TfrmConstationDoc::buildUi()
 {
+    using namespace tbx::ui;
     setObjectName(QStringLiteral("frmConstationDoc"));
     setWindowTitle(QStringLiteral("Констативни протоколи"));
     resize(900, 650);
-    auto* lay = new QVBoxLayout(this);
-    pgc = new tbx::TPageControl(this);
-    pgc->setObjectName(QStringLiteral("pgc"));
-    lay->addWidget(pgc);
-
-    tsNewProt = new QWidget;
-    tsNewProt->setObjectName(QStringLiteral("tsNewProt"));
-    new QVBoxLayout(tsNewProt);
-    pgc->AddSheet(tsNewProt, QStringLiteral("Въвеждане на нов констативен протокол"));
-
-    tsSearchProt = new QWidget;
-    tsSearchProt->setObjectName(QStringLiteral("tsSearchProt"));
-    auto* searchLay = new QVBoxLayout(tsSearchProt);
-    pgc->AddSheet(tsSearchProt, QStringLiteral("Търсене на протокол"));
-    grpSearch = new QGroupBox(QStringLiteral("Търсене на констативни протоколи"), tsSearchProt);
-    grpSearch->setObjectName(QStringLiteral("grpSearch"));
-    new QVBoxLayout(grpSearch);
-    searchLay->addWidget(grpSearch);
-    searchLay->addStretch();
+    Apply(this, Pages(TBX_NEW(pgc), {
+        Page(TBX_NEW(tsNewProt), QStringLiteral("Въвеждане на нов констативен протокол"), Column({})),
+        Page(TBX_NEW(tsSearchProt), QStringLiteral("Търсене на протокол"), Column({
+            Group(TBX_NEW(grpSearch), QStringLiteral("Търсене на констативни протоколи"), Column({})),
+            Stretch(),
+        })),
+    }));
 }
 
 void TfrmConstationDoc::Init(tbx::tHQExpBase* HQE)
 {
-    fHQE = HQE;
-    fDBMan = HQE->GetDBManager();
+    InitDocForm(HQE);
 }
 
 void TfrmConstationDoc::SetShowMode(int mode)
 {
-    fShowMode = mode;
+    KeepShowMode(mode);
     const int i = pgc->indexOf(tsNewProt);
     if (i >= 0) {
         pgc->setTabText(i, mode == 2 ? QStringLiteral("Въвеждане на нов констативен протокол")
                                      : QStringLiteral("Данни Констативен протокол"));
         pgc->setTabVisible(i, true);
     }
-    if (mode == 2) fDocId = 0;
+    if (mode == 2) DocKey().Set(0);
     // Only a new document hides the search sheet; the display leaves the tabs as they are.
     const int s = pgc->indexOf(tsSearchProt);
     if (mode == 2 && s >= 0) pgc->setTabVisible(s, false);
@@ -66,7 +51,7 @@ void TfrmConstationDoc::SetShowMode(int mode)
 
 void TfrmConstationDoc::ShowPlug(int docId)
 {
-    fDocId = docId;
+    DocKey().Set(docId);
 }
 
 void TfrmConstationDoc::PrepareSearchPan() {}

@@ -2,16 +2,17 @@
 // Constatation document ("констативен протокол"), plug id 20: entry, display
 // and the document's part of the host's search.
 
+#include "host/plugrt/DocForm.h"
+
 #include <QString>
-#include <QWidget>
 
 class QGroupBox;
 
-namespace tbx { class tHQExpBase; class TDBBaseMan; class TPageControl; }
+namespace tbx { class TPageControl; }
 
 namespace zeda {
 
-class TfrmConstationDoc : public QWidget {
+class TfrmConstationDoc : public tbx::TDocForm {
     Q_OBJECT
 public:
     explicit TfrmConstationDoc(QWidget* parent = nullptr);
@@ -24,8 +25,7 @@ public:
     bool GetAddCond(QString& addfields, QString& addfrom, QString& ttl);
     void ClearConditions();
 
-    int ShowMode() const { return fShowMode; }
-    int CurrentDocId() const { return fDocId; }
+    int CurrentDocId() const { return DocId(); }
 
     tbx::TPageControl* pgc = nullptr;
     QWidget* tsNewProt = nullptr;
@@ -34,11 +34,6 @@ public:
 
 private:
     void buildUi();
-
-    tbx::tHQExpBase* fHQE = nullptr;
-    tbx::TDBBaseMan* fDBMan = nullptr;
-    int fShowMode = 0;
-    int fDocId = 0;
 };
 
 } // namespace zeda

@@ -1,64 +1,49 @@
 #include "zeda/fish/uFishDoc.h"
 
-#include "host/context/HQExpBase.h"
+#include "platform/ui/Layout.h"
 
 #include <QGroupBox>
-#include "platform/ui/PageControl.h"
-
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace zeda {
 
-TfrmFishDoc::TfrmFishDoc(QWidget* parent) : QWidget(parent)
+TfrmFishDoc::TfrmFishDoc(QWidget* parent) : TDocForm(parent)
 {
     buildUi();
+    SetLentParts(tsNewFDoc, gbSearch);
 }
 
 TfrmFishDoc::~TfrmFishDoc() = default;
 
 void TfrmFishDoc::buildUi()
 {
+    using namespace tbx::ui;
     setObjectName(QStringLiteral("frmFishDoc"));
     setWindowTitle(QStringLiteral("Глоби с фиш"));
     resize(900, 650);
-    auto* lay = new QVBoxLayout(this);
-    pc = new tbx::TPageControl(this);
-    pc->setObjectName(QStringLiteral("pc"));
-    lay->addWidget(pc);
-
-    tsNewFDoc = new QWidget;
-    tsNewFDoc->setObjectName(QStringLiteral("tsNewFDoc"));
-    new QVBoxLayout(tsNewFDoc);
-    pc->AddSheet(tsNewFDoc, QStringLiteral("Въвеждане на глоба с фиш"));
-
-    tsSrcFDoc = new QWidget;
-    tsSrcFDoc->setObjectName(QStringLiteral("tsSrcFDoc"));
-    auto* searchLay = new QVBoxLayout(tsSrcFDoc);
-    pc->AddSheet(tsSrcFDoc, QStringLiteral("Търсене на глоба с фиш"));
-    gbSearch = new QGroupBox(QStringLiteral("Търсене - Глоби с фиш"), tsSrcFDoc);
-    gbSearch->setObjectName(QStringLiteral("gbSearch"));
-    new QVBoxLayout(gbSearch);
-    searchLay->addWidget(gbSearch);
-    searchLay->addStretch();
+    Apply(this, Pages(TBX_NEW(pc), {
+        Page(TBX_NEW(tsNewFDoc), QStringLiteral("Въвеждане на глоба с фиш"), Column({})),
+        Page(TBX_NEW(tsSrcFDoc), QStringLiteral("Търсене на глоба с фиш"), Column({
+            Group(TBX_NEW(gbSearch), QStringLiteral("Търсене - Глоби с фиш"), Column({})),
+            Stretch(),
+        })),
+    }));
 }
 
 void TfrmFishDoc::Init(tbx::tHQExpBase* HQE)
 {
-    fHQE = HQE;
-    fDBMan = HQE->GetDBManager();
+    InitDocForm(HQE);
 }
 
 void TfrmFishDoc::SetShowMode(int mode)
 {
-    fShowMode = mode;
+    KeepShowMode(mode);
     const int i = pc->indexOf(tsNewFDoc);
     if (i >= 0) {
         pc->setTabText(i, mode == 2 ? QStringLiteral("Въвеждане на нова глоба с фиш")
                                     : QStringLiteral("Данни глоба с фиш"));
         pc->setTabVisible(i, true);
     }
-    if (mode == 2) fDocId = 0;
+    if (mode == 2) DocKey().Set(0);
     // Only a new document hides the search sheet; the display leaves the tabs as they are.
     const int s = pc->indexOf(tsSrcFDoc);
     if (mode == 2 && s >= 0) pc->setTabVisible(s, false);
@@ -66,7 +51,7 @@ void TfrmFishDoc::SetShowMode(int mode)
 
 void TfrmFishDoc::ShowPlug(int docId)
 {
-    fDocId = docId;
+    DocKey().Set(docId);
 }
 
 void TfrmFishDoc::PrepareSearchPan() {}

@@ -2,16 +2,17 @@
 // Fine ticket ("глоба с фиш"): one form for both ticket plugs, which set the
 // vehicle-data variant and the plug id (25 or 26) before Init.
 
+#include "host/plugrt/DocForm.h"
+
 #include <QString>
-#include <QWidget>
 
 class QGroupBox;
 
-namespace tbx { class tHQExpBase; class TDBBaseMan; class TPageControl; }
+namespace tbx { class TPageControl; }
 
 namespace zeda {
 
-class TfrmFishDoc : public QWidget {
+class TfrmFishDoc : public tbx::TDocForm {
     Q_OBJECT
 public:
     explicit TfrmFishDoc(QWidget* parent = nullptr);
@@ -30,8 +31,7 @@ public:
     void PrepareSearchPan();
     bool GetAddCond(QString& addfields, QString& addfrom, QString& ttl);
 
-    int ShowMode() const { return fShowMode; }
-    int CurrentDocId() const { return fDocId; }
+    int CurrentDocId() const { return DocId(); }
 
     tbx::TPageControl* pc = nullptr;
     QWidget* tsNewFDoc = nullptr;
@@ -41,12 +41,8 @@ public:
 private:
     void buildUi();
 
-    tbx::tHQExpBase* fHQE = nullptr;
-    tbx::TDBBaseMan* fDBMan = nullptr;
     bool fMPSData = false;
     int fPlugID = 25;
-    int fShowMode = 0;
-    int fDocId = 0;
 };
 
 } // namespace zeda

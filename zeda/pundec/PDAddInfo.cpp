@@ -87,7 +87,13 @@ bool tPDAIMan::ReadfromDB(int count)
 {
     resetTo(count);
     const std::optional<QByteArray> stream = readValue(1);
-    return stream && Decode(*stream, count);
+    if (!stream)
+        return false;
+    StreamReader head(*stream);
+    qint32 version = 0;
+    if (head.Int32(version) && version > PDAIVer)
+        setNotLoaded(QStringLiteral("Записани са от по-нова версия на програмата (версия %1).").arg(version));
+    return Decode(*stream, count);
 }
 
 bool tPDAIMan::SavetoDB() { return writeValue(1, Encode()); }

@@ -46,9 +46,11 @@ public:
     // Reads value 1: the array becomes count items at their defaults (appeal
     // terms of items that existed kept), then the stored items fill it from the
     // start. True when read to the end; a missing, damaged or newer value gives
-    // false (never raises).
+    // false (never raises). A read the database refused, or a newer value,
+    // leaves the settings not loaded (Loaded()).
     bool ReadfromDB(int count);
-    // Writes version 3 and every item as value 1; the store's result.
+    // Writes version 3 and every item as value 1; the store's result. Refused
+    // (raises, nothing written) while the settings are not loaded.
     bool SavetoDB();
 
     QByteArray Encode() const;

@@ -1,58 +1,44 @@
 #include "zeda/pundec/uPunDec.h"
 
-#include "host/context/HQExpBase.h"
+#include "platform/ui/Layout.h"
 
 #include <QGroupBox>
-#include "platform/ui/PageControl.h"
-
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace zeda {
 
-TfrmPunDec::TfrmPunDec(QWidget* parent) : QWidget(parent)
+TfrmPunDec::TfrmPunDec(QWidget* parent) : TDocForm(parent)
 {
     buildUi();
+    SetLentParts(tsPunDecree, bgbSearchPunDec);
 }
 
 TfrmPunDec::~TfrmPunDec() = default;
 
 void TfrmPunDec::buildUi()
 {
+    using namespace tbx::ui;
     setObjectName(QStringLiteral("frmPunDec"));
     setWindowTitle(QStringLiteral("Наказателни постановления - регистрация"));
     resize(825, 625);
-    auto* lay = new QVBoxLayout(this);
-    pcHolder = new tbx::TPageControl(this);
-    pcHolder->setObjectName(QStringLiteral("pcHolder"));
-    lay->addWidget(pcHolder);
-
-    tsPunDecree = new QWidget;
-    tsPunDecree->setObjectName(QStringLiteral("tsPunDecree"));
-    new QVBoxLayout(tsPunDecree);
-    pcHolder->AddSheet(tsPunDecree, QStringLiteral("Наказателни постановления"));
-
-    tsPDSearch = new QWidget;
-    tsPDSearch->setObjectName(QStringLiteral("tsPDSearch"));
-    auto* searchLay = new QVBoxLayout(tsPDSearch);
-    pcHolder->AddSheet(tsPDSearch, QStringLiteral("Наказателни постановления - търсене"));
-    bgbSearchPunDec = new QGroupBox(QStringLiteral("Търсене върху данни свързани с наказателни постановления"), tsPDSearch);
-    bgbSearchPunDec->setObjectName(QStringLiteral("bgbSearchPunDec"));
+    Apply(this, Pages(TBX_NEW(pcHolder), {
+        Page(TBX_NEW(tsPunDecree), QStringLiteral("Наказателни постановления"), Column({})),
+        Page(TBX_NEW(tsPDSearch), QStringLiteral("Наказателни постановления - търсене"), Column({
+            Group(TBX_NEW(bgbSearchPunDec), QStringLiteral("Търсене върху данни свързани с наказателни постановления"), Column({})),
+            Stretch(),
+        })),
+    }));
     bgbSearchPunDec->setToolTip(QStringLiteral("Име или егн на гражданина на който е съставен акта"));
-    new QVBoxLayout(bgbSearchPunDec);
-    searchLay->addWidget(bgbSearchPunDec);
-    searchLay->addStretch();
 }
 
 void TfrmPunDec::init(tbx::tHQExpBase* HQE)
 {
-    fHQE = HQE;
-    fDBMan = HQE->GetDBManager();
+    InitDocForm(HQE);
 }
 
 void TfrmPunDec::setShowMode(tShowMode mode)
 {
     fShowMode = mode;
+    KeepShowMode(mode);
     const int i = pcHolder->indexOf(tsPunDecree);
     if (i >= 0) {
         pcHolder->setCurrentIndex(i);
@@ -60,7 +46,7 @@ void TfrmPunDec::setShowMode(tShowMode mode)
     }
     const int s = pcHolder->indexOf(tsPDSearch);
     if (s >= 0) pcHolder->setTabVisible(s, false);
-    if (mode == smInput) { fPDId = 0; fParentId = 0; }
+    if (mode == smInput) { DocKey().Set(0); fParentId = 0; }
 }
 
 void TfrmPunDec::setparentId(int id)
@@ -70,7 +56,7 @@ void TfrmPunDec::setparentId(int id)
 
 void TfrmPunDec::ShowPD(int id)
 {
-    fPDId = id;
+    DocKey().Set(id);
 }
 
 void TfrmPunDec::prepareSearchpan() {}

@@ -2,18 +2,19 @@
 // Penal decree ("наказателно постановление"), plug id 3: registration, display
 // of a stored decree and the decrees' part of the host's search.
 
+#include "host/plugrt/DocForm.h"
+
 #include <QString>
-#include <QWidget>
 
 class QGroupBox;
 
-namespace tbx { class tHQExpBase; class TDBBaseMan; class TPageControl; }
+namespace tbx { class TPageControl; }
 
 namespace zeda {
 
 enum tShowMode { smInput = 0, smShow = 1 };
 
-class TfrmPunDec : public QWidget {
+class TfrmPunDec : public tbx::TDocForm {
     Q_OBJECT
 public:
     explicit TfrmPunDec(QWidget* parent = nullptr);
@@ -27,9 +28,10 @@ public:
     bool GetAddCond(QString& addfields, QString& addfrom, QString& ttl);
     void clearconditions();
 
+    // The decree's own name of the mode; the kit keeps the same value (ShowMode()).
     tShowMode fShowMode = smInput;
     int ParentId() const { return fParentId; }
-    int CurrentId() const { return fPDId; }
+    int CurrentId() const { return DocId(); }
 
     tbx::TPageControl* pcHolder = nullptr;
     QWidget* tsPunDecree = nullptr;
@@ -39,10 +41,7 @@ public:
 private:
     void buildUi();
 
-    tbx::tHQExpBase* fHQE = nullptr;
-    tbx::TDBBaseMan* fDBMan = nullptr;
     int fParentId = 0;
-    int fPDId = 0;
 };
 
 } // namespace zeda

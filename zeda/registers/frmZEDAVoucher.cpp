@@ -1,46 +1,33 @@
 #include "zeda/registers/frmZEDAVoucher.h"
 
-#include "host/context/HQExpBase.h"
-
+#include "platform/ui/Layout.h"
 #include "platform/ui/PageControl.h"
-
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace zeda {
 
-TVoucherForm::TVoucherForm(QWidget* parent) : QWidget(parent)
+TVoucherForm::TVoucherForm(QWidget* parent) : TDocForm(parent)
 {
     buildUi();
+    SetLentParts(cxVoucherPage, nullptr);
 }
 
 TVoucherForm::~TVoucherForm() = default;
 
 void TVoucherForm::buildUi()
 {
+    using namespace tbx::ui;
     setObjectName(QStringLiteral("VoucherForm"));
     setWindowTitle(QStringLiteral("Разписки"));
     resize(900, 650);
-    auto* lay = new QVBoxLayout(this);
-    cxPageControl = new tbx::TPageControl(this);
-    cxPageControl->setObjectName(QStringLiteral("cxPageControl"));
-    lay->addWidget(cxPageControl);
-
-    cxVoucherPage = new QWidget;
-    cxVoucherPage->setObjectName(QStringLiteral("cxVoucherPage"));
-    new QVBoxLayout(cxVoucherPage);
-    cxPageControl->AddSheet(cxVoucherPage, QStringLiteral("Квитанции"));
-
-    cxReportPage = new QWidget;
-    cxReportPage->setObjectName(QStringLiteral("cxReportPage"));
-    new QVBoxLayout(cxReportPage);
-    cxPageControl->AddSheet(cxReportPage, QStringLiteral("Справки"));
+    Apply(this, Pages(TBX_NEW(cxPageControl), {
+        Page(TBX_NEW(cxVoucherPage), QStringLiteral("Квитанции"), Column({})),
+        Page(TBX_NEW(cxReportPage), QStringLiteral("Справки"), Column({})),
+    }));
 }
 
 void TVoucherForm::Init(tbx::tHQExpBase* HQE)
 {
-    fHQE = HQE;
-    fDBMan = HQE->GetDBManager();
+    InitDocForm(HQE);
 }
 
 } // namespace zeda

@@ -2,14 +2,13 @@
 // Register of receipt books: the movements of books and money, and the
 // register's reports. Not a document kind.
 
-#include <QWidget>
+#include "host/plugrt/DocForm.h"
 
-
-namespace tbx { class tHQExpBase; class TDBBaseMan; class TPageControl; }
+namespace tbx { class TPageControl; }
 
 namespace zeda {
 
-class TVoucherForm : public QWidget {
+class TVoucherForm : public tbx::TDocForm {
     Q_OBJECT
 public:
     explicit TVoucherForm(QWidget* parent = nullptr);
@@ -23,9 +22,6 @@ public:
 
 private:
     void buildUi();
-
-    tbx::tHQExpBase* fHQE = nullptr;
-    tbx::TDBBaseMan* fDBMan = nullptr;
 };
 
 } // namespace zeda

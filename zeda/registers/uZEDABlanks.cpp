@@ -1,19 +1,16 @@
 #include "zeda/registers/uZEDABlanks.h"
 
-#include "host/context/HQExpBase.h"
-
+#include "platform/ui/Layout.h"
 #include "platform/ui/PageControl.h"
-
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace zeda {
 
 TfrmZEDABlanks* frmZEDABlanks = nullptr;
 
-TfrmZEDABlanks::TfrmZEDABlanks(QWidget* parent) : QWidget(parent)
+TfrmZEDABlanks::TfrmZEDABlanks(QWidget* parent) : TDocForm(parent)
 {
     buildUi();
+    SetLentParts(tsGiven, nullptr);
 }
 
 TfrmZEDABlanks::~TfrmZEDABlanks()
@@ -23,29 +20,19 @@ TfrmZEDABlanks::~TfrmZEDABlanks()
 
 void TfrmZEDABlanks::buildUi()
 {
+    using namespace tbx::ui;
     setObjectName(QStringLiteral("frmZEDABlanks"));
     setWindowTitle(QStringLiteral("Бланки"));
     resize(900, 650);
-    auto* lay = new QVBoxLayout(this);
-    pc = new tbx::TPageControl(this);
-    pc->setObjectName(QStringLiteral("pc"));
-    lay->addWidget(pc);
-
-    tsGiven = new QWidget;
-    tsGiven->setObjectName(QStringLiteral("tsGiven"));
-    new QVBoxLayout(tsGiven);
-    pc->AddSheet(tsGiven, QStringLiteral("Предадени бланки"));
-
-    tsReport = new QWidget;
-    tsReport->setObjectName(QStringLiteral("tsReport"));
-    new QVBoxLayout(tsReport);
-    pc->AddSheet(tsReport, QStringLiteral("Справки"));
+    Apply(this, Pages(TBX_NEW(pc), {
+        Page(TBX_NEW(tsGiven), QStringLiteral("Предадени бланки"), Column({})),
+        Page(TBX_NEW(tsReport), QStringLiteral("Справки"), Column({})),
+    }));
 }
 
 void TfrmZEDABlanks::Init(tbx::tHQExpBase* HQE)
 {
-    fHQE = HQE;
-    fDBMan = HQE->GetDBManager();
+    InitDocForm(HQE);
     pc->setCurrentWidget(tsGiven);
 }
 

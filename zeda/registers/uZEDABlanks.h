@@ -2,14 +2,13 @@
 // Register of numbered blank forms: hand-out and return, and the register's
 // report. Not a document kind.
 
-#include <QWidget>
+#include "host/plugrt/DocForm.h"
 
-
-namespace tbx { class tHQExpBase; class TDBBaseMan; class TPageControl; }
+namespace tbx { class TPageControl; }
 
 namespace zeda {
 
-class TfrmZEDABlanks : public QWidget {
+class TfrmZEDABlanks : public tbx::TDocForm {
     Q_OBJECT
 public:
     explicit TfrmZEDABlanks(QWidget* parent = nullptr);
@@ -23,9 +22,6 @@ public:
 
 private:
     void buildUi();
-
-    tbx::tHQExpBase* fHQE = nullptr;
-    tbx::TDBBaseMan* fDBMan = nullptr;
 };
 
 // The last blanks form a plug made; cleared when that form goes.

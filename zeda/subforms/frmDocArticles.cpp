@@ -482,7 +482,7 @@ void TfrmArticles::LoadDocArticles(int docId, int purpose)
     refreshCaption();
 }
 
-void TfrmArticles::insertRow(int docId, int purpose)
+int TfrmArticles::insertRow(int docId, int purpose)
 {
     TParams params;
     QString cols = QStringLiteral("da_docid,da_naredba,da_chlen,da_alinej,da_tochka,da_paragraf");
@@ -502,11 +502,44 @@ void TfrmArticles::insertRow(int docId, int purpose)
     TDataSetPtr ds = dbMan_->GetDS(
         QStringLiteral("wqDAIns"),
         QStringLiteral("insert into docarticles(%1) values (%2) returning da_id").arg(cols, vals), &params);
-    // The row is stored now: a later UpdateData must not insert it again.
-    mtArticles->Edit();
-    mtArticles->FieldByName(kId).SetAsInteger(ds->Fields(0).AsInteger());
-    mtArticles->FieldByName(kChanged).SetAsBoolean(false);
-    mtArticles->Post();
+    return ds->Fields(0).AsInteger();
+}
+
+// The rows count as stored only when the writes are committed. Until then the
+// table stays as the user left it, so after a rollback the next save writes
+// every row again (new rows inserted, changed ones updated, removed ones deleted).
+void TfrmArticles::settleWrites(TWrites w)
+{
+    dbMan_->OnTransactionEnd(this, [this, w](bool committed) {
+        if (!committed)
+            return;
+        mtArticles->SetFiltered(w.Filtered);
+        for (const auto& [pos, id] : w.Inserted) {
+            mtArticles->SetRecNo(pos);
+            mtArticles->Edit();
+            mtArticles->FieldByName(kId).SetAsInteger(id);
+            mtArticles->FieldByName(kChanged).SetAsBoolean(false);
+            mtArticles->Post();
+        }
+        for (int pos : w.Updated) {
+            mtArticles->SetRecNo(pos);
+            mtArticles->Edit();
+            mtArticles->FieldByName(kChanged).SetAsBoolean(false);
+            mtArticles->Post();
+        }
+        // What is deleted in the database leaves the table too, last first.
+        for (auto it = w.Removed.rbegin(); it != w.Removed.rend(); ++it) {
+            mtArticles->SetRecNo(*it);
+            mtArticles->Delete();
+        }
+        purpose_ = w.Purpose;
+        loadedNaredba_ = w.Naredba;
+        mtArticles->ClearChangeMarks();
+        mtArticles->SetFiltered(true);
+        mtArticles->First();
+        reloadGrid();
+        refreshCaption();
+    });
 }
 
 void TfrmArticles::SaveDocArticles(int docId, int purpose)
@@ -515,27 +548,19 @@ void TfrmArticles::SaveDocArticles(int docId, int purpose)
     if (!refused.isEmpty())
         throw EValidationError(refused);
     mtArticles->SetFiltered(true);
-    // insertRow posts each row with its new id; walk by position so the walk
-    // does not depend on where the posted row stays.
+    // Every row is new to this document, also a row taken over from another one.
+    TWrites w;
+    w.Filtered = true;
+    w.Purpose = purpose;
+    w.Naredba = naredbaId();
+    TTransactionGuard tr(*dbMan_, txJoin);
     const int n = mtArticles->RecordCount();
     for (int i = 1; i <= n; ++i) {
         mtArticles->SetRecNo(i);
-        if (mtArticles->FieldByName(kId).IsNull())
-            insertRow(docId, purpose);
-        else {
-            // Rows taken over from another document are new to this one.
-            mtArticles->Edit();
-            mtArticles->FieldByName(kId).Clear();
-            mtArticles->Post();
-            insertRow(docId, purpose);
-        }
+        w.Inserted.push_back({i, insertRow(docId, purpose)});
     }
-    purpose_ = purpose;
-    loadedNaredba_ = naredbaId();
-    mtArticles->ClearChangeMarks();
-    mtArticles->First();
-    reloadGrid();
-    refreshCaption();
+    tr.Commit();
+    settleWrites(std::move(w));
 }
 
 void TfrmArticles::UpdateData(int docId)
@@ -547,18 +572,22 @@ void TfrmArticles::UpdateData(int docId)
         throw EValidationError(refused);
     const int naredba = naredbaId();
     const bool naredbaChanged = naredba != loadedNaredba_;
+    TWrites w;
+    w.Filtered = false;
+    w.Purpose = purpose_;
+    w.Naredba = naredba;
     mtArticles->SetFiltered(false);
     try {
-        std::vector<int> removed;
+        TTransactionGuard tr(*dbMan_, txJoin);
         const int n = mtArticles->RecordCount();
         for (int i = 1; i <= n; ++i) {
             mtArticles->SetRecNo(i);
             TField& id = mtArticles->FieldByName(kId);
             if (!id.IsNull() && id.AsInteger() < 0) {
                 dbMan_->ExecSql(FormatSql(QStringLiteral("Delete from docarticles where da_id = %d"), {-id.AsInteger()}));
-                removed.push_back(i);
+                w.Removed.push_back(i);
             } else if (id.IsNull()) {
-                insertRow(docId, purpose_);
+                w.Inserted.push_back({i, insertRow(docId, purpose_)});
             } else if (naredbaChanged || mtArticles->FieldByName(kChanged).AsBoolean() ||
                        mtArticles->UpdateStatus() == usModified) {
                 TParams params;
@@ -575,28 +604,19 @@ void TfrmArticles::UpdateData(int docId)
                 dbMan_->ExecSql(FormatSql(QStringLiteral("Update docarticles set %s where da_id = %d"),
                                        {set.join(QStringLiteral(",")), id.AsInteger()}),
                                 &params);
-                mtArticles->Edit();
-                mtArticles->FieldByName(kChanged).SetAsBoolean(false);
-                mtArticles->Post();
+                w.Updated.push_back(i);
             }
         }
-        // What is deleted in the database leaves the table too, last first.
-        for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
-            mtArticles->SetRecNo(*it);
-            mtArticles->Delete();
-        }
+        tr.Commit();
     } catch (...) {
         mtArticles->SetFiltered(true);
         reloadGrid();
         refreshCaption();
         throw;
     }
-    loadedNaredba_ = naredba;
-    mtArticles->ClearChangeMarks();
     mtArticles->SetFiltered(true);
-    mtArticles->First();
     reloadGrid();
-    refreshCaption();
+    settleWrites(std::move(w));
 }
 
 // ---------------------------------------------------------------- search mode

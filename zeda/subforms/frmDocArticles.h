@@ -16,6 +16,8 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -68,6 +70,8 @@ public:
     void LoadNaredba(int id);
     void ClearData();
     void LoadDocArticles(int docId, int purpose = 0);
+    // Both write inside the caller's transaction (or one of their own); the rows
+    // count as stored only when it commits.
     void SaveDocArticles(int docId, int purpose = 0);
     void UpdateData(int docId);
 
@@ -135,7 +139,16 @@ private:
     void refreshCaption();
     int naredbaId() const;
     QString naredbaText() const;
-    void insertRow(int docId, int purpose);
+    int insertRow(int docId, int purpose);   // gives the new row's da_id
+    // What a save wrote, by position in the table: taken up on commit.
+    struct TWrites {
+        bool Filtered = true;
+        std::vector<std::pair<int, int>> Inserted;   // position, new da_id
+        std::vector<int> Updated, Removed;
+        int Purpose = 0;
+        int Naredba = -1;
+    };
+    void settleWrites(TWrites w);
     void reloadGrid();
     void syncCurrentRow();
     void srcTreeItemChanged(QTreeWidgetItem* item, int column);

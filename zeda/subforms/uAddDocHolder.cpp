@@ -1,4 +1,5 @@
 #include "zeda/subforms/uAddDocHolder.h"
+#include "host/comps/ShowLock.h"
 
 #include "host/grid/cxVGMan.h"
 #include "host/hqbase/DBBaseMan.h"
@@ -132,7 +133,8 @@ void TfrmAddDocHolder::Clear()
 void TfrmAddDocHolder::SetInEdit(bool b)
 {
     inEdit_ = b;
-    cxVGAddDocs->setEnabled(b);
+    // Display mode: readable, with the one look of a locked field.
+    SetShowLocked(cxVGAddDocs, !b);
     vgMan_->SetInEdit(b);
 }
 

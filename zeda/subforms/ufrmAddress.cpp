@@ -59,7 +59,7 @@ void TfrmAddress::buildUi()
     editorStreet4Search = row("editorStreet4Search", QStringLiteral("Улица/Булевард"), ekList);
     editorNumber = row("editorNumber", QStringLiteral("№ /Улица, Булевард/"), ekText, 24);
     editorBlock = row("editorBlock", QStringLiteral("Блок №"), ekText, 50);
-    editorEntrance = row("editorEntrance", QStringLiteral("Вход"), ekText);
+    editorEntrance = row("editorEntrance", QStringLiteral("Вход"), ekText, 24);
     editorFloor = row("editorFloor", QStringLiteral("Етаж"), ekText, 24);
     editorApartment = row("editorApartment", QStringLiteral("Ап. №/№ по схема "), ekText, 24);
     editorPostCode = row("editorPostCode", QStringLiteral("Пощенски код"), ekText, 24);
@@ -354,8 +354,15 @@ int TfrmAddress::SaveAddress()
     // Leaving the focused row posts the value being edited.
     focusRow(editorPostCode);
     syncStreetNameId();
-    currentId_ = vgMan_->InsertData();
-    return currentId_;
+    const int before = currentId_;
+    const int id = vgMan_->InsertData();
+    currentId_ = id;
+    // A row that was rolled back is no current address: the next save stores it anew.
+    db_->OnTransactionEnd(this, [this, before, id](bool committed) {
+        if (!committed && currentId_ == id)
+            currentId_ = before;
+    });
+    return id;
 }
 
 int TfrmAddress::UpdateAddress(int)

@@ -6,6 +6,10 @@
 #include "zeda/common/StreamReader.h"
 #include "zeda/common/TimeUtils.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
 using namespace tbx;
 using namespace zeda;
 using tbxtest::DbTest;
@@ -209,4 +213,151 @@ TEST_F(AddInfoTest, ServerDate)
     const double ours = (srv.Value - 25569.0) * 86400.0;   // days since 1899-12-30 to the Unix epoch
     EXPECT_NEAR(ours, server, 5.0);
     EXPECT_TRUE(Db().FindDS("wqCurTime") != nullptr);
+}
+
+namespace {
+
+// The debug log of the host goes to a file of the test while it lives.
+class DebugLogFile {
+public:
+    DebugLogFile() : path_(dir_.filePath("debug.log")), old_(qgetenv("TOBRIX_DEBUG_LOG"))
+    {
+        qputenv("TOBRIX_DEBUG_LOG", path_.toUtf8());
+    }
+    ~DebugLogFile() { qputenv("TOBRIX_DEBUG_LOG", old_); }
+    QString Text() const
+    {
+        QFile f(path_);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    QByteArray old_;
+};
+
+} // namespace
+
+TEST_F(AddInfoTest, AReadTheDatabaseRefusedKeepsTheStoredSettingsFromBeingOverwritten)
+{
+    // What a clerk stored earlier: settings of two decree types and two ordinance lists.
+    tPDAIMan pd(&Db(), 3);
+    pd.setaddinfo(0, tPDAddInfo{7, 8, "Глоба по НП", false, 14, 2});
+    pd.setaddinfo(1, tPDAddInfo{9, 10, "Имуществена санкция", true, 7, 3});
+    ASSERT_TRUE(pd.SavetoDB());
+    tCDAIMan cd(&Db(), 20000001);
+    cd.setaddinfo(0, tCDAddInfo{"12,15"});
+    cd.setaddinfo(1, tCDAddInfo{"3"});
+    ASSERT_TRUE(cd.SavetoDB(0));
+
+    struct Case {
+        const char* what;
+        int hsid, num;
+        std::function<bool()> read;
+        std::function<bool()> loaded;
+        std::function<bool()> save;
+        std::function<void()> change;
+        std::function<bool()> asStored;   // the manager holds what the clerk stored
+    };
+    tPDAIMan pm(&Db(), 3);
+    tCDAIMan cm(&Db(), 20000001);
+    const Case cases[] = {
+        {"per-type settings", 3, 1, [&] { return pm.ReadfromDB(2); }, [&] { return pm.Loaded(); },
+         [&] { return pm.SavetoDB(); }, [&] { pm.setaddinfo(0, tPDAddInfo{1, 1, "друго", true, 1, 1}); },
+         [&] { return pm.Getaddinfo(0) == pd.Getaddinfo(0) && pm.Getaddinfo(1) == pd.Getaddinfo(1); }},
+        {"keyed lists", 20000001, 0, [&] { return cm.ReadfromDB(2, 0); }, [&] { return cm.Loaded(); },
+         [&] { return cm.SavetoDB(0); }, [&] { cm.setaddinfo(0, tCDAddInfo{"99"}); },
+         [&] { return cm.Getaddinfo(0) == cd.Getaddinfo(0) && cm.Getaddinfo(1) == cd.Getaddinfo(1); }},
+    };
+    for (const Case& c : cases) {
+        const QByteArray before = stored(c.hsid, c.num);
+        DebugLogFile log;
+        // The settings table cannot be read for a while.
+        Db().ExecSql("alter table hsettings rename to hsettings_away");
+        bool read = true;
+        EXPECT_NO_THROW(read = c.read()) << c.what;
+        EXPECT_FALSE(read) << c.what;
+        EXPECT_FALSE(c.loaded()) << c.what;
+        Db().ExecSql("alter table hsettings_away rename to hsettings");
+
+        // The form ran on defaults; its save must not replace what is stored.
+        c.change();
+        try {
+            c.save();
+            ADD_FAILURE() << c.what << ": the save went through";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Message().startsWith("Настройките не са записани: записаните в базата данни не можаха да бъдат прочетени"))
+                << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains("hsettings")) << "the read's own error is told: " << e.Message().toStdString();
+        }
+        EXPECT_EQ(stored(c.hsid, c.num), before) << c.what;
+        EXPECT_TRUE(log.Text().contains(QString("ReadAddInfoValue %1/%2").arg(c.hsid).arg(c.num))) << log.Text().toStdString();
+        EXPECT_TRUE(log.Text().contains("hsettings")) << log.Text().toStdString();
+
+        // A read that works again makes saving possible.
+        ASSERT_TRUE(c.read()) << c.what;
+        EXPECT_TRUE(c.loaded()) << c.what;
+        EXPECT_TRUE(c.asStored()) << c.what;
+        c.change();
+        EXPECT_TRUE(c.save()) << c.what;
+        EXPECT_NE(stored(c.hsid, c.num), before) << c.what;
+    }
+}
+
+TEST_F(AddInfoTest, NothingStoredOrADamagedValueStillLetsTheSettingsBeSaved)
+{
+    tPDAIMan fresh(&Db(), 25);
+    EXPECT_FALSE(fresh.ReadfromDB(2));   // nothing stored yet
+    EXPECT_TRUE(fresh.Loaded());
+    fresh.setaddinfo(0, tPDAddInfo{1, 2, "Първа", true, 3, 4});
+    EXPECT_TRUE(fresh.SavetoDB());
+
+    store(25, 1, QByteArray("\x03\0", 2));   // damaged: the clerk repairs it by saving
+    tPDAIMan damaged(&Db(), 25);
+    EXPECT_FALSE(damaged.ReadfromDB(1));
+    EXPECT_TRUE(damaged.Loaded());
+    EXPECT_TRUE(damaged.SavetoDB());
+    EXPECT_EQ(stored(25, 1).left(4), QByteArray("\x03\0\0\0", 4));
+}
+
+TEST_F(AddInfoTest, SettingsOfANewerProgramAreNotOverwritten)
+{
+    store(25, 1, oldPD(4, {tPDAddInfo{1, 2, "Нова", true, 3, 4}}));
+    const QByteArray before = stored(25, 1);
+    tPDAIMan m(&Db(), 25);
+    EXPECT_FALSE(m.ReadfromDB(1));
+    EXPECT_FALSE(m.Loaded());
+    EXPECT_TRUE(m.NotLoadedReason().contains("по-нова версия")) << m.NotLoadedReason().toStdString();
+    EXPECT_THROW(m.SavetoDB(), EDatabaseError);
+    EXPECT_EQ(stored(25, 1), before);
+}
+
+TEST_F(AddInfoTest, AFailedReadInsideATransactionLeavesTheTransactionUsable)
+{
+    Db().ExecSql("alter table hsettings rename to hsettings_away");
+    Db().starttransaction();
+    Db().ExecSql("insert into hsettings_away(hsid, hs_num, hs_text) values (77, 1, 'преди четенето')");
+    tPDAIMan pm(&Db(), 3);
+    tCDAIMan cm(&Db(), 20000001);
+    EXPECT_FALSE(pm.ReadfromDB(2));
+    EXPECT_FALSE(cm.ReadfromDB(2, 0));
+    EXPECT_FALSE(pm.Loaded());
+    EXPECT_FALSE(cm.Loaded());
+    // The transaction goes on: the next statement runs, and the commit keeps both rows.
+    EXPECT_NO_THROW(Db().ExecSql("insert into hsettings_away(hsid, hs_num, hs_text) values (77, 2, 'след четенето')"));
+    EXPECT_TRUE(Db().InTransaction());
+    Db().commit();
+    EXPECT_EQ(Count("hsettings_away", "hsid=77"), 2);
+
+    // A read that works inside a transaction leaves it as it was, too.
+    Db().ExecSql("alter table hsettings_away rename to hsettings");
+    tdbputget(&Db(), 3).dbputvalstream(1, oldPD(3, {tPDAddInfo{4, 5, "Трета", true, 6, 7}}));
+    Db().starttransaction();
+    EXPECT_TRUE(pm.ReadfromDB(1));
+    EXPECT_TRUE(pm.Loaded());
+    EXPECT_EQ(pm.Getaddinfo(0).TakeName, "Трета");
+    Db().ExecSql("insert into hsettings(hsid, hs_num, hs_text) values (77, 3, 'в същата транзакция')");
+    Db().rollback();
+    EXPECT_EQ(Count("hsettings", "hsid=77"), 0);
+    EXPECT_EQ(Count("hsettings", "hsid=3"), 1);
 }

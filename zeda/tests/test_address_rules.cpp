@@ -36,7 +36,7 @@ TEST_F(AddressRulesTest, RowsCaptionsColumnsAndLimits)
         {frm->editorStreet4Search, "editorStreet4Search", "Улица/Булевард", tbx::ekList, 0},
         {frm->editorNumber, "editorNumber", "№ /Улица, Булевард/", tbx::ekText, 24},
         {frm->editorBlock, "editorBlock", "Блок №", tbx::ekText, 50},
-        {frm->editorEntrance, "editorEntrance", "Вход", tbx::ekText, 0},
+        {frm->editorEntrance, "editorEntrance", "Вход", tbx::ekText, 24},
         {frm->editorFloor, "editorFloor", "Етаж", tbx::ekText, 24},
         {frm->editorApartment, "editorApartment", "Ап. №/№ по схема ", tbx::ekText, 24},
         {frm->editorPostCode, "editorPostCode", "Пощенски код", tbx::ekText, 24},

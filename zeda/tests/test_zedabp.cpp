@@ -1,6 +1,6 @@
 // ZEDA's entry points and its eight plugs: names, data versions and their
 // error box, process settings, what each plug publishes and gives back,
-// GetAddCond and GetVer, ownership of the forms.
+// GetAddCond and GetVer, ownership of the forms, and the kind rows of ZEDA's SQL.
 #include "zeda/ZEDAexp.h"
 #include "zeda/registers/frmZEDAVoucher.h"
 #include "zeda/act/uAct.h"
@@ -511,4 +511,70 @@ TEST_F(ZedaEntry, FailedFormInitLeavesNothingHalfMade)
     EXPECT_EQ(frmZEDABlanks, nullptr);
     StopDLL();
     InitDLL(hqe.get());
+}
+
+namespace {
+// The rows ZEDA's SQL gives the host: the kinds and registers the shell lists,
+// and the text a document registered under each plug id carries.
+struct KindCase {
+    const char* regName;
+    int plugId;          // 0: a register without a plug id
+    const char* caption;
+    bool isRegister;
+    const char* docText; // "" for a register that registers no documents
+};
+
+const KindCase kKinds[] = {
+    {"ZEDAActDoc", 21, "АУАН", false, "АУАН"},
+    {"ZEDAConstDoc", 20, "Констативни протоколи", false, "Констативен документ"},
+    {"PUNITIVEDECREE", 3, "Наказателни постановления", false, "НП"},
+    {"ZEDAFishDoc", 25, "Глоби с фиш", false, "Фиш"},
+    {"ZEDAFishMoveDoc", 26, "Глоби с фиш (ОД)", false, "Фиш"},
+    {"ZEDAControl", 22, "Контролно санкционна дейност", true, "Контрол"},
+    {"ZEDABlanks", 0, "Регистър Бланки", true, ""},
+    {"ZEDAVoucher", 0, "Регистър квитанции", true, ""},
+};
+} // namespace
+
+TEST_F(ZedaEntry, EveryPlugIsListedWithTheVersionItAccepts)
+{
+    EXPECT_EQ(Count("hq_plugkinds", "pk_library = 'libzeda.so'"), long(std::size(kKinds)));
+    for (const auto& c : kKinds) {
+        SCOPED_TRACE(c.regName);
+        auto row = Db().GetDS(QString(), QStringLiteral("select pk_library, pk_plugid, pk_caption, pk_register, pk_version "
+                                                        "from hq_plugkinds where pk_regname = '%1'").arg(c.regName));
+        ASSERT_EQ(row->RecordCount(), 1);
+        EXPECT_EQ(row->FieldByName("pk_library").AsString(), "libzeda.so");
+        EXPECT_EQ(row->FieldByName("pk_plugid").AsInteger(), c.plugId);
+        EXPECT_EQ(row->FieldByName("pk_caption").AsString(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(row->FieldByName("pk_register").AsString(), c.isRegister ? "T" : "F");
+        // The shell makes the plug with the recorded version: it must pass the
+        // plug's own check, without the version box.
+        tbx::TScriptedDialogs dlg;
+        const QByteArray version = row->FieldByName("pk_version").AsString().toUtf8();
+        EXPECT_NE(CreatePlugin(c.regName, version.constData()), nullptr);
+        EXPECT_TRUE(dlg.Calls().empty());
+    }
+    // Every plug id of a kind has its plug row, where the state rights are kept.
+    EXPECT_EQ(Count("hq_plugkinds k", "k.pk_library = 'libzeda.so' and k.pk_plugid is not null "
+                                      "and not exists (select 1 from plugins p where p.pl_id = k.pk_plugid)"),
+              0);
+}
+
+TEST_F(ZedaEntry, DocumentsRegisteredUnderEachPlugIdCarryTheKindsText)
+{
+    for (const auto& c : kKinds) {
+        if (c.plugId <= 0)
+            continue;
+        SCOPED_TRACE(c.regName);
+        tbx::tHQDocbase& d = *hqe->GetHQDoc();
+        d.ClearParams();
+        d.setUserId(userId);
+        d.setPlugId(c.plugId);
+        d.setIdTXT(QStringLiteral("П-%1").arg(c.plugId));
+        const int id = d.insertDoc(true);
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(Scalar(QStringLiteral("select doc_txttype from documents where doc_id=%1").arg(id)),
+                  QString::fromUtf8(c.docText));
+    }
 }

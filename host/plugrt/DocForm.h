@@ -1,0 +1,90 @@
+#pragma once
+// The base every document form of a plug-in derives from, so that what every
+// form needs is written once:
+// - lending: the display sheet and the search box go to the host's windows and
+//   come back to the exact place they left (page control and index, or the
+//   place in their sheet's layout), once; a form that goes while the host still
+//   holds them takes them back first, and a host window that goes first sends
+//   them home (platform/ui/PageControl);
+// - the show mode the plug set;
+// - the handler edge: every handler runs through guarded();
+// - the registration road: the host document and the form's own rows in one
+//   transaction (joined when the caller holds one), the document id in one
+//   place (DocKey) that every writer reads, and the writers' pending changes
+//   kept until the commit, taken up again after a rollback.
+// A form on the kit writes its layout (buildUi), its checks, its row writer
+// (the work it hands to RegisterNew or SaveStored), its loader and its search
+// box, and declares which sheet and box the host may take (SetLentParts).
+
+#include "host/hqbase/DocKey.h"
+#include "platform/ui/PageControl.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace tbx {
+
+class tHQExpBase;
+class TDBBaseMan;
+
+class TDocForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDocForm(QWidget* parent = nullptr);
+    ~TDocForm() override;
+
+    // ---- what the plug lends to the host
+    QWidget* DisplaySheet() const { return sheet_; }
+    QWidget* SearchBox() const { return searchBox_; }
+    // Where the sheet (the box) stands now is where it comes back to. The plug
+    // calls it once the form has set its mode, since the sheet's caption follows it.
+    void KeepSheetHome();
+    void KeepSearchHome();
+    // Back home, lent or taken without lending; nothing when it is home already.
+    bool GiveSheetBack();
+    bool GiveSearchBoxBack();
+
+    int ShowMode() const { return showMode_; }
+    // The document shown or just registered (0 none).
+    int DocId() const { return docKey_.Id(); }
+    TDocKey& DocKey() { return docKey_; }
+
+protected:
+    // Called by the form once its layout stands; either may be null.
+    void SetLentParts(QWidget* sheet, QWidget* searchBox);
+    // Keeps the context and its database manager (the form's Init).
+    void InitDocForm(tHQExpBase* HQE);
+    void KeepShowMode(int mode) { showMode_ = mode; }
+    // Read-only views for a form that names the mode and the id in its own words.
+    const int& ShowModeRef() const { return showMode_; }
+    const int& DocIdRef() const { return docKey_.IdRef(); }
+
+    // The edge of a handler: a failure shows prefix and the error text, and the
+    // form stays as usable as before the press.
+    void guarded(const QString& prefix, const std::function<void()>& handler);
+
+    // Registers a new document: registerDoc registers the host document and
+    // gives its id (0 when it refused; it has said why), which DocId() holds at
+    // once for writeRows and every writer. True when all of it was committed.
+    // Otherwise everything is rolled back, DocId() and every writer's marks are
+    // as before, and a failure raised on the way is shown after failurePrefix.
+    bool RegisterNew(const QString& failurePrefix, const std::function<int()>& registerDoc,
+                     const std::function<void()>& writeRows);
+    // Saves the shown document's changes the same way.
+    bool SaveStored(const QString& failurePrefix, const std::function<void()>& writeRows);
+
+    tHQExpBase* fHQE = nullptr;
+    TDBBaseMan* fDBMan = nullptr;
+
+private:
+    bool runRoad(const QString& failurePrefix, const std::function<bool()>& work);
+
+    QPointer<QWidget> sheet_, searchBox_;
+    TWidgetPlace sheetHome_, searchHome_;
+    int showMode_ = 0;
+    TDocKey docKey_;
+};
+
+} // namespace tbx

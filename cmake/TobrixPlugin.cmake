@@ -1,10 +1,12 @@
-# tobrix_add_plugin(name FOLDERS a b SOURCES x.cpp LIBS lib TEST_LIBS lib)
+# tobrix_add_plugin(name FOLDERS a b SOURCES x.cpp LIBS lib TEST_LIBS lib EXPORTS regex)
 # One plug-in library lib<name>.so in the plug-in folder, built with hidden
 # visibility from an object library <name>_objs (the units of the plug-in's
 # folder and of the FOLDERS below it, and SOURCES). The test program
 # <name>_tests is made from the same objects and the plug-in's tests/*.cpp.
+# The test <name>_exports holds the library to its three entry points and
+# whatever the EXPORTS expression (demangled names) lets another plug-in link.
 function(tobrix_add_plugin name)
-  cmake_parse_arguments(P "" "" "FOLDERS;SOURCES;LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(P "" "EXPORTS" "FOLDERS;SOURCES;LIBS;TEST_LIBS" ${ARGN})
   set(files)
   foreach(dir . ${P_FOLDERS})
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
@@ -22,6 +24,9 @@ function(tobrix_add_plugin name)
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${TOBRIX_PLUGIN_DIR}
                         CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
                         BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "\$ORIGIN;\$ORIGIN/../lib")
+
+  add_test(NAME ${name}_exports
+           COMMAND ${CMAKE_SOURCE_DIR}/cmake/check-plugin-exports.sh $<TARGET_FILE:${name}> "${P_EXPORTS}")
 
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(tests)

@@ -21,13 +21,17 @@ echo "$out"
 grep -q "не е вход на служител" <<<"$out" || { echo "no clear message for a role without employee"; exit 1; }
 
 psql -d "$db" -c "insert into resolutors_nom (res_txt, res_login, res_class) values ('Проверка', current_user, 1)"
+# The register plug-ins say so when the register program is missing; the check
+# runs with one at hand.
+psql -d "$db" -c "insert into hsettings (hsid, hs_num, hs_text) values (17000000, 1, '/bin/true')"
 set +e
 out=$(PGHOST=$host PGUSER=$user PGDATABASE=$db "$exe" --check 2>&1)
 rc=$?
 set -e
 echo "$out"
 [ $rc -eq 0 ] || { echo "check failed with exit code $rc"; exit 1; }
-for name in ZEDAConstDoc ZEDAControl ZEDAActDoc PUNITIVEDECREE ZEDABlanks ZEDAVoucher ZEDAFishDoc ZEDAFishMoveDoc; do
+for name in ZEDAConstDoc ZEDAControl ZEDAActDoc PUNITIVEDECREE ZEDABlanks ZEDAVoucher ZEDAFishDoc ZEDAFishMoveDoc \
+            VNOBJECTS TESSARO OMBRELS PELVANE; do
   grep -qx "$name ok" <<<"$out" || { echo "missing: $name ok"; exit 1; }
 done
 if grep -q "failed" <<<"$out"; then exit 1; fi

@@ -48,6 +48,7 @@ void TfrmPRHolder::setShowMode(tShowMode mode)
     pcHolder->SetSheetVisible(tsSearch, false);
     pcHolder->SetActivePage(tsINShow);
     grpProject->setTitle(mode == smInput ? QStringLiteral("Регистриране на проект") : QStringLiteral("Проект"));
+    pcHolder->setTabText(pcHolder->indexOf(tsINShow), QStringLiteral("Нов Проект"));
 }
 
 void TfrmPRHolder::ShowPlug(int docId)

@@ -249,8 +249,9 @@ int TXMLAttachments::Count() const
 
 QString TXMLAttachments::AttachName(int i) const
 {
+    int k = 0;
     for (xmlNodePtr c = node_->children; c; c = c->next)
-        if (isElement(c, "AttachName") && i-- == 0)
+        if (isElement(c, "AttachName") && k++ == i)
             return ownText(c);
     throw tbx::EProgramError(QStringLiteral("Няма приложение с пореден номер %1").arg(i));
 }

@@ -1,5 +1,6 @@
 #include "ombrels/uOmbrBP.h"
 
+#include "host/plugrt/PlugEntry.h"
 #include "ombrels/procurement/uOmbrels.h"
 #include "platform/ui/PageControl.h"
 
@@ -11,21 +12,12 @@ namespace {
 
 const tbx::TFormPlugShape<TfrmOmbrels>& shape()
 {
-    static const tbx::TFormPlugShape<TfrmOmbrels> s{
-        .Version = OmbrelVersion,
-        .Title = QStringLiteral("Обществени поръчки"),
-        .SetsProcessFormats = true,
-        .Init = [](TfrmOmbrels& f, tbx::tHQExpBase* h) { f.init(h); },
-        .ShowNew = [](TfrmOmbrels& f, int) { f.setShowMode(smInput); },
-        .ShowStored = [](TfrmOmbrels& f, int id) { f.setShowMode(smShow); f.ShowPlug(id); },
-        .PrepareSearch = [](TfrmOmbrels& f) { f.prepareSearchpan(); },
-        .AddCond = [](TfrmOmbrels& f, QString& a, QString& b, QString& c) { return f.getAddCond(a, b, c); },
-        .ClearsAddCond = true,
-        .ClearConditions = [](TfrmOmbrels& f) { f.clearconditions(); },
+    static const tbx::TFormPlugShape<TfrmOmbrels> s = [] {
+        auto shape = tbx::RegisterPlugShape<TfrmOmbrels>(OmbrelVersion, QStringLiteral("Обществени поръчки"));
         // The lots open on their first page the next time the sheet is docked.
-        .AfterSheetBack = [](TfrmOmbrels& f) { f.pgcLots->setCurrentIndex(0); },
-        .HasVer = false,
-    };
+        shape.AfterSheetBack = [](TfrmOmbrels& f) { f.pgcLots->setCurrentIndex(0); };
+        return shape;
+    }();
     return s;
 }
 

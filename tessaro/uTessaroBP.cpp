@@ -1,5 +1,6 @@
 #include "tessaro/uTessaroBP.h"
 
+#include "host/plugrt/PlugEntry.h"
 #include "tessaro/protocol/ucpholder.h"
 
 namespace tessaro {
@@ -10,19 +11,7 @@ namespace {
 
 const tbx::TFormPlugShape<TfrmCPHolder>& shape()
 {
-    static const tbx::TFormPlugShape<TfrmCPHolder> s{
-        .Version = TessaroVersion,
-        .Title = QStringLiteral("Констативни протоколи"),
-        .SetsProcessFormats = true,
-        .Init = [](TfrmCPHolder& f, tbx::tHQExpBase* h) { f.init(h); },
-        .ShowNew = [](TfrmCPHolder& f, int) { f.setShowMode(smInput); },
-        .ShowStored = [](TfrmCPHolder& f, int id) { f.setShowMode(smShow); f.showplug(id); },
-        .PrepareSearch = [](TfrmCPHolder& f) { f.prepareSearchpan(); },
-        .AddCond = [](TfrmCPHolder& f, QString& a, QString& b, QString& c) { return f.getAddCond(a, b, c); },
-        .ClearsAddCond = true,
-        .ClearConditions = [](TfrmCPHolder& f) { f.clearconditions(); },
-        .HasVer = false,
-    };
+    static const auto s = tbx::RegisterPlugShape<TfrmCPHolder>(TessaroVersion, QStringLiteral("Констативни протоколи"));
     return s;
 }
 

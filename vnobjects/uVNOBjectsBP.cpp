@@ -1,5 +1,6 @@
 #include "vnobjects/uVNOBjectsBP.h"
 
+#include "host/plugrt/PlugEntry.h"
 #include "vnobjects/holder/uvnoholder.h"
 
 namespace vnobjects {
@@ -10,19 +11,8 @@ namespace {
 
 const tbx::TFormPlugShape<TfrmVNOHolder>& shape()
 {
-    // The version box names no plug; GetVer stays without an answer.
-    static const tbx::TFormPlugShape<TfrmVNOHolder> s{
-        .Version = VNObjectsVersion,
-        .SetsProcessFormats = true,
-        .Init = [](TfrmVNOHolder& f, tbx::tHQExpBase* h) { f.init(h); },
-        .ShowNew = [](TfrmVNOHolder& f, int) { f.setShowMode(0); },
-        .ShowStored = [](TfrmVNOHolder& f, int id) { f.setShowMode(1); f.showplug(id); },
-        .PrepareSearch = [](TfrmVNOHolder& f) { f.prepareSearchpan(); },
-        .AddCond = [](TfrmVNOHolder& f, QString& a, QString& b, QString& c) { return f.getAddCond(a, b, c); },
-        .ClearsAddCond = true,
-        .ClearConditions = [](TfrmVNOHolder& f) { f.clearconditions(); },
-        .HasVer = false,
-    };
+    // The version box names no plug.
+    static const auto s = tbx::RegisterPlugShape<TfrmVNOHolder>(VNObjectsVersion, QString());
     return s;
 }
 

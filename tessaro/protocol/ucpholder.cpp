@@ -121,12 +121,9 @@ bool TfrmCPHolder::getAddCond(QString&, QString&, QString&) { return false; }
 
 void TfrmCPHolder::ExportCP2Varda(int DocID, int ObjID)
 {
-    vnobjects::TVardaHandOver road;
-    road.HQE = fHQE;
-    road.DBMan = fDBMan;
-    road.ProgramPath = fProgramPath;
-    road.SaveVardaSend = [this](int code, int docId, tbx::TDateTime time) { SaveVardaSend(code, docId, time); };
-    vnobjects::HandOverToVarda(road, DocID, ObjID, vnobjects::edtProtocol);
+    vnobjects::HandOverToVarda({fHQE, fDBMan, fProgramPath, vnobjects::kVardaTimeoutMs,
+                                [this](int code, int docId, tbx::TDateTime time) { SaveVardaSend(code, docId, time); }},
+                               DocID, ObjID, vnobjects::edtProtocol);
 }
 
 void TfrmCPHolder::SaveVardaSend(int Code, int DocID, tbx::TDateTime Time)

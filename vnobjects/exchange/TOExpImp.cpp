@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace vnobjects {
 
 namespace {
@@ -30,6 +32,23 @@ QString docTxtType(int docType)
 
 QString str(tbx::TDataSet& ds, const char* field) { return ds.FieldByName(QString::fromLatin1(field)).AsString(); }
 int num(tbx::TDataSet& ds, const char* field) { return ds.FieldByName(QString::fromLatin1(field)).AsInteger(); }
+
+// The columns of a holder's eight values, in the order the file has them.
+struct THolderColumns {
+    const char *Name, *EIK, *City, *Address, *MOL, *EMail, *Phone, *MobPhone;
+};
+
+void writeHolder(TXMLTHolder h, const std::function<QString(const char*)>& value, const THolderColumns& c)
+{
+    h.SetHoldName(value(c.Name));
+    h.SetHoldEIK(value(c.EIK));
+    h.SetHoldCity(value(c.City));
+    h.SetHoldAddress(value(c.Address));
+    h.SetHoldMOL(value(c.MOL));
+    h.SetHoldEMail(value(c.EMail));
+    h.SetHoldPhone(value(c.Phone));
+    h.SetHoldMobPhone(value(c.MobPhone));
+}
 
 } // namespace
 
@@ -149,17 +168,9 @@ bool TOImpExp::exportObject(TXMLDocExchange& x, int ObjID)
                                                            "join coresp c on c.cor_id=r.vnocr_corid "
                                                            "where r.vnocr_vnoid=%d order by r.vnocr_corid desc limit 1"),
                                             {ObjID}));
-    if (!cor->IsEmpty()) {
-        TXMLTHolder h = x.holder();
-        h.SetHoldName(str(*cor, "cor_name"));
-        h.SetHoldEIK(str(*cor, "cor_egn"));
-        h.SetHoldCity(str(*cor, "cor_city"));
-        h.SetHoldAddress(str(*cor, "cor_addr"));
-        h.SetHoldMOL(str(*cor, "cor_molname"));
-        h.SetHoldEMail(str(*cor, "cor_email"));
-        h.SetHoldPhone(str(*cor, "cor_phone"));
-        h.SetHoldMobPhone(str(*cor, "cor_mobphone"));
-    }
+    if (!cor->IsEmpty())
+        writeHolder(x.holder(), [&](const char* f) { return str(*cor, f); },
+                    {"cor_name", "cor_egn", "cor_city", "cor_addr", "cor_molname", "cor_email", "cor_phone", "cor_mobphone"});
     return true;
 }
 
@@ -196,14 +207,8 @@ void TOImpExp::exportProtocol(TXMLDocExchange& x, int DocID, int ObjID)
     o.SetObjTobrixID(ObjID);
 
     TXMLTHolder h = x.holder();
-    h.SetHoldName(s("tts_username"));
-    h.SetHoldEIK(s("tts_usereik"));
-    h.SetHoldCity(s("tts_usercity"));
-    h.SetHoldAddress(s("tts_useraddress"));
-    h.SetHoldMOL(s("tts_userupravitel"));
-    h.SetHoldEMail(s("tts_useremail"));
-    h.SetHoldPhone(s("tts_userphone"));
-    h.SetHoldMobPhone(s("tts_usermobphone"));
+    writeHolder(h, s, {"tts_username", "tts_usereik", "tts_usercity", "tts_useraddress", "tts_userupravitel",
+                       "tts_useremail", "tts_userphone", "tts_usermobphone"});
 
     const tbx::TDateTime deadline = ds->IsEmpty() ? tbx::TDateTime() : ds->FieldByName(QStringLiteral("tts_deadline")).AsDateTime();
     // Later than 31 December 1899: an empty deadline is day 0.

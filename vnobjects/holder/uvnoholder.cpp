@@ -115,17 +115,12 @@ void TfrmVNOHolder::clearconditions() {}
 
 bool TfrmVNOHolder::getAddCond(QString&, QString&, QString&) { return false; }
 
-TVardaHandOver TfrmVNOHolder::road()
+void TfrmVNOHolder::exportVNObj(int DocID, int ObjID, int DocType)
 {
-    TVardaHandOver r;
-    r.HQE = fHQE;
-    r.DBMan = fDBMan;
-    r.ProgramPath = fProgramPath;
-    r.SaveVardaSend = [this](int code, int docId, tbx::TDateTime time) { SaveVardaSend(code, docId, time); };
-    return r;
+    HandOverToVarda({fHQE, fDBMan, fProgramPath, kVardaTimeoutMs,
+                     [this](int code, int docId, tbx::TDateTime time) { SaveVardaSend(code, docId, time); }},
+                    DocID, ObjID, DocType);
 }
-
-void TfrmVNOHolder::exportVNObj(int DocID, int ObjID, int DocType) { HandOverToVarda(road(), DocID, ObjID, DocType); }
 
 void TfrmVNOHolder::SaveVardaSend(int Code, int DocID, tbx::TDateTime Time)
 {

@@ -60,7 +60,6 @@ public:
 private:
     void buildUi();
     void clearInput();
-    TVardaHandOver road();
 
     QString fProgramPath;
     int fObjId = 0;

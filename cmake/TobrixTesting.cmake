@@ -22,6 +22,7 @@ set(TOBRIX_TEST_ENV
     "TOBRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     "TOBRIX_PLUGIN_DIR=${TOBRIX_PLUGIN_DIR}"
     "TOBRIX_SHOT_DIR=${CMAKE_BINARY_DIR}/shots"
+    "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/userdata"
     "LC_ALL=C.UTF-8")
 
 # tobrix_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
@@ -38,3 +39,29 @@ function(tobrix_add_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES FIXTURES_REQUIRED pgserver ENVIRONMENT "${TOBRIX_TEST_ENV}" TIMEOUT 300)
 endfunction()
+
+# "scripts/run --check" as a newcomer runs it: a private cluster of its own
+# (not the test server), no display.
+add_test(NAME run_check
+         COMMAND ${CMAKE_SOURCE_DIR}/scripts/tests/run-check.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(run_check PROPERTIES TIMEOUT 600 ENVIRONMENT "LC_ALL=C.UTF-8")
+
+# In the sanitizer build: a fault of each kind the build is meant to catch is
+# reported and fails its program, so the sanitizer pass cannot pass blind.
+if(TOBRIX_SANITIZE OR TOBRIX_ASAN)
+  add_executable(sanitizer_probe ${CMAKE_CURRENT_LIST_DIR}/sanitizer_probe.cpp)
+  target_compile_options(sanitizer_probe PRIVATE -O0)
+  foreach(_probe IN ITEMS
+      "heap|AddressSanitizer: heap-buffer-overflow"
+      "use-after-free|AddressSanitizer: heap-use-after-free"
+      "overflow|runtime error: signed integer overflow"
+      "float-cast|runtime error: .* is outside the range of representable values"
+      "leak|LeakSanitizer: detected memory leaks")
+    string(REPLACE "|" ";" _probe "${_probe}")
+    list(GET _probe 0 _kind)
+    list(GET _probe 1 _pattern)
+    add_test(NAME sanitizer_probe_${_kind}
+             COMMAND ${CMAKE_SOURCE_DIR}/scripts/tests/sanitizer-probe.sh
+                     $<TARGET_FILE:sanitizer_probe> ${_kind} ${_pattern})
+  endforeach()
+endif()

@@ -7,6 +7,7 @@
 #include "host/hqbase/DBBaseMan.h"
 #include "host/context/HQExpBase.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/WheelGuard.h"
 
 #include <exception>
@@ -138,6 +139,8 @@ int RunCheck(QTextStream& out)
 
 int RunShell()
 {
+    // A statement that keeps the clerk waiting shows the wait cursor.
+    tbx::TDBBaseMan::SetBusyHook(tbx::ShowBusyCursor);
     TStart s = Connect();
     if (!s.hqe) {
         tbx::MessageDlg(s.error, tbx::mtError, tbx::mbOK, 0);

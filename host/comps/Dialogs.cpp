@@ -1,10 +1,29 @@
 #include "Dialogs.h"
 
+#include "platform/rtl/Log.h"
+
 #include <algorithm>
 
 namespace tbx {
 
 namespace {
+// What a clerk is shown goes to the user's log too, with the button he
+// pressed when he had a choice.
+void logShown(TMsgDlgType type, const QString& text, TMsgDlgButtons buttons, int answer)
+{
+    QString line = text;
+    if (buttons != mbOK)
+        for (unsigned bit = 1; bit <= mbYesToAll; bit <<= 1)
+            if ((buttons & bit) && ModalResultOf(TMsgDlgBtn(bit)) == answer)
+                line += QStringLiteral(" [") + ButtonCaption(TMsgDlgBtn(bit)) + QStringLiteral("]");
+    if (type == mtError)
+        qCCritical(lcUi).noquote().nospace() << line;
+    else if (type == mtWarning)
+        qCWarning(lcUi).noquote().nospace() << line;
+    else
+        qCInfo(lcUi).noquote().nospace() << line;
+}
+
 // A request of the kind with its window caption and its text.
 TDialogRequest request(TDialogKind kind, const QString& caption, const QString& text)
 {
@@ -31,7 +50,9 @@ int MessageDlgBg(const QString& caption, const QString& text, TMsgDlgType type, 
     TDialogRequest r = request(TDialogKind::Message, caption, text);
     r.MsgType = type;
     r.Buttons = buttons ? buttons : TMsgDlgButtons(mbOK);
-    return Dialogs().Run(r).Result;
+    const int result = Dialogs().Run(r).Result;
+    logShown(type, text, r.Buttons, result);
+    return result;
 }
 
 void ShowMessage(const QString& text)
@@ -40,6 +61,7 @@ void ShowMessage(const QString& text)
     r.MsgType = mtCustom;
     r.Buttons = mbOK;
     Dialogs().Run(r);
+    logShown(mtCustom, text, mbOK, mrOk);
 }
 
 bool InputQueryBGEx(const QString& caption, const QString& prompt, QString& value, TKeyFilter filter)

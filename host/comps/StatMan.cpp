@@ -141,7 +141,9 @@ void tstatman::Refresh()
         btnNext->setText(btncaptMul);
         btnNext->setToolTip(btnHintMul);
     } else if (!next_.empty()) {
-        btnNext->setText(Format(btncaptOne, {parser_.Slot(next_.front()).Text}));
+        // The caption pattern names the one next state where it says %s.
+        QString caption = btncaptOne;
+        btnNext->setText(caption.replace(QStringLiteral("%s"), parser_.Slot(next_.front()).Text));
         btnNext->setToolTip(QString());
     }
     // The button is at least btnWidth wide and as wide as its caption needs.

@@ -1,6 +1,7 @@
 #include "HQExpBase.h"
 
 #include "host/comm/Storage.h"
+#include "platform/rtl/Log.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@ tHQExpBase::tHQExpBase(TDBBaseMan& db, int userId)
     if (ds->IsEmpty())
         throw EDatabaseError(QStringLiteral("Няма служител с номер %1").arg(userId));
     userClass_ = ds->FieldByName(QStringLiteral("res_class")).AsInteger();
+    SetLogUser(QStringLiteral("%1 #%2").arg(db_.SessionUser()).arg(userId));
     // The host's file store works over the context's connection.
     Storage.SetDBManager(&db_);
 }

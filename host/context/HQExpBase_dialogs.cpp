@@ -7,6 +7,7 @@
 #include "host/comps/Dialogs.h"
 #include "host/comps/HostDialogs.h"
 #include "host/comps/StatMan.h"
+#include "host/hqbase/TbxCommon.h"
 #include "platform/ui/DialogService.h"
 
 #include <QDateEdit>
@@ -41,17 +42,23 @@ int tHQExpBase::GetCoresp(const QString& key, int kind)
     TParams p;
     QString cond;
     switch (kind) {
-    case 0:   // name: the normalised name begins with the key, or contains it
-        cond = QStringLiteral("(cor_clearname like udf_aclearstr(") + TDBBaseMan::addprmvalPNM(p, QStringLiteral("k"), ftString, k)
-               + QStringLiteral(") || '%' or cor_name ilike '%' || ") + TDBBaseMan::addprmvalPNM(p, QStringLiteral("k"), ftString, k)
-               + QStringLiteral(" || '%')");
+    case 0: {   // name: the normalised name begins with the key, or the name contains it
+        // The key is data: its '%', '_' and '\\' match themselves only.
+        const QString clear = AClearStr(k);
+        cond = QStringLiteral("(cor_name ilike ")
+               + TDBBaseMan::addprmvalPNM(p, QStringLiteral("k"), ftString, QStringLiteral("%") + EscapeLike(k) + QStringLiteral("%"));
+        if (!clear.isEmpty())
+            cond += QStringLiteral(" or cor_clearname like ")
+                    + TDBBaseMan::addprmvalPNM(p, QStringLiteral("c"), ftString, EscapeLike(clear) + QStringLiteral("%"));
+        cond += QStringLiteral(")");
         break;
+    }
     case 1:
         cond = QStringLiteral("trim(cor_egn) = ") + TDBBaseMan::addprmvalPNM(p, QStringLiteral("k"), ftString, k);
         break;
     case 2:
-        cond = QStringLiteral("cor_paspdata ilike '%' || ") + TDBBaseMan::addprmvalPNM(p, QStringLiteral("k"), ftString, k)
-               + QStringLiteral(" || '%'");
+        cond = QStringLiteral("cor_paspdata ilike ")
+               + TDBBaseMan::addprmvalPNM(p, QStringLiteral("k"), ftString, QStringLiteral("%") + EscapeLike(k) + QStringLiteral("%"));
         break;
     case 3: {
         long long id = 0;

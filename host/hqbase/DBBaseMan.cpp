@@ -1,9 +1,15 @@
 #include "DBBaseMan.h"
 
+#include "platform/rtl/Log.h"
+
 #include <QRegularExpression>
 
 #include <libpq-fe.h>
+#include <poll.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -266,24 +272,70 @@ QString translateNamed(const QString& sql, TParams* params)
 
 void noNotices(void*, const char*) {}
 
+std::function<void(bool)>& busyHook()
+{
+    static std::function<void(bool)> hook;
+    return hook;
+}
+
+long long nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+int envSecondsMs(const char* name, int fallbackMs)
+{
+    bool ok = false;
+    const int s = qEnvironmentVariable(name).trimmed().toInt(&ok);
+    return ok && s >= 0 ? s * 1000 : fallbackMs;
+}
+
+QString secondsOf(int ms) { return QString::number((ms + 999) / 1000); }
+
+// The statement as the log shows it; one that may carry a password is not shown.
+QString statementForLog(const QString& sql)
+{
+    if (sql.contains(QStringLiteral("password"), Qt::CaseInsensitive))
+        return QStringLiteral("(скрита)");
+    return sql.simplified().left(300);
+}
+
+const QString kNoConnection = QStringLiteral("Няма връзка с базата данни");
+
+QString lostText(bool inTransaction, bool committing)
+{
+    if (committing)
+        return kNoConnection + QStringLiteral(". Връзката прекъсна, докато записът се потвърждаваше: не е известно дали е "
+                                              "съхранен. Проверете документа, преди да го въведете отново.");
+    if (inTransaction)
+        return kNoConnection + QStringLiteral(". Записът е прекъснат и нищо от него не е съхранено; въведеното във формата "
+                                              "е запазено. Опитайте отново.");
+    return kNoConnection + QStringLiteral(". Операцията не е изпълнена; при следващата програмата ще се свърже отново.");
+}
+
 } // namespace
 
-// ------------------------------------------------------------ the manager
-TDBBaseMan::TDBBaseMan(const QString& conninfo)
+EConnectionLost::EConnectionLost(const QString& message, bool transactionLost)
+    : EDatabaseError(message), transactionLost_(transactionLost)
 {
-    conn_ = PQconnectdb(conninfo.toUtf8().constData());
-    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-        QString err = conn_ ? QString::fromUtf8(PQerrorMessage(conn_)).trimmed() : QStringLiteral("няма памет");
-        if (conn_)
-            PQfinish(conn_);
-        conn_ = nullptr;
-        FLastErr = err;
-        throw EDatabaseError(QStringLiteral("Няма връзка с базата данни: ") + err);
-    }
-    PQsetClientEncoding(conn_, "UTF8");
-    PQsetNoticeProcessor(conn_, noNotices, nullptr);
-    ExecSql(QStringLiteral("set datestyle to ISO, YMD"));
-    ExecSql(QStringLiteral("create temporary table if not exists %1 (did integer)").arg(USHTable()));
+}
+
+EConnectionLost::~EConnectionLost() = default;
+
+TDBLimits TDBLimits::FromEnvironment()
+{
+    TDBLimits l;
+    l.LockTimeoutMs = envSecondsMs("TOBRIX_DB_LOCK_TIMEOUT", l.LockTimeoutMs);
+    l.StatementTimeoutMs = envSecondsMs("TOBRIX_DB_STATEMENT_TIMEOUT", l.StatementTimeoutMs);
+    l.LongStatementTimeoutMs = envSecondsMs("TOBRIX_DB_REPORT_TIMEOUT", l.LongStatementTimeoutMs);
+    return l;
+}
+
+// ------------------------------------------------------------ the manager
+TDBBaseMan::TDBBaseMan(const QString& conninfo, const TDBLimits& limits)
+    : conninfo_(conninfo), limits_(limits), statementLimitMs_(limits.StatementTimeoutMs)
+{
+    connect();
 }
 
 TDBBaseMan::~TDBBaseMan()
@@ -293,39 +345,238 @@ TDBBaseMan::~TDBBaseMan()
         PQfinish(conn_);
 }
 
+void TDBBaseMan::SetBusyHook(std::function<void(bool)> hook) { busyHook() = std::move(hook); }
+
+int TDBBaseMan::BackendPid() const { return conn_ ? PQbackendPID(conn_) : 0; }
+
+// Connects as the connection string says and sets up the session: the same
+// on the first connection and on every one that follows a lost one.
+void TDBBaseMan::connect()
+{
+    const QByteArray info = conninfo_.toUtf8();
+    const QByteArray idle = QByteArray::number(limits_.KeepaliveIdleS);
+    const QByteArray interval = QByteArray::number(limits_.KeepaliveIntervalS);
+    const QByteArray count = QByteArray::number(limits_.KeepaliveCount);
+    const QByteArray userTimeout = QByteArray::number(limits_.TcpUserTimeoutMs);
+    const QByteArray connectTimeout = QByteArray::number(limits_.ConnectTimeoutS);
+    // Ours first: what the connection string itself says wins.
+    const char* keys[] = {"keepalives", "keepalives_idle", "keepalives_interval", "keepalives_count", "tcp_user_timeout",
+                          "connect_timeout", "application_name", "client_encoding", "dbname", nullptr};
+    const char* values[] = {"1", idle.constData(), interval.constData(), count.constData(), userTimeout.constData(),
+                            connectTimeout.constData(), "tobrix", "UTF8", info.constData(), nullptr};
+    PGconn* c = PQconnectdbParams(keys, values, 1);
+    if (!c || PQstatus(c) != CONNECTION_OK) {
+        const QString err = c ? QString::fromUtf8(PQerrorMessage(c)).trimmed() : QStringLiteral("няма памет");
+        if (c)
+            PQfinish(c);
+        FLastErr = kNoConnection + QStringLiteral(": ") + err;
+        qCWarning(lcDb).noquote().nospace() << FLastErr;
+        throw EConnectionLost(FLastErr, false);
+    }
+    PQsetNoticeProcessor(c, noNotices, nullptr);
+    // Never blocked on the socket: the wait for the server has a limit and a busy sign.
+    PQsetnonblocking(c, 1);
+    conn_ = c;
+    try {
+        auto ds = GetDS(QString(), QStringLiteral(
+            "select session_user::text as who, set_config('datestyle', 'ISO, YMD', false), "
+            "set_config('lock_timeout', '%1', false), set_config('statement_timeout', '%2', false), "
+            "set_config('idle_in_transaction_session_timeout', '%3', false), "
+            "set_config('client_connection_check_interval', '%4', false), "
+            "set_config('tcp_keepalives_idle', '%5', false), set_config('tcp_keepalives_interval', '%6', false), "
+            "set_config('tcp_keepalives_count', '%7', false), set_config('tcp_user_timeout', '%8', false)")
+            .arg(limits_.LockTimeoutMs).arg(statementLimitMs_).arg(limits_.IdleInTransactionMs).arg(limits_.ClientCheckMs)
+            .arg(limits_.KeepaliveIdleS).arg(limits_.KeepaliveIntervalS).arg(limits_.KeepaliveCount).arg(limits_.TcpUserTimeoutMs));
+        const QString who = ds->Fields(0).AsString();
+        if (!sessionUser_.isEmpty() && who != sessionUser_)
+            fail(kNoConnection + QStringLiteral(": връзката е възстановена с друг потребител (%1)").arg(who));
+        sessionUser_ = who;
+        // The search-hit table lives with the session: a new session starts it empty.
+        ExecSql(QStringLiteral("create temporary table if not exists %1 (did integer)").arg(USHTable()));
+        _USHUsed = false;
+    } catch (...) {
+        if (conn_)
+            PQfinish(conn_);
+        conn_ = nullptr;
+        throw;
+    }
+}
+
+void TDBBaseMan::ensureConnected()
+{
+    if (transactionLost_) {
+        // Nothing more runs in a transaction the server no longer has; its
+        // rollback clears the way.
+        FLastErr = lostText(true, false);
+        throw EConnectionLost(FLastErr, true);
+    }
+    if (conn_ && PQstatus(conn_) == CONNECTION_OK)
+        return;
+    if (conn_) {
+        PQfinish(conn_);
+        conn_ = nullptr;
+    }
+    if (inTransaction_) {
+        transactionLost_ = true;
+        FLastErr = lostText(true, false);
+        throw EConnectionLost(FLastErr, true);
+    }
+    connect();
+    qCInfo(lcDb).noquote().nospace() << QStringLiteral("Връзката с базата данни е възстановена");
+}
+
 void TDBBaseMan::fail(const QString& text)
 {
     FLastErr = text;
     throw EDatabaseError(text);
 }
 
+void TDBBaseMan::failStatement(const QString& text, const QString& technical, const QString& sql)
+{
+    FLastErr = text;
+    const QString said = text == technical ? QString() : text.section(QChar('\r'), 0, 0) + QStringLiteral(" | ");
+    qCWarning(lcDb).noquote().nospace() << said << QStringLiteral("технически: ") << technical.simplified()
+                                        << QStringLiteral(" | заявка: ") << statementForLog(sql);
+    throw EDatabaseError(text);
+}
+
+void TDBBaseMan::connectionLost(const QString& detail, const QString& sql)
+{
+    if (conn_)
+        PQfinish(conn_);
+    conn_ = nullptr;
+    const bool lostTransaction = inTransaction_ || committing_;
+    if (inTransaction_)
+        transactionLost_ = true;
+    const QString text = lostText(inTransaction_, committing_) + QStringLiteral("\r") + detail.simplified();
+    FLastErr = text;
+    qCWarning(lcDb).noquote().nospace() << text.section(QChar('\r'), 0, 0) << QStringLiteral(" | технически: ")
+                                        << detail.simplified() << QStringLiteral(" | заявка: ") << statementForLog(sql);
+    throw EConnectionLost(text, lostTransaction);
+}
+
+// Waits until the socket is ready, showing the busy sign once the wait is
+// long. False when the server has said nothing for longer than the
+// statement limit allows.
+bool TDBBaseMan::awaitSocket(bool forWrite, long long startMs, bool& busyShown)
+{
+    const int fd = PQsocket(conn_);
+    const long long limit = statementLimitMs_ > 0 ? (long long)statementLimitMs_ + limits_.ServerGraceMs : 0;
+    for (;;) {
+        const long long elapsed = nowMs() - startMs;
+        if (limit > 0 && elapsed >= limit)
+            return false;
+        long long wait = limit > 0 ? limit - elapsed : -1;
+        if (!busyShown && busyHook()) {
+            const long long toBusy = limits_.BusyDelayMs - elapsed;
+            if (toBusy <= 0) {
+                busyShown = true;
+                busyHook()(true);
+                continue;
+            }
+            wait = wait < 0 ? toBusy : std::min(wait, toBusy);
+        }
+        pollfd p{fd, short(forWrite ? (POLLIN | POLLOUT) : POLLIN), 0};
+        const int r = ::poll(&p, 1, wait < 0 ? -1 : int(std::min<long long>(wait, 1 << 30)));
+        if (r > 0 || (r < 0 && errno != EINTR))
+            return true;   // ready, or broken: libpq tells which
+    }
+}
+
 std::shared_ptr<TDBBaseMan::Result> TDBBaseMan::run(const QString& sql, TParams* params)
 {
-    if (!conn_)
-        fail(QStringLiteral("Няма връзка с базата данни"));
+    ensureConnected();
     const QString text = params ? translateNamed(sql, params) : sql;
     const QByteArray utf8 = text.toUtf8();
-    PGresult* res;
-    if (params && params->Count() > 0) {
-        BoundValues b;
+    BoundValues b;
+    const int n = params ? params->Count() : 0;
+    if (n > 0)
         bind(*params, b);
-        res = PQexecParams(conn_, utf8.constData(), params->Count(), b.types.data(), b.values.data(),
-                           b.lengths.data(), b.formats.data(), 0);
-    } else {
-        res = PQexecParams(conn_, utf8.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+
+    const long long start = nowMs();
+    bool busyShown = false;
+    struct BusyEnd {
+        bool& shown;
+        ~BusyEnd()
+        {
+            if (shown && busyHook())
+                busyHook()(false);
+        }
+    } busyEnd{busyShown};
+    const QString silent = QStringLiteral("сървърът не отговори за %1 с")
+                               .arg(secondsOf(statementLimitMs_ + limits_.ServerGraceMs));
+    auto brokenText = [this] { return QString::fromUtf8(PQerrorMessage(conn_)).trimmed(); };
+
+    if (!PQsendQueryParams(conn_, utf8.constData(), n, n ? b.types.data() : nullptr, n ? b.values.data() : nullptr,
+                           n ? b.lengths.data() : nullptr, n ? b.formats.data() : nullptr, 0)) {
+        if (PQstatus(conn_) == CONNECTION_BAD)
+            connectionLost(brokenText(), sql);
+        failStatement(brokenText(), brokenText(), sql);
+    }
+    for (;;) {
+        const int f = PQflush(conn_);
+        if (f == 0)
+            break;
+        if (f < 0)
+            connectionLost(brokenText(), sql);
+        if (!awaitSocket(true, start, busyShown))
+            connectionLost(silent, sql);
+        if (!PQconsumeInput(conn_))
+            connectionLost(brokenText(), sql);
+    }
+
+    PGresult* res = nullptr;
+    for (;;) {
+        while (PQisBusy(conn_)) {
+            if (!awaitSocket(false, start, busyShown)) {
+                PQclear(res);
+                connectionLost(silent, sql);
+            }
+            if (!PQconsumeInput(conn_)) {
+                PQclear(res);
+                connectionLost(brokenText(), sql);
+            }
+        }
+        PGresult* r = PQgetResult(conn_);
+        if (!r)
+            break;
+        // The first failure is the one to tell; otherwise the last result.
+        if (!res || (PQresultStatus(res) != PGRES_FATAL_ERROR)) {
+            PQclear(res);
+            res = r;
+        } else {
+            PQclear(r);
+        }
     }
     auto result = std::make_shared<Result>(res);
-    ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-        QString err = res ? QString::fromUtf8(PQresultErrorMessage(res)) : QString::fromUtf8(PQerrorMessage(conn_));
-        // The server takes nothing more in this transaction (or savepoint)
-        // until it is rolled back.
-        if (inTransaction_)
-            doomInnermost();
-        fail(err.trimmed());
+    const ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
+        FLastErr.clear();
+        return result;
     }
-    FLastErr.clear();
-    return result;
+    const QString technical = (res ? QString::fromUtf8(PQresultErrorMessage(res)) : brokenText()).trimmed();
+    if (PQstatus(conn_) == CONNECTION_BAD)
+        connectionLost(technical, sql);
+    // The server takes nothing more in this transaction (or savepoint) until
+    // it is rolled back.
+    if (inTransaction_)
+        doomInnermost();
+    const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+    const QString code = state ? QString::fromLatin1(state) : QString();
+    const long long elapsed = nowMs() - start;
+    QString shown = technical;
+    if (code == QLatin1String("55P03"))
+        shown = QStringLiteral("Данните са заети от друга работна станция повече от %1 с; операцията не е изпълнена. "
+                               "Опитайте отново.\r").arg(secondsOf(limits_.LockTimeoutMs)) + technical;
+    else if (code == QLatin1String("57014") && statementLimitMs_ > 0 && elapsed + 100 >= statementLimitMs_)
+        shown = QStringLiteral("Операцията в базата данни продължи повече от %1 с и беше прекратена.\r")
+                    .arg(secondsOf(statementLimitMs_)) + technical;
+    else if (code == QLatin1String("57014"))
+        shown = QStringLiteral("Операцията в базата данни беше прекратена.\r") + technical;
+    else if (code == QLatin1String("40P01"))
+        shown = QStringLiteral("Операцията изчакваше друга работна станция, която изчакваше нея, и беше прекратена. "
+                               "Опитайте отново.\r") + technical;
+    failStatement(shown, technical, sql);
 }
 
 TDataSetPtr TDBBaseMan::GetDS(const QString& qname, const QString& sql, TParams* params, bool, bool)
@@ -377,10 +628,21 @@ void TDBBaseMan::commit()
 {
     if (!inTransaction_)
         fail(QStringLiteral("Няма започната транзакция"));
+    if (transactionLost_) {
+        endTransaction(false);
+        FLastErr = lostText(true, false);
+        throw EConnectionLost(FLastErr, true);
+    }
     if (levels_.front().doomed) {
         rollback();
         fail(QStringLiteral("Транзакцията е отменена: част от записа не успя"));
     }
+    // A connection lost now leaves it unknown whether the server committed.
+    committing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{committing_};
     std::shared_ptr<Result> r;
     try {
         r = run(QStringLiteral("commit"), nullptr);
@@ -400,6 +662,11 @@ void TDBBaseMan::rollback()
 {
     if (!inTransaction_)
         return;
+    if (transactionLost_) {
+        // The server took the transaction back when the session ended.
+        endTransaction(false);
+        return;
+    }
     try {
         ExecSql(QStringLiteral("rollback"));
     } catch (...) {
@@ -412,6 +679,7 @@ void TDBBaseMan::rollback()
 void TDBBaseMan::endTransaction(bool committed)
 {
     inTransaction_ = false;
+    transactionLost_ = false;
     std::vector<Notice> all;
     for (Level& l : levels_)
         for (Notice& n : l.notices)
@@ -510,6 +778,30 @@ void TDBBaseMan::rollbackToSavepoint(int level)
         doomInnermost();
     }
     settle(undone.notices, false);
+}
+
+void TDBBaseMan::setStatementLimit(int ms)
+{
+    // In a failed transaction the server refuses it; its rollback takes
+    // back what was set inside it anyway.
+    if (conn_ && !transactionLost_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_INERROR)
+        ExecSql(QStringLiteral("select set_config('statement_timeout', '%1', false)").arg(ms));
+    statementLimitMs_ = ms;
+}
+
+TLongStatement::TLongStatement(TDBBaseMan& db) : db_(db), saved_(db.statementLimitMs_)
+{
+    db_.setStatementLimit(db_.limits_.LongStatementTimeoutMs);
+}
+
+TLongStatement::~TLongStatement()
+{
+    try {
+        db_.setStatementLimit(saved_);
+    } catch (...) {
+        // A session that is gone takes the usual limit when it connects again.
+        db_.statementLimitMs_ = saved_;
+    }
 }
 
 QString CheckedIdentifier(const QString& name)

@@ -29,10 +29,45 @@ QString CheckedIdentifier(const QString& name);
 // Text for a like pattern that matches itself only: '\\', '%' and '_' escaped.
 QString EscapeLike(const QString& text);
 
+// The connection to the server is gone. Outside a transaction the next
+// operation connects again; TransactionLost tells that a transaction was open
+// and nothing of it is stored.
+class EConnectionLost : public EDatabaseError {
+public:
+    EConnectionLost(const QString& message, bool transactionLost);
+    ~EConnectionLost() override;
+    bool TransactionLost() const { return transactionLost_; }
+private:
+    bool transactionLost_;
+};
+
+// The time limits of the manager's connection, set once for its session (and
+// again whenever it connects anew). 0 switches a limit off.
+struct TDBLimits {
+    int LockTimeoutMs = 10000;            // a wait for another session's lock
+    int StatementTimeoutMs = 30000;       // one statement
+    int LongStatementTimeoutMs = 600000;  // one statement of a report that needs it (TLongStatement)
+    int IdleInTransactionMs = 120000;     // a session that sits idle inside a transaction is ended
+    int ClientCheckMs = 2000;             // the server looks for a vanished client while a statement runs
+    int KeepaliveIdleS = 10;              // TCP keepalives, on both ends of the connection
+    int KeepaliveIntervalS = 3;
+    int KeepaliveCount = 3;
+    int TcpUserTimeoutMs = 20000;         // data the other end never acknowledges
+    int ConnectTimeoutS = 10;
+    int ServerGraceMs = 5000;             // beyond the statement limit, the wait for a server that says nothing
+    int BusyDelayMs = 300;                // a statement longer than this shows the busy cursor
+
+    // The defaults, with what the environment sets, in seconds:
+    // TOBRIX_DB_LOCK_TIMEOUT, TOBRIX_DB_STATEMENT_TIMEOUT, TOBRIX_DB_REPORT_TIMEOUT.
+    static TDBLimits FromEnvironment();
+};
+
 class TDBBaseMan {
 public:
-    // conninfo is a libpq connection string or URI; it is never logged or shown.
-    explicit TDBBaseMan(const QString& conninfo);
+    // conninfo is a libpq connection string or URI; it is never logged or
+    // shown. It is kept to connect again, as the same user, after the
+    // connection was lost.
+    explicit TDBBaseMan(const QString& conninfo, const TDBLimits& limits = TDBLimits::FromEnvironment());
     TDBBaseMan(const TDBBaseMan&) = delete;
     TDBBaseMan& operator=(const TDBBaseMan&) = delete;
     virtual ~TDBBaseMan();
@@ -45,7 +80,8 @@ public:
     virtual void freeDS(const QString& qname);
     TDataSetPtr FindDS(const QString& qname) const;
     // Runs a statement; gives the number of rows it touched. A failure raises
-    // EDatabaseError and leaves its text in FLastErr.
+    // EDatabaseError (EConnectionLost when the connection is gone) and leaves
+    // its text in FLastErr; the technical text goes to the log.
     virtual int ExecSql(const QString& sql, TParams* params = nullptr, bool flag = false);
     // The ":name" parameters of a statement, in order of first appearance.
     std::unique_ptr<TParams> GetQueryParams(const QString& sql) const;
@@ -87,6 +123,14 @@ public:
 
     PGconn* Connection() const { return conn_; }
     QString CurrentRole();   // the database role the connection authenticated as
+    const QString& SessionUser() const { return sessionUser_; }   // the role, as the session began
+    int BackendPid() const;  // the server process of the session (0 when not connected)
+    const TDBLimits& Limits() const { return limits_; }
+
+    // The user interface's busy sign (a wait cursor), on while a statement
+    // lasts longer than the busy delay. Set once by the user-interface layer;
+    // the database core knows no widget.
+    static void SetBusyHook(std::function<void(bool busy)> hook);
 
     // The search-hit table's name as it goes into SQL text: checked to be a
     // plain identifier. Every search that fills or reads the table uses it.
@@ -94,6 +138,7 @@ public:
 
 private:
     friend class TTransactionGuard;
+    friend class TLongStatement;
     struct Result;
     struct Notice {
         QPointer<const QObject> context;
@@ -119,13 +164,39 @@ private:
     void releaseSavepoint(int level);
     void rollbackToSavepoint(int level);
     void doomInnermost();
+    [[noreturn]] void failStatement(const QString& text, const QString& technical, const QString& sql);
+    [[noreturn]] void connectionLost(const QString& detail, const QString& sql);
+    void connect();
+    void ensureConnected();
+    bool awaitSocket(bool forWrite, long long startMs, bool& busyShown);
+    void setStatementLimit(int ms);
 
+    QString conninfo_;
+    TDBLimits limits_;
+    int statementLimitMs_ = 0;     // the limit in force for the next statement
+    QString sessionUser_;
     PGconn* conn_ = nullptr;
     QHash<QString, TDataSetPtr> datasets_;
     bool inTransaction_ = false;
     std::vector<Level> levels_;
+    bool transactionLost_ = false;   // the connection went while a transaction was open
+    bool committing_ = false;
     int paramSerial_ = 0;
 };
+
+// While it lives, the statements of its manager run under the longer limit of
+// the reports; the usual limit is back when it ends.
+class TLongStatement {
+public:
+    explicit TLongStatement(TDBBaseMan& db);
+    TLongStatement(const TLongStatement&) = delete;
+    TLongStatement& operator=(const TLongStatement&) = delete;
+    ~TLongStatement();
+private:
+    TDBBaseMan& db_;
+    int saved_;
+};
+
 
 // How a guard stands to a transaction that is already open on the connection.
 enum TTxNesting {

@@ -174,6 +174,9 @@ int tHQDocbase::register_()
     else
         number = nextNumber(year);
 
+    // Whoever checks this number for duplicates waits until this registration ends.
+    lockNumber(ANum4Search(number));
+
     TParams prm;
     QString cols = QStringLiteral("doc_idtxt,doc_numsrc,doc_regind,doc_year,doc_dtzav,doc_plugid,doc_req");
     QString vals = TDBBaseMan::addprmvalPNM(prm, QStringLiteral("idtxt"), ftString, number) + QStringLiteral(",")
@@ -239,6 +242,44 @@ QString tHQDocbase::kindText() const
     if (ds->IsEmpty())
         return QStringLiteral("Документ");
     return ds->Fields(0).AsString();
+}
+
+namespace {
+// The advisory lock class of document numbers (the state log's is 1003731).
+constexpr int kNumberLockClass = 1003732;
+} // namespace
+
+void tHQDocbase::lockNumber(const QString& searchKey)
+{
+    // Outside a transaction the lock would end with the statement.
+    if (!db_.InTransaction())
+        return;
+    TParams p;
+    const QString ph = TDBBaseMan::addprmvalPNM(p, QStringLiteral("numsrc"), ftString, searchKey);
+    db_.ExecSql(FormatSql(QStringLiteral("select pg_advisory_xact_lock(%d, hashtext("), {kNumberLockClass}) + ph
+                    + QStringLiteral("))"),
+                &p);
+}
+
+TNumberHolders tHQDocbase::TypedNumberHolders(const QString& number, int year)
+{
+    const QString key = ANum4Search(number);
+    lockNumber(key);
+    TParams p;
+    QString sql = QStringLiteral("select doc_id, doc_idtxt, doc_txttype, doc_dtzav from documents where ")
+        + db_.addprmval(p, QStringLiteral("doc_numsrc"), ftString, key, mmEquals);
+    if (year > 0)
+        sql += QStringLiteral(" and doc_dtzav >= ")
+            + TDBBaseMan::addprmvalPNM(p, QStringLiteral("mindtzav"), ftDateTime, EncodeDate(year, 1, 1).Value)
+            + QStringLiteral(" and doc_dtzav < ")
+            + TDBBaseMan::addprmvalPNM(p, QStringLiteral("maxdtzav"), ftDateTime, EncodeDate(year + 1, 1, 1).Value);
+    sql += QStringLiteral(" order by doc_id limit 100");
+    TNumberHolders out;
+    auto ds = db_.GetDS(QString(), sql, &p);
+    for (ds->First(); !ds->Eof(); ds->Next())
+        out.push_back(TNumberHolder{ds->Fields(0).AsInteger(), ds->Fields(1).AsString(), ds->Fields(2).AsString(),
+                                    ds->Fields(3).AsDateTime()});
+    return out;
 }
 
 int tHQDocbase::insertDoc(bool)

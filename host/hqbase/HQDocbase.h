@@ -33,6 +33,15 @@ struct TRegParams {
     QString ToText() const;
 };
 
+// A document that already holds a typed number.
+struct TNumberHolder {
+    int DocId = 0;
+    QString IdTXT;
+    QString TxtType;
+    TDateTime DtZav;
+};
+using TNumberHolders = std::vector<TNumberHolder>;
+
 class tHQDocbase {
 public:
     explicit tHQDocbase(TDBBaseMan& db);
@@ -80,6 +89,16 @@ public:
     virtual void GenFirstRes(int docId, const QString& text);
     virtual TDBBaseMan* GetDbMan() { return &db_; }
 
+    // The documents of every kind that already hold a typed number (the same
+    // search key), lowest id first; with a year, only those registered in it.
+    // Inside a transaction it first takes the lock that every registration of
+    // that number takes (insertDoc too) and keeps it to the transaction's end,
+    // so a check made there and the registration after it are one step: of two
+    // clerks registering the same number at once, the second sees the first's
+    // document. A form that takes typed numbers checks through this, early for
+    // its message and again inside its registration's transaction.
+    virtual TNumberHolders TypedNumberHolders(const QString& number, int year = 0);
+
     // What the object holds.
     int RegIndId = 0;
     int ServiceId = 0;
@@ -117,6 +136,7 @@ private:
     QString nextNumber(int year);
     int register_();
     QString kindText() const;
+    void lockNumber(const QString& searchKey);
 
     int lastRegNum_ = 0;
     std::shared_ptr<char> alive_ = std::make_shared<char>();   // ends the notices of a gone object

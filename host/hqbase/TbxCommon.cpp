@@ -1,15 +1,11 @@
 #include "TbxCommon.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "host/hqbase/Params.h"
+#include "platform/rtl/Log.h"
 
 #include <QDir>
-#include <QFile>
-#include <QMutex>
-#include <QTextStream>
-#include <cstdio>
 
 namespace tbx {
 
@@ -85,21 +81,7 @@ void writeLine(const QString& where, const QString& text)
     const QString target = DebugLogTarget();
     if (target.isEmpty())
         return;
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
-    const QString line = FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"), Now()) + QStringLiteral(" [")
-        + where + QStringLiteral("] ") + text + QStringLiteral("\n");
-    if (target == QStringLiteral("stderr")) {
-        std::fputs(line.toUtf8().constData(), stderr);
-        return;
-    }
-    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
-    if (fd < 0)
-        return;
-    const QByteArray bytes = line.toUtf8();
-    [[maybe_unused]] const ssize_t written = ::write(fd, bytes.constData(), size_t(bytes.size()));
-    ::close(fd);
+    LogToFile(lcDebug(), target, QStringLiteral("[") + where + QStringLiteral("] ") + text, true);
 }
 
 } // namespace

@@ -27,7 +27,8 @@ QString GetBeforDelimiter(QString& line, const QString& delimiter);
 // The host's debug log. Lines go to a file in the temporary folder
 // (tobrix_debug.log), or to stderr when TOBRIX_DEBUG_LOG is "stderr"; a
 // TOBRIX_DEBUG_LOG naming a path writes there. Nothing is written unless
-// TOBRIX_DEBUG_LOG is set. Never pass a connection string.
+// TOBRIX_DEBUG_LOG is set. The lines go through the process's logger
+// (platform/rtl/Log.h). Never pass a connection string.
 void ODS2S(const QString& where, const QString& text);   // a progress mark
 void ODSSE(const QString& where, const std::exception& e); // an exception
 void ODSSE(const QString& where, const QString& error);

@@ -1,9 +1,8 @@
 #include "CommLog.h"
 
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Log.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace tbx {
@@ -16,15 +15,10 @@ bool TCommLog::ReportAction(const QString& text, int kind)
 {
     const QFileInfo fi(path_);
     QDir().mkpath(fi.absolutePath());
-    QFile f(path_);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
     const QString mark = kind == lkError ? QStringLiteral("ГРЕШКА")
         : kind == lkWarning              ? QStringLiteral("ВНИМАНИЕ")
                                          : QStringLiteral("ИНФО");
-    const QString line = FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), Now()) + QChar(' ') + mark + QChar(' ') + text
-        + QChar('\n');
-    return f.write(line.toUtf8()) > 0;
+    return LogToFile(lcComm(), path_, mark + QChar(' ') + text, false);
 }
 
 } // namespace tbx

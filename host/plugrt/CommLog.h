@@ -1,6 +1,7 @@
 #pragma once
 // The host's communication log: one line per reported action, appended to a
-// text file (UTF-8). The folder of the file is created when it is missing.
+// text file (UTF-8) through the process's logger. The folder of the file is
+// created when it is missing; the file is the user's alone.
 
 #include <QString>
 

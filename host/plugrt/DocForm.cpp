@@ -57,6 +57,8 @@ void TDocForm::guarded(const QString& prefix, const std::function<void()>& handl
     HandlerEdge(prefix, handler);
 }
 
+EDocRefusal::~EDocRefusal() = default;
+
 bool TDocForm::runRoad(const QString& failurePrefix, const std::function<bool()>& work)
 {
     if (!fDBMan)
@@ -68,6 +70,8 @@ bool TDocForm::runRoad(const QString& failurePrefix, const std::function<bool()>
             return false;
         tr.Commit();
         return true;
+    } catch (const EDocRefusal& e) {
+        ShowMessage(e.Message());
     } catch (const std::exception& e) {
         ShowMessage(failurePrefix + ExceptionText(e));
     }

@@ -17,6 +17,7 @@
 // box, and declares which sheet and box the host may take (SetLentParts).
 
 #include "host/hqbase/DocKey.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/PageControl.h"
 
 #include <QPointer>
@@ -28,6 +29,15 @@ namespace tbx {
 
 class tHQExpBase;
 class TDBBaseMan;
+
+// A refusal found inside the registration road (a number another clerk took
+// since the check, say): the road rolls back and shows its text as it stands,
+// without the failure prefix.
+class EDocRefusal : public EValidationError {
+public:
+    using EValidationError::EValidationError;
+    ~EDocRefusal() override;
+};
 
 class TDocForm : public QWidget {
     Q_OBJECT

@@ -1,6 +1,7 @@
 // The host context's dialogs over the host's tables, driven through the
 // scripted dialog service as a user would drive them.
 #include "host/comps/HostDialogs.h"
+#include "host/hqbase/TbxCommon.h"
 #include "tests/support/TestShots.h"
 #include "host/context/HQExpBase.h"
 #include "host/originals/OriginalsView.h"
@@ -74,6 +75,45 @@ TEST_F(HostDialogs, GetCorespFindsByKindAndAsksWhenSeveralMatch)
     dlg.Answer(mrOk, "Няма кореспондент");
     EXPECT_LT(hqe->GetCoresp("x' or '1'='1", 0), 1);   // typed text is data
     EXPECT_EQ(dlg.Pending(), 0);
+}
+
+TEST_F(HostDialogs, GetCorespTakesWildcardsAndQuotesAsTheyAreTyped)
+{
+    auto cor = [&](const QString& name, const QString& card) {
+        TParams p;
+        p.Add("n", ftString, name);
+        p.Add("c", ftString, card);
+        p.Add("k", ftString, AClearStr(name));
+        return Db().GetDS("", "insert into coresp (cor_name, cor_clearname, cor_paspdata) values ($1, $3, $2) returning cor_id", &p)
+            ->Fields(0).AsInteger();
+    };
+    const int percent = cor("Магазин 100% Българско", "МВР 100%");
+    const int under = cor("ЕТ Иван_Петров", "МВР 5_5");
+    const int slash = cor("Склад Юг\\Север", "МВР 7\\8");
+    const int quote = cor("О'Нийл ООД", "МВР 9'9");
+    cor("Иван Петров", "МВР 515");
+    cor("Склад ЮгСевер", "МВР 78");
+    cor("Магазин 1000 Българско", "МВР 1000");
+    struct Case {
+        const char* key;
+        int kind;
+        int want;   // 0: nobody matches
+    };
+    const Case cases[] = {
+        {"%", 0, percent},          {"0% Б", 0, percent},       {"_", 0, under},   {"н_П", 0, under},
+        {"\\", 0, slash},           {"Юг\\С", 0, slash},        {"'", 0, quote},   {"О'Нийл", 0, quote},
+        {"%", 2, percent},          {"5_5", 2, under},          {"\\", 2, slash},  {"'", 2, quote},
+        {"%%", 0, 0},               {"__", 0, 0},               {"\\%", 0, 0},    {"' or ''='", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " kind " + std::to_string(c.kind));
+        TScriptedDialogs dlg;
+        if (!c.want)
+            dlg.Answer(mrOk, "Няма кореспондент");
+        const int got = hqe->GetCoresp(QString::fromUtf8(c.key), c.kind);
+        EXPECT_EQ(got > 0 ? got : 0, c.want);
+        EXPECT_EQ(dlg.Pending(), 0);
+    }
 }
 
 TEST_F(HostDialogs, SelectUserAndUserList)

@@ -80,6 +80,18 @@ std::unique_ptr<tbx::TDBBaseMan> TestDatabase::Connect() const
     return std::make_unique<tbx::TDBBaseMan>(ConnInfo());
 }
 
+bool WaitsForALock(const TestDatabase& database, int pid)
+{
+    auto watcher = database.Connect();
+    for (int i = 0; i < 2000; ++i) {
+        if (watcher->GetDS(QString(), QStringLiteral("select count(*) from pg_locks where pid = %1 and not granted").arg(pid))
+                ->Fields(0).AsInteger() > 0)
+            return true;
+        usleep(10000);
+    }
+    return false;
+}
+
 void DbTest::SetUp()
 {
     database_ = std::make_unique<TestDatabase>();

@@ -23,6 +23,10 @@ private:
     QString name_;
 };
 
+// Waits until the session with that server process waits for a lock; false
+// after 20 s.
+bool WaitsForALock(const TestDatabase& database, int pid);
+
 class DbTest : public ::testing::Test {
 protected:
     void SetUp() override;

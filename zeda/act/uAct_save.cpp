@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimeEdit>
+#include <optional>
 
 using namespace tbx;
 
@@ -49,6 +50,29 @@ int memoLength(const QPlainTextEdit* m)
         n += int(line.size()) + 2;
     return n;
 }
+
+// The document that already holds the act's typed number: one of any kind
+// registered this year (ids from 999000000 up count for none). Inside the
+// registration's transaction the check also keeps the number for this act.
+std::optional<TNumberHolder> numberTakenBy(tHQDocbase* doc, const QString& number)
+{
+    const TNumberHolders held = doc->TypedNumberHolders(number, YearOf(Date()));
+    if (held.empty() || held.front().DocId >= 999000000)
+        return std::nullopt;
+    return held.front();
+}
+
+QString takenText(const TNumberHolder& h)
+{
+    return QStringLiteral("Вече има регистриран акт със същият номер !\r") + h.IdTXT + QStringLiteral("/") + strdttms(h.DtZav);
+}
+
+// Raised inside the registration when another clerk took the number since
+// the check: the transaction rolls back before the message is shown.
+class ENumberTaken : public tbx::EDocRefusal {
+public:
+    using tbx::EDocRefusal::EDocRefusal;
+};
 
 } // namespace
 
@@ -119,7 +143,16 @@ bool TfrmAct::saveNewAct()
     // leaves no host document, address or act row behind, every writer keeps
     // what it has to write, and a second press starts again from what the
     // user typed.
-    const bool registered = RegisterNew(QStringLiteral("Грешка при запис на документ :\r"), [this] { return SaveDoc(); }, [this] {
+    const bool registered = RegisterNew(QStringLiteral("Грешка при запис на документ :\r"), [this] {
+        // Under the registration's lock the number is looked up again: another
+        // clerk may have taken it since the check.
+        if (!actWrong->isChecked())
+            if (const auto held = numberTakenBy(fHQE->GetHQDoc(), edActNumber->text())) {
+                pcActPages->setCurrentIndex(0);
+                throw ENumberTaken(takenText(*held));
+            }
+        return SaveDoc();
+    }, [this] {
         const int addressId = fAddress->SaveAddress();
         insertActRow(fActId, addressId);
         fArticles->SaveDocArticles(fActId, 0);
@@ -237,27 +270,10 @@ bool TfrmAct::checkdata()
     if (actWrong->isChecked())
         return true;
     // 5
-    {
-        TParams p;
-        const int year = YearOf(Date());
-        const QString cond = fDBMan->addprmval(p, QStringLiteral("doc_numsrc"), ftString, ANum4Search(edActNumber->text()), mmEquals);
-        const QString lo = TDBBaseMan::addprmvalPNM(p, QStringLiteral("mindtzav"), ftDateTime, EncodeDate(year, 1, 1).Value);
-        // up to the last moment of 31 December
-        const QString hi = TDBBaseMan::addprmvalPNM(p, QStringLiteral("maxdtzav"), ftDateTime,
-                                                    EncodeDate(year + 1, 1, 1).Value - 1.0 / 86400000.0);
-        TDataSetPtr ds = fDBMan->GetDS(
-            QStringLiteral("achek"),
-            QStringLiteral("select doc_id,doc_idtxt,doc_dtzav from documents where ")
-                + FormatSql(QStringLiteral("(%s ) and (doc_dtzav between %s and %s)"), {cond, lo, hi})
-                + QStringLiteral(" and (doc_id < 999000000) order by doc_id limit 1"),
-            &p);
-        fDBMan->freeDS(QStringLiteral("achek"));
-        if (!ds->IsEmpty()) {
-            firstPage();
-            ShowMessage(QStringLiteral("Вече има регистриран акт със същият номер !\r") + ds->FieldByName(QStringLiteral("doc_idtxt")).AsString()
-                        + QStringLiteral("/") + strdttms(ds->FieldByName(QStringLiteral("doc_dtzav")).AsDateTime()));
-            return false;
-        }
+    if (const auto held = numberTakenBy(fHQE->GetHQDoc(), edActNumber->text())) {
+        firstPage();
+        ShowMessage(takenText(*held));
+        return false;
     }
     // 6
     if (edActName->text().trimmed().size() < 5) {

@@ -3,6 +3,7 @@
 // or button is narrower than its text needs.
 #include "zeda/tests/test_act_fixture.h"
 #include "tests/support/TestShots.h"
+#include "zeda/tests/test_captions.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
@@ -15,30 +16,7 @@ using zeda::TfrmAct;
 
 namespace {
 
-// Captions that do not fit their widget, as "name: text".
-QStringList CutCaptions(QWidget* root)
-{
-    QStringList cut;
-    for (QLabel* l : root->findChildren<QLabel*>()) {
-        if (!l->isVisibleTo(root) || l->wordWrap() || l->text().isEmpty() || l->pixmap().isNull() == false)
-            continue;
-        if (l->width() < l->fontMetrics().horizontalAdvance(l->text()))
-            cut << QString("%1: %2").arg(l->objectName(), l->text());
-    }
-    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
-        if (!b->isVisibleTo(root) || b->text().isEmpty())
-            continue;
-        if (b->width() < b->minimumSizeHint().width() - 2)
-            cut << QString("%1: %2").arg(b->objectName(), b->text());
-    }
-    for (QGroupBox* g : root->findChildren<QGroupBox*>()) {
-        if (!g->isVisibleTo(root) || g->title().isEmpty())
-            continue;
-        if (g->width() < g->fontMetrics().horizontalAdvance(g->title()) + 16)
-            cut << QString("%1: %2").arg(g->objectName(), g->title());
-    }
-    return cut;
-}
+using zedatest::CutCaptions;
 
 // The widget with its whole content laid out at its full height (the sheet
 // scrolls in the program), grabbed and saved.

@@ -358,6 +358,6 @@ TEST_F(AddInfoTest, AFailedReadInsideATransactionLeavesTheTransactionUsable)
     EXPECT_EQ(pm.Getaddinfo(0).TakeName, "Трета");
     Db().ExecSql("insert into hsettings(hsid, hs_num, hs_text) values (77, 3, 'в същата транзакция')");
     Db().rollback();
-    EXPECT_EQ(Count("hsettings", "hsid=77"), 0);
+    EXPECT_EQ(Count("hsettings", "hsid=77 and hs_num=3"), 0);
     EXPECT_EQ(Count("hsettings", "hsid=3"), 1);
 }

@@ -4,6 +4,7 @@
 #include "zeda/tests/test_pdecstates_fixture.h"
 
 #include "tests/support/TestShots.h"
+#include "zeda/tests/test_captions.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -17,21 +18,7 @@ using namespace pdstest;
 
 namespace {
 
-// Captions that do not fit their widget, as "name: text".
-QStringList CutCaptions(QWidget* root)
-{
-    QStringList cut;
-    for (QLabel* l : root->findChildren<QLabel*>())
-        if (l->isVisibleTo(root) && !l->text().isEmpty() && l->width() < l->fontMetrics().horizontalAdvance(l->text()))
-            cut << QString("%1: %2").arg(l->objectName(), l->text());
-    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(root) && b->width() < b->minimumSizeHint().width() - 2)
-            cut << QString("%1: %2").arg(b->objectName(), b->text());
-    for (QGroupBox* g : root->findChildren<QGroupBox*>())
-        if (g->isVisibleTo(root) && g->width() < g->fontMetrics().horizontalAdvance(g->title()) + 16)
-            cut << QString("%1: %2").arg(g->objectName(), g->title());
-    return cut;
-}
+using zedatest::CutCaptions;
 
 // Whether any pixel of the rectangle of the picture has the colour, give or
 // take what smoothing the glyphs' edges leaves of it.

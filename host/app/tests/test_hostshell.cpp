@@ -259,3 +259,36 @@ TEST(HostShellWindows, APlugFormNeverOpensLargerThanTheScreen)
     FitToScreen(&small);
     EXPECT_EQ(small.size(), QSize(300, 200));
 }
+
+TEST_F(HostShell, AFormThatCannotReachTheDatabaseDoesNotOpen)
+{
+    THostMainWindow w(*hqe, *plugins);
+    w.show();
+    w.lstKinds->setCurrentRow(0);
+    // The session is gone and the server takes no new one.
+    tbx::TDBBaseMan admin(tbxtest::ServerConnInfo());
+    admin.ExecSql(QString("alter database %1 with allow_connections false").arg(database_->Name()));
+    admin.ExecSql(QString("select pg_terminate_backend(%1, 10000)").arg(Db().BackendPid()));
+    auto openForms = [] {
+        int n = 0;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == "frmAct" && t->isVisible()) ++n;
+        return n;
+    };
+    // The first press finds the session gone, the second cannot make a new one.
+    for (const char* said : {"Няма връзка с базата данни. Операцията не е изпълнена", "Няма връзка с базата данни: "}) {
+        tbx::TScriptedDialogs dlg;
+        dlg.Answer(tbx::mrOk, QString("Грешка при създаване на документ :\r") + said);
+        w.btnNewDoc->click();
+        EXPECT_EQ(dlg.Pending(), 0);
+        EXPECT_EQ(dlg.Last().MsgType, tbx::mtError);
+        EXPECT_EQ(openForms(), 0);
+        EXPECT_EQ(plugins->PlugsMade(), 0);
+    }
+    // When the server takes sessions again, the same press opens the form.
+    admin.ExecSql(QString("alter database %1 with allow_connections true").arg(database_->Name()));
+    w.btnNewDoc->click();
+    EXPECT_EQ(openForms(), 1);
+    EXPECT_EQ(plugins->PlugsMade(), 1);
+    w.CloseAll();
+}

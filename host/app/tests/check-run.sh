@@ -21,9 +21,6 @@ echo "$out"
 grep -q "не е вход на служител" <<<"$out" || { echo "no clear message for a role without employee"; exit 1; }
 
 psql -d "$db" -c "insert into resolutors_nom (res_txt, res_login, res_class) values ('Проверка', current_user, 1)"
-# The register plug-ins say so when the register program is missing; the check
-# runs with one at hand.
-psql -d "$db" -c "insert into hsettings (hsid, hs_num, hs_text) values (17000000, 1, '/bin/true')"
 set +e
 out=$(PGHOST=$host PGUSER=$user PGDATABASE=$db "$exe" --check 2>&1)
 rc=$?
@@ -35,6 +32,10 @@ for name in ZEDAConstDoc ZEDAControl ZEDAActDoc PUNITIVEDECREE ZEDABlanks ZEDAVo
   grep -qx "$name ok" <<<"$out" || { echo "missing: $name ok"; exit 1; }
 done
 if grep -q "failed" <<<"$out"; then exit 1; fi
+# A message a plug shows while it is made is answered and reported: the
+# register plug-ins name the register program nobody has set up yet.
+grep -q "^VNOBJECTS съобщава: Не е намерено приложение за комуникаия с ПП Регистър" <<<"$out" \
+  || { echo "the missing register program is not reported"; exit 1; }
 
 # A library that cannot be loaded makes the check fail and says which.
 bad=$(mktemp -d)

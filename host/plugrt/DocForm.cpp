@@ -5,10 +5,32 @@
 #include "host/hqbase/DBBaseMan.h"
 #include "host/plugrt/HandlerEdge.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/FocusOrder.h"
+
+#include <QEvent>
 
 namespace tbx {
 
-TDocForm::TDocForm(QWidget* parent) : QWidget(parent) {}
+class TFocusKeeper : public QObject {
+public:
+    explicit TFocusKeeper(TDocForm* form) : QObject(form), form_(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && watched->isWidgetType())
+            form_->partShown(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    TDocForm* form_;
+};
+
+TDocForm::TDocForm(QWidget* parent) : QWidget(parent)
+{
+    installEventFilter(new TFocusKeeper(this));
+}
 
 TDocForm::~TDocForm()
 {
@@ -29,6 +51,37 @@ void TDocForm::SetLentParts(QWidget* sheet, QWidget* searchBox)
     searchBox_ = searchBox;
     sheetHome_ = PlaceOf(sheet);
     searchHome_ = PlaceOf(searchBox);
+    auto* keeper = findChild<TFocusKeeper*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* part : {sheet, searchBox})
+        if (part && keeper)
+            part->installEventFilter(keeper);
+}
+
+void TDocForm::partShown(QWidget* part)
+{
+    if (part == this) {
+        // The form opens as a window of its own.
+        if (isWindow()) {
+            ArrangeTabOrder(this);
+            FocusFirstInput();
+        }
+        return;
+    }
+    if (part->window() == window())
+        return;   // a page of the form at home: the form's own order holds
+    // Docked in a host window: the part keeps its order there, and starts on
+    // its first input unless the clerk is in it already.
+    ArrangeTabOrder(part);
+    const QWidget* fw = part->window()->focusWidget();
+    if (!fw || !part->isAncestorOf(fw))
+        tbx::FocusFirstInput(part);
+}
+
+void TDocForm::FocusFirstInput()
+{
+    QWidget* scope = sheet_ && sheet_->isVisibleTo(sheet_->window()) ? sheet_.data() : this;
+    if (!tbx::FocusFirstInput(scope) && scope != this)
+        tbx::FocusFirstInput(this);
 }
 
 void TDocForm::KeepSheetHome()

@@ -15,6 +15,9 @@
 // A form on the kit writes its layout (buildUi), its checks, its row writer
 // (the work it hands to RegisterNew or SaveStored), its loader and its search
 // box, and declares which sheet and box the host may take (SetLentParts).
+// The keyboard order comes with the kit: whenever the form or a lent part
+// shows, Tab is chained in the order its layout shows (platform/ui/FocusOrder),
+// and a window that opens starts on its first input.
 
 #include "host/hqbase/DocKey.h"
 #include "platform/rtl/SysUtils.h"
@@ -56,6 +59,10 @@ public:
     bool GiveSheetBack();
     bool GiveSearchBoxBack();
 
+    // The focus to the first input of the display sheet (of the form when it
+    // has none): where a form opens, and where a fresh document starts.
+    void FocusFirstInput();
+
     int ShowMode() const { return showMode_; }
     // The document shown or just registered (0 none).
     int DocId() const { return docKey_.Id(); }
@@ -89,6 +96,10 @@ protected:
     TDBBaseMan* fDBMan = nullptr;
 
 private:
+    friend class TFocusKeeper;
+    // The keyboard order, derived from the layout whenever the form or a lent
+    // part shows; an opened window starts on its first input.
+    void partShown(QWidget* part);
     bool runRoad(const QString& failurePrefix, const std::function<bool()>& work);
 
     QPointer<QWidget> sheet_, searchBox_;

@@ -120,6 +120,28 @@ void TDateEdit::onEdited(const QDateTime& dt)
     emit UserChanged();
 }
 
+bool TDateEdit::event(QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            QWidget::focusNextPrevChild(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+            k->accept();
+            return true;
+        }
+    }
+    return QDateTimeEdit::event(e);
+}
+
+QAbstractSpinBox::StepEnabled TDateEdit::stepEnabled() const
+{
+    // A blank field steps either way: both start from today.
+    if (!hasDate_)
+        return isReadOnly() ? StepEnabled() : (StepUpEnabled | StepDownEnabled);
+    return QDateTimeEdit::stepEnabled();
+}
+
 void TDateEdit::stepBy(int steps)
 {
     // From blank, the arrows start at today rather than at the blank day.
@@ -135,11 +157,44 @@ void TDateEdit::stepBy(int steps)
 
 void TDateEdit::keyPressEvent(QKeyEvent* e)
 {
-    // Typing a digit into a blank picker starts from today, so the sections exist.
-    if (!hasDate_ && !e->text().isEmpty() && e->text().at(0).isDigit()) {
-        UserSetDate(TDateTime::FromQDate(QDate::currentDate()));
-        setCurrentSectionIndex(0);
+    if (isReadOnly()) {
+        QDateTimeEdit::keyPressEvent(e);
+        return;
     }
+    // Delete makes the field blank again, as the user's change.
+    if (e->key() == Qt::Key_Delete && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        const bool had = hasDate_;
+        applyBlank();
+        userChosen_ = false;
+        if (had) {
+            emit Changed();
+            emit UserChanged();
+        }
+        e->accept();
+        return;
+    }
+    const QChar typed = e->text().isEmpty() ? QChar() : e->text().at(0);
+    if (typed.isDigit()) {
+        // Typing a digit into a blank picker starts from today with the day
+        // part selected, so that what is typed replaces the parts one by one.
+        if (!hasDate_) {
+            UserSetDate(TDateTime::FromQDate(QDate::currentDate()));
+            setCurrentSectionIndex(0);
+            setSelectedSection(sectionAt(0));
+        }
+        const int before = currentSectionIndex();
+        QDateTimeEdit::keyPressEvent(e);
+        advanced_ = currentSectionIndex() != before;
+        return;
+    }
+    // "18.12.2026" as typed: the separator after a full part only confirms the
+    // move the edit already made, it does not skip a part.
+    if (advanced_ && typed.isPunct()) {
+        advanced_ = false;
+        e->accept();
+        return;
+    }
+    advanced_ = false;
     QDateTimeEdit::keyPressEvent(e);
 }
 

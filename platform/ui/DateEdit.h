@@ -49,6 +49,10 @@ signals:
     void CloseUp();
 
 protected:
+    // Tab leaves the field, blank or not (the arrows Left and Right and the
+    // typed separator move between its parts).
+    bool event(QEvent* e) override;
+    StepEnabled stepEnabled() const override;
     void stepBy(int steps) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
@@ -62,6 +66,8 @@ private:
     bool hasDate_ = false;
     bool userChosen_ = false;
     bool byCode_ = false;
+    // The last digit filled its part and the edit moved on to the next one.
+    bool advanced_ = false;
 };
 
 } // namespace tbx

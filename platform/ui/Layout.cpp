@@ -1,5 +1,6 @@
 #include "Layout.h"
 
+#include "platform/ui/FocusOrder.h"
 #include "platform/ui/WheelGuard.h"
 
 #include <QFormLayout>
@@ -257,8 +258,10 @@ void Apply(QWidget* target, const Item& root)
 {
     if (!target)
         return;
-    // Every form laid out here scrolls past its fields with the wheel.
+    // Every form laid out here scrolls past its fields with the wheel and
+    // keeps the keyboard rules.
     InstallWheelGuard();
+    InstallKeyboardRules();
     QLayout* lay = Build(root);
     lay->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     delete target->layout();

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/FocusOrder.h"
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -469,17 +470,47 @@ void TcxVerticalGrid::setFocusedInternal(TcxEditorRow* row)
         return;
     TcxEditorRow* prev = focused_;
     focused_ = row;
+    entryValue_ = row ? row->value_ : QVariant();
+    if (row && row->item_)
+        tree_->scrollToItem(row->item_);
     emit FocusedRowChanged(prev, row);
+}
+
+bool TcxVerticalGrid::keyboardInside() const
+{
+    const QWidget* fw = window()->focusWidget();
+    return fw && isAncestorOf(fw);
 }
 
 void TcxVerticalGrid::SetFocusedRow(TcxEditorRow* row)
 {
-    if (row && row->editor_ && row->visible_)
+    if (row && row->editor_ && row->visible_ && keyboardInside())
         row->editor_->setFocus(Qt::OtherFocusReason);
     setFocusedInternal(row);
 }
 
-void TcxVerticalGrid::FocusNextRow()
+bool TcxVerticalGrid::FocusNextRow(bool forward)
+{
+    const std::vector<TcxEditorRow*> order = tabRows();
+    if (order.empty())
+        return false;
+    auto it = std::find(order.begin(), order.end(), focused_);
+    TcxEditorRow* next = nullptr;
+    if (it == order.end())
+        next = forward ? order.front() : order.back();
+    else if (forward && it + 1 != order.end())
+        next = *(it + 1);
+    else if (!forward && it != order.begin())
+        next = *(it - 1);
+    if (!next)
+        return false;
+    if (next->editor_)
+        next->editor_->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    setFocusedInternal(next);
+    return true;
+}
+
+std::vector<TcxEditorRow*> TcxVerticalGrid::tabRows() const
 {
     // in screen order, skipping hidden rows and rows of collapsed or hidden categories
     std::vector<TcxEditorRow*> order;
@@ -495,11 +526,7 @@ void TcxVerticalGrid::FocusNextRow()
             for (int k = 0; k < top->childCount(); ++k)
                 visit(top->child(k));
     }
-    if (order.empty())
-        return;
-    auto it = std::find(order.begin(), order.end(), focused_);
-    TcxEditorRow* next = it == order.end() || it + 1 == order.end() ? order.front() : *(it + 1);
-    SetFocusedRow(next);
+    return order;
 }
 
 void TcxVerticalGrid::ClearValues()
@@ -580,10 +607,24 @@ bool TcxVerticalGrid::eventFilter(QObject* watched, QEvent* event)
             ke->accept();
             const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
             const bool memoEnter = enter && row->kind_ == ekMemo;
-            if ((enter && !memoEnter && ke->modifiers() == Qt::NoModifier) || ke->key() == Qt::Key_Tab) {
+            const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
+            const bool tab = (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)
+                             && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+            if ((enter && !memoEnter && mods == Qt::NoModifier) || tab) {
                 if (auto* cb = qobject_cast<QComboBox*>(watched); cb && cb->view()->isVisible())
                     return false;
-                FocusNextRow();
+                // Past the last row (before the first) the focus leaves the grid.
+                const bool forward = !(ke->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier));
+                if (!FocusNextRow(forward))
+                    FocusOutOf(this, forward);
+                return true;
+            }
+            if (ke->key() == Qt::Key_Escape && mods == Qt::NoModifier && !row->readOnly_ && row == focused_
+                && row->value_ != entryValue_) {
+                // Esc drops what was typed into the row since the user came to it.
+                const QVariant back = entryValue_;
+                row->SetValue(back);
+                userEdited(row, row->value_);
                 return true;
             }
             if (row->kind_ == ekDate && ke->key() == Qt::Key_Delete && ke->modifiers() == Qt::NoModifier

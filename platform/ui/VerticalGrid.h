@@ -144,10 +144,13 @@ public:
     const std::vector<std::unique_ptr<TcxCategoryRow>>& Categories() const { return cats_; }
 
     TcxEditorRow* FocusedRow() const { return focused_; }
-    // Moves the focus to a row (to its editor when the grid can take the focus);
-    // the focused-row change runs as when the user moves.
+    // Makes a row the focused one; the focused-row change runs as when the
+    // user moves. The keyboard focus follows only when it is in the grid
+    // already: code that sets rows never takes it from another field.
     void SetFocusedRow(TcxEditorRow* row);
-    void FocusNextRow();   // what Enter and Tab do
+    // What Enter and Tab (Shift+Tab backwards) do: the next editable row in
+    // screen order; false when the focused row is the last (first) one.
+    bool FocusNextRow(bool forward = true);
     void ClearValues();    // every row to NULL
 
     void SetRowHeaderWidth(int w);
@@ -178,11 +181,15 @@ private:
     void setFocusedInternal(TcxEditorRow* row);
     void paintRow(TcxEditorRow* row);
     TcxEditorRow* rowOfEditor(QObject* o) const;
+    std::vector<TcxEditorRow*> tabRows() const;
+    bool keyboardInside() const;
 
     QTreeWidget* tree_ = nullptr;
     std::vector<std::unique_ptr<TcxEditorRow>> rows_;
     std::vector<std::unique_ptr<TcxCategoryRow>> cats_;
     TcxEditorRow* focused_ = nullptr;
+    // The value the focused row had when the user came to it: Esc puts it back.
+    QVariant entryValue_;
 };
 
 } // namespace tbx

@@ -14,6 +14,7 @@
 #include "host/plugrt/WctrExtender.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/FocusOrder.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/VerticalGrid.h"
@@ -180,6 +181,8 @@ void TfrmAct::buildUi()
     regGrid->addLayout(Build(Row({Item(TBX_NEW(cbnActType)).Stretch(1), Item(sbRegParams)})), 0, 1);
     regGrid->addWidget(caption(QStringLiteral("№")), 0, 2);
     regGrid->addWidget(NEW_EDIT(edActNumber, 100), 0, 3);
+    // The number starts with its type's prefix: Tab puts the cursor after it.
+    KeepPrefixOnFocus(edActNumber);
     regGrid->addWidget(caption(QStringLiteral("от")), 0, 4);
     regGrid->addWidget(TBX_NEW(dtpActDate), 0, 5);
     regGrid->addWidget(lblMadeBy, 1, 0);
@@ -771,6 +774,7 @@ void TfrmAct::sbNewActClick()
     guarded(QString(), [&] {
         SetShowMode(2);
         sbNewAct->hide();
+        FocusFirstInput();
     });
 }
 

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -74,12 +75,33 @@ public:
     using tbx::EDocRefusal::EDocRefusal;
 };
 
+// The save passes the focus over fields so that each counts its edit; the
+// clerk's focus and page come back to where they were when it is done.
+class TFocusBack {
+public:
+    TFocusBack(QWidget* form, QTabWidget* pages)
+        : keep_(form->window()->focusWidget()), pages_(pages), page_(pages->currentIndex()) {}
+    ~TFocusBack()
+    {
+        if (pages_)
+            pages_->setCurrentIndex(page_);
+        if (keep_ && keep_->isVisible() && keep_->isEnabled())
+            keep_->setFocus(Qt::OtherFocusReason);
+    }
+
+private:
+    QPointer<QWidget> keep_;
+    QPointer<QTabWidget> pages_;
+    int page_;
+};
+
 } // namespace
 
 // ------------------------------------------------------------------ save button
 
 void TfrmAct::focusWalk()
 {
+    const TFocusBack back(this, pcActPages);
     pcActPages->setCurrentIndex(0);
     for (QWidget* w : std::initializer_list<QWidget*>{edFirstWitnName, edFirstWitnEGN, edFirstWitnPost, edFirstWitnWork,
                                                      edSecWitnName, edSecWitnPost, edSecWitnEGN, edSecWitnWork, edActName,
@@ -168,6 +190,9 @@ bool TfrmAct::saveNewAct()
     SetInEdit(false);
     SetShowMode(1);
     showplug(fActId);
+    // "Запис" is gone: the clerk goes on from the next act's button.
+    if (sbNewAct->isVisible())
+        sbNewAct->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -199,8 +224,11 @@ TDateTime TfrmAct::actDateTime() const
 
 bool TfrmAct::saveEdit()
 {
-    dtpCommitDate->setFocus();
-    mmViolDescr->setFocus();
+    {
+        const TFocusBack back(this, pcActPages);
+        dtpCommitDate->setFocus();
+        mmViolDescr->setFocus();
+    }
     // The commit date is written, like any bound control, only when it changed:
     // a date another clerk stored meanwhile is not overwritten with the form's copy.
     const bool commitChanged = fWctr->IsChanged(dtpCommitDate);

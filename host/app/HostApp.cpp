@@ -8,10 +8,12 @@
 #include "host/context/HQExpBase.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/DialogService.h"
 #include "platform/ui/WheelGuard.h"
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace tbxhost {
 
@@ -83,8 +85,38 @@ TStart Connect()
 
 } // namespace
 
+namespace {
+
+// Nobody sits at the check: a message a plug shows while it is made (a
+// missing outside program, say) is answered with its first button and
+// reported; any other dialog is cancelled and reported.
+class TCheckDialogs : public tbx::TDialogService {
+public:
+    TCheckDialogs() : previous_(tbx::SetDialogService(this)) {}
+    ~TCheckDialogs() override { tbx::SetDialogService(previous_); }
+    tbx::TDialogAnswer Run(const tbx::TDialogRequest& request) override
+    {
+        said_ << request.Text.simplified();
+        tbx::TDialogAnswer a;
+        if (request.Kind == tbx::TDialogKind::Message)
+            for (unsigned b = 1; b && a.Result == tbx::mrCancel; b <<= 1)
+                if (request.Buttons & b)
+                    a.Result = tbx::ModalResultOf(tbx::TMsgDlgBtn(b));
+        return a;
+    }
+    void Blink(QWidget*, const QString& text, int, int) override { said_ << text.simplified(); }
+    QStringList Take() { return std::exchange(said_, {}); }
+
+private:
+    tbx::TDialogService* previous_;
+    QStringList said_;
+};
+
+} // namespace
+
 int RunCheck(QTextStream& out)
 {
+    TCheckDialogs dialogs;
     TStart s = Connect();
     if (!s.hqe) {
         out << "tobrix-host failed: " << s.error << Qt::endl;
@@ -125,6 +157,8 @@ int RunCheck(QTextStream& out)
             } catch (...) {
                 reason = QStringLiteral("неочаквана грешка");
             }
+            for (const QString& said : dialogs.Take())
+                out << k.RegName << QStringLiteral(" съобщава: ") << said << Qt::endl;
             if (reason.isEmpty()) {
                 out << k.RegName << " ok" << Qt::endl;
             } else {

@@ -29,10 +29,15 @@ rc=$?
 set -e
 echo "$out"
 [ $rc -eq 0 ] || { echo "check failed with exit code $rc"; exit 1; }
-for name in ZEDAConstDoc ZEDAControl ZEDAActDoc PUNITIVEDECREE ZEDABlanks ZEDAVoucher ZEDAFishDoc ZEDAFishMoveDoc; do
+for name in ZEDAConstDoc ZEDAControl ZEDAActDoc PUNITIVEDECREE ZEDABlanks ZEDAVoucher ZEDAFishDoc ZEDAFishMoveDoc \
+            VNOBJECTS TESSARO OMBRELS PELVANE; do
   grep -qx "$name ok" <<<"$out" || { echo "missing: $name ok"; exit 1; }
 done
 if grep -q "failed" <<<"$out"; then exit 1; fi
+# A message a plug shows while it is made is answered and reported: the
+# register plug-ins name the register program nobody has set up yet.
+grep -q "^VNOBJECTS съобщава: Не е намерено приложение за комуникаия с ПП Регистър" <<<"$out" \
+  || { echo "the missing register program is not reported"; exit 1; }
 
 # A library that cannot be loaded makes the check fail and says which.
 bad=$(mktemp -d)

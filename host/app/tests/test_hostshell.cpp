@@ -56,6 +56,9 @@ protected:
                         "returning res_id")
                      .toInt();
         hqe = std::make_unique<tbx::tHQExpBase>(Db(), userId);
+        // The register plug-ins name a missing register program when their
+        // forms are made; one stands here.
+        Db().ExecSql("insert into hsettings (hsid, hs_num, hs_text) values (17000000, 1, '/bin/true')");
         plugins = std::make_unique<THostPlugins>();
         plugins->LoadFolder(PluginFolder());
         ASSERT_TRUE(plugins->LoadErrors().isEmpty()) << plugins->LoadErrors().join("\n").toStdString();
@@ -89,14 +92,18 @@ TEST_F(HostShell, WorkingUserIsTheEmployeeOfTheConnectedRole)
 
 TEST_F(HostShell, MainWindowListsKindsAndRegistersOfTheLoadedLibraries)
 {
-    ASSERT_EQ(plugins->Libraries().size(), 1u);
-    EXPECT_EQ(plugins->Libraries()[0]->FileName(), "libzeda.so");
+    QStringList libraries;
+    for (const auto& lib : plugins->Libraries())
+        libraries << lib->FileName();
+    EXPECT_EQ(libraries, QStringList({"libombrels.so", "libpelvane.so", "libtessaro.so", "libvnobjects.so", "libzeda.so"}));
     Db().ExecSql("insert into documents (doc_idtxt, doc_plugid, doc_about, doc_dtzav) values "
                  "('21-5', 21, 'Нарушение на тротоар', '2026-04-02 10:00'), ('20-7', 20, 'Проверка на обект', '2026-04-03 11:00')");
     THostMainWindow w(*hqe, *plugins);
     w.show();
-    ASSERT_EQ(w.lstKinds->count(), 5);
+    ASSERT_EQ(w.lstKinds->count(), 9);
     EXPECT_EQ(w.lstKinds->item(0)->text(), "АУАН");
+    EXPECT_EQ(w.lstKinds->item(5)->text(), "Документи на туристически обекти");
+    EXPECT_EQ(w.lstKinds->item(8)->text(), "Проекти");
     EXPECT_EQ(w.lstRegisters->count(), 3);
     EXPECT_EQ(w.grdDocuments->rowCount(), 2);
     EXPECT_EQ(w.grdDocuments->item(0, 1)->text(), "20-7");
@@ -173,7 +180,7 @@ TEST_F(HostShell, SearchWindowDocksEachSearchBoxOnItsPageAndGivesThemBack)
     THostMainWindow w(*hqe, *plugins);
     TSearchWindow* s = w.OpenSearch();
     ASSERT_NE(s, nullptr);
-    ASSERT_EQ(s->pcPlugs->count(), 5);
+    ASSERT_EQ(s->pcPlugs->count(), 9);
     EXPECT_EQ(s->pcPlugs->tabText(0), "АУАН");
     auto* area = qobject_cast<QScrollArea*>(s->pcPlugs->widget(0));
     ASSERT_NE(area, nullptr);
@@ -202,8 +209,8 @@ TEST_F(HostShell, SearchWindowDocksEachSearchBoxOnItsPageAndGivesThemBack)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(box.isNull());
     EXPECT_EQ(box->parentWidget()->objectName(), "tsSearchAct");
-    EXPECT_EQ(w.OpenSearch()->pcPlugs->count(), 5);   // the idle plugs serve again
-    EXPECT_EQ(plugins->PlugsMade(), 6);                // five for the search, one for the opened act
+    EXPECT_EQ(w.OpenSearch()->pcPlugs->count(), 9);   // the idle plugs serve again
+    EXPECT_EQ(plugins->PlugsMade(), 10);               // nine for the search, one for the opened act
     w.CloseAll();
 }
 

@@ -1,0 +1,288 @@
+// The four register plug-ins as the shell loads them: registration names,
+// data versions and the version box, what each plug publishes, gives back and
+// answers, who owns the forms, and the kinds their SQL registers.
+#include "vnobjects/tests/vno_fixture.h"
+
+#include "host/app/HostPlugins.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/PageControl.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <dlfcn.h>
+
+using namespace vnotest;
+
+namespace {
+
+QString LibraryPath(const char* lib) { return tbxhost::PluginFolder() + QStringLiteral("/") + QString::fromLatin1(lib); }
+
+std::unique_ptr<tbxhost::TPluginLibrary> Load(const char* lib)
+{
+    QString error;
+    auto l = tbxhost::TPluginLibrary::Load(LibraryPath(lib), error);
+    EXPECT_TRUE(l) << lib << ": " << error.toStdString();
+    return l;
+}
+
+class RegisterEntry : public RegisterTest {
+protected:
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        // The forms name a missing register program at init; one stands here.
+        Exec("insert into hsettings (hsid, hs_num, hs_text) values (17000000, 1, '/bin/true')");
+        tbx::SetDecimalSeparator(QChar(','));
+        tbx::SetShortDateFormat(QStringLiteral("d.m.yyyy"));
+    }
+    void TearDown() override
+    {
+        for (auto& l : libs)
+            l->Stop();
+        libs.clear();
+        RegisterTest::TearDown();
+    }
+    tbxhost::TPluginLibrary& Lib(const char* lib)
+    {
+        libs.push_back(Load(lib));
+        libs.back()->Init(hqe.get());
+        return *libs.back();
+    }
+    std::vector<std::unique_ptr<tbxhost::TPluginLibrary>> libs;
+};
+
+struct TVariant {
+    const char* lib;
+    const char* name;
+    const char* version;
+    bool made;
+    const char* box;   // the version box, "" none
+};
+
+const TVariant kVariants[] = {
+    {"libtessaro.so", "tessaro", "", true, ""},
+    {"libtessaro.so", "TESSARO", "   ", true, ""},
+    {"libtessaro.so", "Tessaro", "ver_1.5", true, ""},
+    {"libtessaro.so", "TESSARO", " Ver_1.5", false,
+     "Вероятно работите с по-стара версия на плугина \"Констативни протоколи\".\r\n"
+     "Версия изисквана от програмата : Ver_1.5 Версия на базата данни :  Ver_1.5"},
+    {"libtessaro.so", "TESSARO", "Ver_1.5 ", false,
+     "Вероятно работите с по-стара версия на плугина \"Констативни протоколи\".\r\n"
+     "Версия изисквана от програмата : Ver_1.5 Версия на базата данни : Ver_1.5 "},
+    {"libtessaro.so", "VNOBJECTS", "", false, ""},
+    {"libvnobjects.so", "vnobjects", "Ver_1.5", false,
+     "Вероятно работите с по-стара версия на плугина.\r\n"
+     "Версия изисквана от програмата : Ver_1.17 Версия на базата данни : Ver_1.5"},
+    {"libvnobjects.so", "VNObjects", "VER_1.17", true, ""},
+    {"libvnobjects.so", "ZEDAActDoc", "", false, ""},
+    {"libombrels.so", "ombrels", "Ver_1.4", false,
+     "Вероятно работите с по-стара версия на плугина \"Обществени поръчки\".\r\n"
+     "Версия изисквана от програмата : Ver_1.5 Версия на базата данни : Ver_1.4"},
+    {"libombrels.so", "OMBRELS", "ver_1.5", true, ""},
+    {"libpelvane.so", "Pelvane", "Ver_2", false,
+     "Вероятно работите с по-стара версия на плугина.\r\n"
+     "Версия изисквана от програмата : Ver_1.5 Версия на базата данни : Ver_2"},
+    {"libpelvane.so", "PELVANE", "", true, ""},
+    {"libpelvane.so", "PROJECTS", "", false, ""},
+};
+
+struct TPublished {
+    const char* lib;
+    const char* name;
+    const char* form;
+    const char* sheet;
+    const char* searchBox;
+    const char* searchHome;   // the control the box stands on at home
+};
+
+const TPublished kPublished[] = {
+    {"libvnobjects.so", "VNOBJECTS", "frmVNOHolder", "tsInput", "bgbSearch", "tsSearch"},
+    {"libtessaro.so", "TESSARO", "frmCPHolder", "tsInput", "grpSrcProt", "scrlbxSearch"},
+    {"libombrels.so", "OMBRELS", "frmOmbrels", "tsINShow", "bgbSearch", "tsSearch"},
+    {"libpelvane.so", "PELVANE", "frmPRHolder", "tsINShow", "bgbSearch", "tsSearch"},
+};
+
+bool StandsOn(QWidget* w, const char* name)
+{
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (p->objectName() == QLatin1String(name))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(RegisterEntry, NamesAndVersions)
+{
+    for (const TVariant& v : kVariants) {
+        SCOPED_TRACE(std::string(v.lib) + " " + v.name + " '" + v.version + "'");
+        tbx::TScriptedDialogs dlg;
+        if (*v.box)
+            dlg.Answer(tbx::mrOk);
+        tbxhost::TPluginLibrary& lib = Lib(v.lib);
+        tbx::tPlugBase* plug = lib.Create(QString::fromUtf8(v.name), QString::fromUtf8(v.version));
+        EXPECT_EQ(plug != nullptr, v.made);
+        if (*v.box) {
+            ASSERT_EQ(dlg.Calls().size(), 1u);
+            EXPECT_EQ(dlg.Calls()[0].Text, QString::fromUtf8(v.box));
+            EXPECT_EQ(dlg.Calls()[0].MsgType, tbx::mtError);
+            EXPECT_EQ(dlg.Calls()[0].Buttons, tbx::TMsgDlgButtons(tbx::mbOK));
+        } else {
+            EXPECT_TRUE(dlg.Calls().empty());
+        }
+        lib.Stop();
+    }
+}
+
+TEST_F(RegisterEntry, EachPlugPublishesItsFormSheetAndSearchBox)
+{
+    for (const TPublished& p : kPublished) {
+        SCOPED_TRACE(p.name);
+        tbx::SetDecimalSeparator(QChar(','));
+        tbxhost::TPluginLibrary& lib = Lib(p.lib);
+        tbx::tPlugBase* plug = lib.Create(QString::fromLatin1(p.name), QString());
+        ASSERT_NE(plug, nullptr);
+        // Made with the process formats the forms write and parse with.
+        EXPECT_EQ(tbx::DecimalSeparator(), QChar('.'));
+        EXPECT_EQ(tbx::ShortDateFormat(), "dd.mm.yyyy");
+        ASSERT_NE(plug->InputForm, nullptr);
+        EXPECT_EQ(plug->InputForm->objectName(), p.form);
+        ASSERT_NE(plug->DisplayTS, nullptr);
+        EXPECT_EQ(plug->DisplayTS->objectName(), p.sheet);
+        ASSERT_NE(plug->SearchPan, nullptr);
+        EXPECT_EQ(plug->SearchPan->objectName(), p.searchBox);
+        EXPECT_TRUE(StandsOn(plug->SearchPan, p.searchHome));
+        EXPECT_EQ(plug->GetVer(), "");
+        EXPECT_EQ(plug->Descr, "");
+
+        // GetAddCond starts from three empty strings, whatever came in.
+        QString fields = "x", from = "y", ttl = "z";
+        EXPECT_FALSE(plug->GetAddCond(fields, from, ttl));
+        EXPECT_EQ(fields + from + ttl, "");
+
+        // The search box lent to the host's search window comes home.
+        plug->SetSPanBeforeShow();
+        QWidget searchWindow;
+        searchWindow.setLayout(new QVBoxLayout);
+        tbx::Lend(plug->SearchPan, &searchWindow);
+        EXPECT_FALSE(StandsOn(plug->SearchPan, p.searchHome));
+        plug->clearcond();
+        plug->BackSPan();
+        EXPECT_TRUE(StandsOn(plug->SearchPan, p.searchHome));
+
+        // A stored document's sheet docked in the host's window comes home.
+        plug->SetDTSBeforeShow(0, 0);
+        QTabWidget* pages = plug->InputForm->findChild<QTabWidget*>("pcHolder");
+        ASSERT_NE(pages, nullptr);
+        const int index = pages->indexOf(plug->DisplayTS);
+        EXPECT_GE(index, 0);
+        QWidget docWindow;
+        docWindow.setLayout(new QVBoxLayout);
+        tbx::Lend(plug->DisplayTS, &docWindow);
+        EXPECT_EQ(pages->indexOf(plug->DisplayTS), -1);
+        plug->BackDTS();
+        EXPECT_EQ(pages->indexOf(plug->DisplayTS), index);
+        lib.Stop();
+    }
+}
+
+TEST_F(RegisterEntry, OmbrelsOpensItsLotsOnTheFirstPageAfterTheSheetComesBack)
+{
+    tbxhost::TPluginLibrary& lib = Lib("libombrels.so");
+    tbx::tPlugBase* plug = lib.Create(QStringLiteral("OMBRELS"), QString());
+    ASSERT_NE(plug, nullptr);
+    plug->SetDTSBeforeShow(0, 0);
+    QTabWidget* lots = plug->InputForm->findChild<QTabWidget*>("pgcLots");
+    ASSERT_NE(lots, nullptr);
+    QWidget docWindow;
+    docWindow.setLayout(new QVBoxLayout);
+    tbx::Lend(plug->DisplayTS, &docWindow);
+    lots->setCurrentIndex(1);
+    plug->BackDTS();
+    EXPECT_EQ(lots->currentIndex(), 0);
+}
+
+TEST_F(RegisterEntry, TwoPlugsOfOneNameHaveTwoFormsAndStopDLLFreesBoth)
+{
+    for (const TPublished& p : kPublished) {
+        SCOPED_TRACE(p.name);
+        tbxhost::TPluginLibrary& lib = Lib(p.lib);
+        tbx::tPlugBase* a = lib.Create(QString::fromLatin1(p.name), QString());
+        tbx::tPlugBase* b = lib.Create(QString::fromLatin1(p.name), QString());
+        ASSERT_TRUE(a && b);
+        EXPECT_NE(a, b);
+        EXPECT_NE(a->InputForm, b->InputForm);
+        QPointer<QWidget> formA = a->InputForm, formB = b->InputForm;
+        lib.Stop();
+        EXPECT_TRUE(formA.isNull());
+        EXPECT_TRUE(formB.isNull());
+    }
+}
+
+TEST_F(RegisterEntry, StopDLLTakesBackWhatTheHostStillHolds)
+{
+    for (const TPublished& p : kPublished) {
+        SCOPED_TRACE(p.name);
+        tbxhost::TPluginLibrary& lib = Lib(p.lib);
+        tbx::tPlugBase* plug = lib.Create(QString::fromLatin1(p.name), QString());
+        ASSERT_NE(plug, nullptr);
+        auto docWindow = std::make_unique<QWidget>();
+        docWindow->setLayout(new QVBoxLayout);
+        auto searchWindow = std::make_unique<QWidget>();
+        searchWindow->setLayout(new QVBoxLayout);
+        plug->SetDTSBeforeShow(0, 0);
+        plug->SetSPanBeforeShow();
+        QPointer<QWidget> sheet = plug->DisplayTS, box = plug->SearchPan;
+        tbx::Lend(sheet, docWindow.get());
+        tbx::Lend(box, searchWindow.get());
+        ASSERT_TRUE(docWindow->isAncestorOf(sheet));
+        lib.Stop();
+        EXPECT_TRUE(sheet.isNull());
+        EXPECT_TRUE(box.isNull());
+        // The host's windows go afterwards with nothing of the plug-in in them.
+        EXPECT_EQ(docWindow->findChild<QWidget*>(QString::fromLatin1(p.sheet)), nullptr);
+        EXPECT_EQ(searchWindow->findChild<QWidget*>(QString::fromLatin1(p.searchBox)), nullptr);
+        docWindow.reset();
+        searchWindow.reset();
+    }
+}
+
+TEST_F(RegisterEntry, BeforeInitDLLThereIsNoPlug)
+{
+    using TCreate = tbx::tPlugBase* (*)(const char*, const char*);
+    for (const TPublished& p : kPublished) {
+        SCOPED_TRACE(p.lib);
+        auto lib = Load(p.lib);   // loaded, never initialised
+        void* handle = dlopen(QFile::encodeName(LibraryPath(p.lib)).constData(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle, nullptr);
+        auto create = reinterpret_cast<TCreate>(dlsym(handle, "CreatePlugin"));
+        ASSERT_NE(create, nullptr);
+        EXPECT_EQ(create(p.name, ""), nullptr);
+        dlclose(handle);   // the shell's own handle keeps it loaded
+    }
+}
+
+TEST_F(RegisterEntry, TheShellFindsTheKindsTheirSqlRegisters)
+{
+    tbxhost::THostPlugins plugins;
+    plugins.LoadFolder(tbxhost::PluginFolder());
+    plugins.InitAll(hqe.get());
+    plugins.ReadKinds(Db());
+    struct Kind { const char* lib; const char* name; int plugId; const char* version; };
+    for (const Kind k : {Kind{"libvnobjects.so", "VNOBJECTS", 17, "Ver_1.17"}, Kind{"libtessaro.so", "TESSARO", 13, "Ver_1.5"},
+                         Kind{"libombrels.so", "OMBRELS", 14, "Ver_1.5"}, Kind{"libpelvane.so", "PELVANE", 15, "Ver_1.5"}}) {
+        SCOPED_TRACE(k.name);
+        const auto kinds = plugins.KindsOf(QString::fromLatin1(k.lib));
+        ASSERT_EQ(kinds.size(), 1u);
+        EXPECT_EQ(kinds[0].RegName, k.name);
+        EXPECT_EQ(kinds[0].PlugId, k.plugId);
+        EXPECT_EQ(kinds[0].Version, k.version);
+        EXPECT_FALSE(kinds[0].IsRegister);
+        // Made with the version the database records: it passes.
+        EXPECT_NE(plugins.Acquire(QString::fromLatin1(k.name)), nullptr);
+    }
+    plugins.StopAll();
+}

@@ -21,6 +21,15 @@ int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, in
     return MessageDlgBg(MessageTitle(type), text, type, buttons);
 }
 
+int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int, TMsgDlgBtn defaultButton)
+{
+    TDialogRequest r = request(TDialogKind::Message, MessageTitle(type), text);
+    r.MsgType = type;
+    r.Buttons = buttons ? buttons : TMsgDlgButtons(mbOK);
+    r.DefaultButton = defaultButton;
+    return Dialogs().Run(r).Result;
+}
+
 int MessageDlgBg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx)
 {
     return MessageDlg(text, type, buttons, helpCtx);
@@ -36,10 +45,12 @@ int MessageDlgBg(const QString& caption, const QString& text, TMsgDlgType type, 
 
 void ShowMessage(const QString& text)
 {
-    TDialogRequest r = request(TDialogKind::Message, MessageTitle(mtCustom), text);
-    r.MsgType = mtCustom;
-    r.Buttons = mbOK;
-    Dialogs().Run(r);
+    MessageDlg(text, mtInformation, mbOK, 0);
+}
+
+void ShowError(const QString& text)
+{
+    MessageDlg(text, mtError, mbOK, 0);
 }
 
 bool InputQueryBGEx(const QString& caption, const QString& prompt, QString& value, TKeyFilter filter)

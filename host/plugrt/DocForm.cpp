@@ -69,7 +69,7 @@ bool TDocForm::runRoad(const QString& failurePrefix, const std::function<bool()>
         tr.Commit();
         return true;
     } catch (const std::exception& e) {
-        ShowMessage(failurePrefix + ExceptionText(e));
+        ShowError(failurePrefix + ExceptionText(e));
     }
     return false;
 }

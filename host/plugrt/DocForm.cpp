@@ -5,10 +5,93 @@
 #include "host/hqbase/DBBaseMan.h"
 #include "host/plugrt/HandlerEdge.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/KeyConventions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
 
 namespace tbx {
 
-TDocForm::TDocForm(QWidget* parent) : QWidget(parent) {}
+TDocStoredNotifier::~TDocStoredNotifier() = default;
+
+TDocStoredNotifier& DocStoredNotifier()
+{
+    static TDocStoredNotifier n;
+    return n;
+}
+
+// Watches the form from outside its own event handlers, so that a form that
+// overrides closeEvent or showEvent still gets what every form gets.
+class TDocFormWatch : public QObject {
+public:
+    explicit TDocFormWatch(TDocForm* form) : QObject(form), form_(form) { form->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != form_)
+            return false;
+        if (e->type() == QEvent::Show) {
+            form_->watchInputs();
+            ApplyKeyConventions(form_->window());
+        } else if (e->type() == QEvent::Close && !form_->ConfirmClose()) {
+            e->ignore();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    TDocForm* form_;
+};
+
+TDocForm::TDocForm(QWidget* parent) : QWidget(parent)
+{
+    new TDocFormWatch(this);
+}
+
+bool TDocForm::ConfirmClose()
+{
+    if (!unsaved_)
+        return true;
+    // Losing typed input cannot be undone: "Не" is the default.
+    if (MessageDlg(QStringLiteral("Въведените данни не са записани. Да се затвори ли формата?"), mtConfirmation, mbYesNo, 0,
+                   mbNo)
+        != mrYes)
+        return false;
+    unsaved_ = false;
+    return true;
+}
+
+void TDocForm::watchInputs()
+{
+    const char* const watched = "tbxInputWatched";
+    auto mark = [this] { unsaved_ = true; };
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->property(watched).toBool())
+            continue;
+        w->setProperty(watched, true);
+        if (auto* ed = qobject_cast<QLineEdit*>(w))
+            connect(ed, &QLineEdit::textEdited, this, mark);
+        else if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
+            connect(pe, &QPlainTextEdit::textChanged, this, [this, pe] {
+                if (pe->hasFocus())
+                    unsaved_ = true;
+            });
+        else if (auto* te = qobject_cast<QTextEdit*>(w))
+            connect(te, &QTextEdit::textChanged, this, [this, te] {
+                if (te->hasFocus())
+                    unsaved_ = true;
+            });
+        else if (auto* cb = qobject_cast<QComboBox*>(w))
+            connect(cb, &QComboBox::activated, this, mark);
+        else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+            connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this, mark);
+    }
+}
 
 TDocForm::~TDocForm()
 {
@@ -66,6 +149,13 @@ bool TDocForm::runRoad(const QString& failurePrefix, const std::function<bool()>
         TTransactionGuard tr(*fDBMan, txJoin);
         if (!work())
             return false;
+        // Told when the outermost transaction committed, not before.
+        fDBMan->OnTransactionEnd(this, [id = QPointer<TDocForm>(this)](bool committed) {
+            if (!committed || !id)
+                return;
+            id->unsaved_ = false;
+            emit DocStoredNotifier().DocumentStored(id->DocId());
+        });
         tr.Commit();
         return true;
     } catch (const std::exception& e) {

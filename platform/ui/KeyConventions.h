@@ -1,7 +1,9 @@
 #pragma once
 // The keys a clerk expects on every window, applied in one place:
-// - every button with a caption gets an Alt+letter of its caption that no other
-//   button (and no menu) of its window has;
+// - every push or tool button with a caption gets an Alt+letter of its caption that no other
+//   button (and no menu) of its window has, where both can be reached together
+//   (two pages of a page control may repeat a letter); check boxes and radio
+//   buttons get one of the letters left;
 // - Enter on a focused button presses it, as Space does.
 // The form kit, the shell's windows and the dialog service apply it to each
 // window they show; applying it again after captions changed is harmless.
@@ -9,9 +11,14 @@
 #include <QChar>
 #include <QString>
 
+class QAbstractButton;
 class QWidget;
 
 namespace tbx {
+
+// A button whose caption is its changing state (a match-mode button) sets
+// this property to true and gets no accelerator.
+inline constexpr const char* NoAcceleratorProperty = "tbxNoAccelerator";
 
 // Accelerators and the Enter key for the window and everything on it.
 void ApplyKeyConventions(QWidget* window);
@@ -20,6 +27,12 @@ void ApplyKeyConventions(QWidget* window);
 // no other button of the window has it. When a window has more buttons than
 // letters, the last buttons stay without one.
 void AssignAccelerators(QWidget* window);
+
+// Whether a push or tool button carries a caption (a word, not "..." or an icon).
+bool HasCaption(const QAbstractButton* b);
+// Whether two buttons of a window can be reached together: the same page, or
+// one of them outside the pages.
+bool SharesAcceleratorScope(const QWidget* a, const QWidget* b);
 
 // The letter a caption's accelerator names ("&Запис" gives 'З'), a null QChar when none.
 QChar AcceleratorOf(const QString& caption);

@@ -353,7 +353,7 @@ void TCashDeskWindow::btnStornoClick()
     const QString what = grdPayments->item(row, 1)->text() + QStringLiteral(" от ") + grdPayments->item(row, 2)->text()
                          + QStringLiteral(" за ") + grdPayments->item(row, 3)->text() + QStringLiteral(" лв.");
     if (tbx::MessageDlg(QStringLiteral("Плащането с документ %1 ще бъде сторнирано.\rДа се продължи ли с операцията?").arg(what),
-                        tbx::mtConfirmation, tbx::mbYesNo, 0)
+                        tbx::mtConfirmation, tbx::mbYesNo, 0, tbx::mbNo)
         != tbx::mrYes)
         return;
     desk_.RecordReversal(paymentId, tbx::Now());

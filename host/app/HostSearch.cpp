@@ -24,6 +24,14 @@ std::vector<TExtraColumn> ParseAddFields(const QString& addfields)
     return out;
 }
 
+QString TSearchResult::CountText(const QString& what) const
+{
+    const int shown = Rows ? Rows->RecordCount() : 0;
+    if (Total > shown)
+        return QStringLiteral("%1: показани са първите %2 от %3").arg(what).arg(shown).arg(Total);
+    return QStringLiteral("%1: %2").arg(what).arg(shown);
+}
+
 int BaseColumnCount()
 {
     return 7;
@@ -83,11 +91,16 @@ TSearchResult RunDocumentSearch(tbx::TDBBaseMan& db, const std::vector<tbx::tPlu
         "as doc_cors, d.doc_plugid");
     for (const auto& c : extras) sql += QStringLiteral(", ") + c.Expr;
     // The plug-ins' joins name the registry "d".
-    sql += QStringLiteral(" from documents d") + joins + QStringLiteral(" where 1=1") + where
-           + QStringLiteral(" order by d.doc_dtzav desc, d.doc_id desc limit %1").arg(MaxSearchRows);
+    const QString from = QStringLiteral(" from documents d") + joins + QStringLiteral(" where 1=1") + where;
+    sql += from + QStringLiteral(" order by d.doc_dtzav desc, d.doc_id desc limit %1").arg(MaxSearchRows);
 
     TSearchResult result;
     result.Rows = db.GetDS(QStringLiteral("hostSearch"), sql, &params);
+    result.Total = result.Rows->RecordCount();
+    if (result.Total >= MaxSearchRows)
+        result.Total = db.GetDS(QStringLiteral("hostSearchCount"), QStringLiteral("select count(*)") + from, &params)
+                           ->Fields(0)
+                           .AsInteger();
     result.Captions << QStringLiteral("Ид") << QStringLiteral("Номер") << QStringLiteral("Дата")
                     << QStringLiteral("Вид") << QStringLiteral("Относно") << QStringLiteral("Кореспонденти")
                     << QStringLiteral("Плъгин");

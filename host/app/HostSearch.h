@@ -29,6 +29,10 @@ struct TSearchResult {
     tbx::TDataSetPtr Rows;     // doc_id, number, date, kind, about, correspondents, doc_plugid, extras
     QStringList Captions;      // one per column of Rows
     QString Title;             // the readable criteria
+    int Total = 0;             // every document the criteria match, shown or not
+    // "Документи: N", or, when the rows were cut at their limit,
+    // "показани са първите 2000 от N".
+    QString CountText(const QString& what) const;
 };
 
 // One extra result column of a plug: the expression and its caption, taken

@@ -10,7 +10,9 @@
 #include "host/app/TakeKindsEditor.h"
 #include "host/comps/Dialogs.h"
 #include "host/context/HQExpBase.h"
+#include "host/plugrt/DocForm.h"
 #include "host/plugrt/PlugBase.h"
+#include "platform/ui/KeyConventions.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -162,12 +164,13 @@ void THostMainWindow::buildUi()
     auto refresh = [this] { Guarded(QStringLiteral("Грешка при зареждане на документите"), [this] { RefreshRegistry(); }); };
     connect(btnNewDoc, &QPushButton::clicked, this, newDoc);
     connect(aNew, &QAction::triggered, this, newDoc);
-    connect(lstKinds, &QListWidget::itemDoubleClicked, this, newDoc);
+    // Enter on an item, or a double click, as the item view raises it.
+    connect(lstKinds, &QListWidget::itemActivated, this, newDoc);
     connect(btnOpenRegister, &QPushButton::clicked, this, openReg);
-    connect(lstRegisters, &QListWidget::itemDoubleClicked, this, openReg);
+    connect(lstRegisters, &QListWidget::itemActivated, this, openReg);
     connect(btnOpenDoc, &QPushButton::clicked, this, openDoc);
     connect(aOpen, &QAction::triggered, this, openDoc);
-    connect(grdDocuments, &QTableWidget::cellDoubleClicked, this, openDoc);
+    connect(grdDocuments, &QTableWidget::activated, this, openDoc);
     connect(btnSearch, &QPushButton::clicked, this, search);
     connect(aSearch, &QAction::triggered, this, search);
     connect(btnRefresh, &QPushButton::clicked, this, refresh);
@@ -181,6 +184,9 @@ void THostMainWindow::buildUi()
     });
     connect(cbKindFilter, &QComboBox::activated, this, refresh);
     connect(aExit, &QAction::triggered, this, &QWidget::close);
+    // A document stored in any form shows in the registry at once.
+    connect(&tbx::DocStoredNotifier(), &tbx::TDocStoredNotifier::DocumentStored, this, refresh);
+    tbx::ApplyKeyConventions(this);
 }
 
 void THostMainWindow::RefreshRegistry()
@@ -189,7 +195,7 @@ void THostMainWindow::RefreshRegistry()
     c.PlugId = cbKindFilter->currentData().toInt();
     TSearchResult r = RunDocumentSearch(db_, {}, c);
     FillHostTable(grdDocuments, *r.Rows, r.Captions);
-    lblCount->setText(QStringLiteral("Документи: %1").arg(r.Rows->RecordCount()));
+    lblCount->setText(r.CountText(QStringLiteral("Документи")));
 }
 
 void FitToScreen(QWidget* window)
@@ -346,12 +352,22 @@ void THostMainWindow::CloseAll()
     if (search_) search_->close();
     if (cashDesk_) cashDesk_->close();
     auto forms = shownForms_;
-    for (auto& [form, plug] : forms) form->close();
+    // Whoever closes them all has asked already, or cannot be refused.
+    for (auto& [form, plug] : forms) {
+        if (auto* doc = qobject_cast<tbx::TDocForm*>(form)) doc->DiscardInput();
+        form->close();
+    }
     shownForms_.clear();
 }
 
 void THostMainWindow::closeEvent(QCloseEvent* e)
 {
+    // The user leaving the shell is asked, form by form, before typed input is lost.
+    for (auto& [form, plug] : shownForms_)
+        if (auto* doc = qobject_cast<tbx::TDocForm*>(form); doc && doc->isVisible() && !doc->ConfirmClose()) {
+            e->ignore();
+            return;
+        }
     CloseAll();
     e->accept();
 }

@@ -5,6 +5,7 @@
 #include "host/app/HostTable.h"
 #include "host/hqbase/DBBaseMan.h"
 #include "host/plugrt/PlugBase.h"
+#include "platform/ui/KeyConventions.h"
 #include "platform/ui/PageControl.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,7 +48,7 @@ void TSearchWindow::buildUi()
     resize(1100, 760);
     auto* lay = new QVBoxLayout(this);
 
-    auto* grpHost = new QGroupBox(QStringLiteral("Общи критерии"), this);
+    grpHost = new QGroupBox(QStringLiteral("Общи критерии"), this);
     grpHost->setObjectName(QStringLiteral("grpHost"));
     auto* hl = new QHBoxLayout(grpHost);
     hl->addWidget(new QLabel(QStringLiteral("Номер:"), grpHost));
@@ -116,8 +118,22 @@ void TSearchWindow::buildUi()
     connect(btnClear, &QPushButton::clicked, this,
             [this] { Guarded(QString(), [this] { btnClearClick(); }); });
     connect(btnOpen, &QPushButton::clicked, this, [this] { Guarded(QString(), [this] { openCurrent(); }); });
-    connect(grdHits, &QTableWidget::cellDoubleClicked, this,
+    connect(grdHits, &QTableWidget::activated, this,
             [this] { Guarded(QString(), [this] { openCurrent(); }); });
+}
+
+void TSearchWindow::keyPressEvent(QKeyEvent* e)
+{
+    // Enter in a criterion (the host's or a plug's) runs the search; a control
+    // that takes Enter itself (a memo, a list) keeps it.
+    QWidget* f = focusWidget();
+    const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && plain && f
+        && (grpHost->isAncestorOf(f) || pcPlugs->isAncestorOf(f))) {
+        btnSearch->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void TSearchWindow::dockSearchPans()
@@ -149,6 +165,7 @@ void TSearchWindow::dockSearchPans()
         pans_.emplace_back(plug->SearchPan);
         areas_.push_back(area);
     }
+    tbx::ApplyKeyConventions(this);
 }
 
 void TSearchWindow::btnSearchClick()
@@ -181,9 +198,7 @@ std::vector<tbx::tPlugBase*> TSearchWindow::searchedPlugs(int plugId) const
 void TSearchWindow::showHits()
 {
     FillHostTable(grdHits, *result_.Rows, result_.Captions);
-    const int n = result_.Rows->RecordCount();
-    QString head = QStringLiteral("Намерени документи: %1").arg(n);
-    if (n >= MaxSearchRows) head += QStringLiteral(" (показани са първите %1)").arg(MaxSearchRows);
+    const QString head = result_.CountText(QStringLiteral("Намерени документи"));
     lblTitle->setText(result_.Title.isEmpty() ? head : head + QStringLiteral("; критерии: ") + result_.Title);
 }
 

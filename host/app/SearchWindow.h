@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -42,6 +43,7 @@ public:
     const std::vector<tbx::tPlugBase*>& Plugs() const { return plugs_; }
     const TSearchResult& Result() const { return result_; }
 
+    QGroupBox* grpHost = nullptr;
     QLineEdit* edNumber = nullptr;
     QCheckBox* cbDateFrom = nullptr;
     QDateEdit* dtpFrom = nullptr;
@@ -57,6 +59,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void buildUi();

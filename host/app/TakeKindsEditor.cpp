@@ -190,7 +190,7 @@ void TTakeKindsEditor::btnActiveClick()
         return;
     }
     if (tbx::MessageDlg(QStringLiteral("Видът вземане \"%1\" няма да се предлага повече. Да се деактивира ли?").arg(name),
-                        tbx::mtConfirmation, tbx::mbYesNo, 0)
+                        tbx::mtConfirmation, tbx::mbYesNo, 0, tbx::mbNo)
         == tbx::mrYes)
         SetKindActive(id, false);
 }

@@ -40,6 +40,17 @@ int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, in
     return MessageDlgBg(MessageTitle(type), text, type, buttons);
 }
 
+int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int, TMsgDlgBtn defaultButton)
+{
+    TDialogRequest r = request(TDialogKind::Message, MessageTitle(type), text);
+    r.MsgType = type;
+    r.Buttons = buttons ? buttons : TMsgDlgButtons(mbOK);
+    r.DefaultButton = defaultButton;
+    const int result = Dialogs().Run(r).Result;
+    logShown(type, text, r.Buttons, result);
+    return result;
+}
+
 int MessageDlgBg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx)
 {
     return MessageDlg(text, type, buttons, helpCtx);
@@ -57,11 +68,12 @@ int MessageDlgBg(const QString& caption, const QString& text, TMsgDlgType type, 
 
 void ShowMessage(const QString& text)
 {
-    TDialogRequest r = request(TDialogKind::Message, MessageTitle(mtCustom), text);
-    r.MsgType = mtCustom;
-    r.Buttons = mbOK;
-    Dialogs().Run(r);
-    logShown(mtCustom, text, mbOK, mrOk);
+    MessageDlg(text, mtInformation, mbOK, 0);
+}
+
+void ShowError(const QString& text)
+{
+    MessageDlg(text, mtError, mbOK, 0);
 }
 
 bool InputQueryBGEx(const QString& caption, const QString& prompt, QString& value, TKeyFilter filter)

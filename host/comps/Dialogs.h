@@ -14,11 +14,16 @@ namespace tbx {
 // A message box; gives the modal result of the pressed button (mrYes 6, mrNo 7,
 // mrOk 1, mrCancel 2). The help context is kept for the callers' sake.
 int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx = 0);
+// The same with the button Enter presses: a question whose Yes destroys or
+// annuls something gives mbNo.
+int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx, TMsgDlgBtn defaultButton);
 // The same, and with a caption of its own.
 int MessageDlgBg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx = 0);
 int MessageDlgBg(const QString& caption, const QString& text, TMsgDlgType type, TMsgDlgButtons buttons);
-// A plain message with one OK button.
+// A plain message with one OK button, an information.
 void ShowMessage(const QString& text);
+// A failure, with the error's icon and title.
+void ShowError(const QString& text);
 
 // One line of text; true with OK (value holds the text), false with "Отказ"
 // (value unchanged).

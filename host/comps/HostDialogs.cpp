@@ -259,7 +259,7 @@ void THostFCLFEditor::btnDeactivateClick()
     }
     if (MessageDlg(QStringLiteral("Стойността \"%1\" няма да се предлага повече. Да се деактивира ли?")
                        .arg(lstValues->currentItem()->text()),
-                   mtConfirmation, mbYesNo, 0)
+                   mtConfirmation, mbYesNo, 0, mbNo)
         == mrYes)
         DeactivateValue(id);
 }

@@ -2,6 +2,7 @@
 
 #include "host/comps/Dialogs.h"
 #include "host/comps/SharedStyle.h"
+#include "platform/ui/TypeAhead.h"
 #include "platform/ui/WheelGuard.h"
 
 #include <QAbstractItemView>
@@ -160,6 +161,15 @@ TComboBoxNew::TComboBoxNew(QWidget* parent) : QComboBox(parent), model_(new TIdL
     setCurrentSilently(-1);
     view()->viewport()->installEventFilter(this);
     view()->installEventFilter(this);
+    // With check boxes a found item is ticked, as a click on it would.
+    InstallTypeAhead(this, [this](int row) {
+        if (CheckBoxes()) {
+            userToggled(row);
+            return;
+        }
+        setCurrentIndex(row);
+        emit activated(row);
+    });
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) {
         if (CheckBoxes())
             return;

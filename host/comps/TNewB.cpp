@@ -1,11 +1,15 @@
 #include "TNewB.h"
 
+#include "platform/ui/KeyConventions.h"
+
 namespace tbx {
 
 TNewB::TNewB(QWidget* parent) : QToolButton(parent)
 {
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     setFocusPolicy(Qt::TabFocus);
+    // Its caption is its state and changes with every press: no accelerator.
+    setProperty(NoAcceleratorProperty, true);
     // Wide enough for the longest state, so the button does not jump.
     setMinimumWidth(fontMetrics().horizontalAdvance(StateText(0)) + 16);
     connect(this, &QToolButton::clicked, this, [this] {

@@ -145,7 +145,7 @@ void TOriginalsView::btnAttachClick()
         if (!path.isEmpty() && !AddFile(path))
             ShowMessage(prefix + QStringLiteral("файлът не може да бъде прочетен: ") + path);
     } catch (const std::exception& e) {
-        ShowMessage(prefix + ExceptionText(e));
+        ShowError(prefix + ExceptionText(e));
     }
 }
 

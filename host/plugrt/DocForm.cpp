@@ -6,11 +6,51 @@
 #include "host/plugrt/HandlerEdge.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/FocusOrder.h"
+#include "platform/ui/KeyConventions.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
 
 namespace tbx {
 
+TDocStoredNotifier::~TDocStoredNotifier() = default;
+
+TDocStoredNotifier& DocStoredNotifier()
+{
+    static TDocStoredNotifier n;
+    return n;
+}
+
+// Watches the form from outside its own event handlers, so that a form that
+// overrides closeEvent or showEvent still gets what every form gets.
+class TDocFormWatch : public QObject {
+public:
+    explicit TDocFormWatch(TDocForm* form) : QObject(form), form_(form) { form->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != form_)
+            return false;
+        if (e->type() == QEvent::Show) {
+            form_->watchInputs();
+            ApplyKeyConventions(form_->window());
+        } else if (e->type() == QEvent::Close && !form_->ConfirmClose()) {
+            e->ignore();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    TDocForm* form_;
+};
+
+// Gives a form, or a part of it the host shows, its Tab order and the focus
+// on its first input when it shows.
 class TFocusKeeper : public QObject {
 public:
     explicit TFocusKeeper(TDocForm* form) : QObject(form), form_(form) {}
@@ -30,6 +70,47 @@ private:
 TDocForm::TDocForm(QWidget* parent) : QWidget(parent)
 {
     installEventFilter(new TFocusKeeper(this));
+    new TDocFormWatch(this);
+}
+
+bool TDocForm::ConfirmClose()
+{
+    if (!unsaved_)
+        return true;
+    // Losing typed input cannot be undone: "Не" is the default.
+    if (MessageDlg(QStringLiteral("Въведените данни не са записани. Да се затвори ли формата?"), mtConfirmation, mbYesNo, 0,
+                   mbNo)
+        != mrYes)
+        return false;
+    unsaved_ = false;
+    return true;
+}
+
+void TDocForm::watchInputs()
+{
+    const char* const watched = "tbxInputWatched";
+    auto mark = [this] { unsaved_ = true; };
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->property(watched).toBool())
+            continue;
+        w->setProperty(watched, true);
+        if (auto* ed = qobject_cast<QLineEdit*>(w))
+            connect(ed, &QLineEdit::textEdited, this, mark);
+        else if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
+            connect(pe, &QPlainTextEdit::textChanged, this, [this, pe] {
+                if (pe->hasFocus())
+                    unsaved_ = true;
+            });
+        else if (auto* te = qobject_cast<QTextEdit*>(w))
+            connect(te, &QTextEdit::textChanged, this, [this, te] {
+                if (te->hasFocus())
+                    unsaved_ = true;
+            });
+        else if (auto* cb = qobject_cast<QComboBox*>(w))
+            connect(cb, &QComboBox::activated, this, mark);
+        else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+            connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this, mark);
+    }
 }
 
 TDocForm::~TDocForm()
@@ -121,12 +202,19 @@ bool TDocForm::runRoad(const QString& failurePrefix, const std::function<bool()>
         TTransactionGuard tr(*fDBMan, txJoin);
         if (!work())
             return false;
+        // Told when the outermost transaction committed, not before.
+        fDBMan->OnTransactionEnd(this, [id = QPointer<TDocForm>(this)](bool committed) {
+            if (!committed || !id)
+                return;
+            id->unsaved_ = false;
+            emit DocStoredNotifier().DocumentStored(id->DocId());
+        });
         tr.Commit();
         return true;
     } catch (const EDocRefusal& e) {
         ShowMessage(e.Message());
     } catch (const std::exception& e) {
-        ShowMessage(failurePrefix + ExceptionText(e));
+        ShowError(failurePrefix + ExceptionText(e));
     }
     return false;
 }

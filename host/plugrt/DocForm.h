@@ -42,6 +42,17 @@ public:
     ~EDocRefusal() override;
 };
 
+// Tells whoever lists documents (the shell's registry) that a form stored
+// one, once its transaction committed.
+class TDocStoredNotifier : public QObject {
+    Q_OBJECT
+public:
+    ~TDocStoredNotifier() override;
+signals:
+    void DocumentStored(int docId);
+};
+TDocStoredNotifier& DocStoredNotifier();
+
 class TDocForm : public QWidget {
     Q_OBJECT
 public:
@@ -63,6 +74,14 @@ public:
     // has none): where a form opens, and where a fresh document starts.
     void FocusFirstInput();
 
+    // Whether the user typed something that is not saved yet.
+    bool HasUnsavedInput() const { return unsaved_; }
+    // True when nothing typed would be lost, or the user agreed to lose it.
+    // Closing the form asks it; the shell asks it before it leaves.
+    bool ConfirmClose();
+    // What was typed is dropped by choice (a cancel button; the shell after it asked).
+    void DiscardInput() { unsaved_ = false; }
+
     int ShowMode() const { return showMode_; }
     // The document shown or just registered (0 none).
     int DocId() const { return docKey_.Id(); }
@@ -73,7 +92,13 @@ protected:
     void SetLentParts(QWidget* sheet, QWidget* searchBox);
     // Keeps the context and its database manager (the form's Init).
     void InitDocForm(tHQExpBase* HQE);
-    void KeepShowMode(int mode) { showMode_ = mode; }
+    // A new mode starts from what is stored (or from nothing): no typed input is pending.
+    void KeepShowMode(int mode)
+    {
+        showMode_ = mode;
+        unsaved_ = false;
+    }
+
     // Read-only views for a form that names the mode and the id in its own words.
     const int& ShowModeRef() const { return showMode_; }
     const int& DocIdRef() const { return docKey_.IdRef(); }
@@ -101,6 +126,10 @@ private:
     // part shows; an opened window starts on its first input.
     void partShown(QWidget* part);
     bool runRoad(const QString& failurePrefix, const std::function<bool()>& work);
+    friend class TDocFormWatch;
+    // Notes the user's edits in every input of the form.
+    void watchInputs();
+    bool unsaved_ = false;
 
     QPointer<QWidget> sheet_, searchBox_;
     TWidgetPlace sheetHome_, searchHome_;

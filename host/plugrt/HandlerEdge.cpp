@@ -13,7 +13,7 @@ bool HandlerEdge(const QString& prefix, const std::function<void()>& work)
         work();
         return true;
     } catch (const std::exception& e) {
-        ShowMessage(prefix + ExceptionText(e));
+        ShowError(prefix + ExceptionText(e));
     }
     return false;
 }

@@ -85,7 +85,7 @@ bool TfrmTOTune::btnSaveClick()
         tdbputget store(db_, key_);
         return store.dbputvalues(1, edValue1->text()) && store.dbputvalues(2, edValue2->text());
     } catch (const std::exception& e) {
-        ShowMessage(QStringLiteral("Грешка при запис на настройки :\r") + ExceptionText(e));
+        ShowError(QStringLiteral("Грешка при запис на настройки :\r") + ExceptionText(e));
         return false;
     }
 }

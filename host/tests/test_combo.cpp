@@ -1,6 +1,7 @@
 // The combo with ids: filled from a dataset, chosen by code with and without
 // the change event, chosen by the user, and ticked with check boxes.
 #include "host/comps/TComboBoxNew.h"
+#include "platform/ui/TypeAhead.h"
 #include "tests/support/TestShots.h"
 #include "platform/data/MemTable.h"
 
@@ -39,14 +40,33 @@ struct Spy {
     int count() const { return n; }
 };
 
+// Keys go where the keyboard sends them: to the focused widget, which is the
+// type-ahead finder once it opened.
+QWidget* keyTarget(QWidget* w)
+{
+    QWidget* f = QApplication::focusWidget();
+    return f ? f : w;
+}
+
 void typeText(QWidget* w, const QString& text)
 {
     for (QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &release);
+        const int key = ch == QLatin1Char(' ') ? int(Qt::Key_Space) : 0;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(keyTarget(w), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(keyTarget(w), &release);
+        QApplication::processEvents();   // the event loop runs between two key strokes
     }
+}
+
+void pressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(keyTarget(w), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(keyTarget(w), &release);
+    QApplication::processEvents();
 }
 } // namespace
 
@@ -104,7 +124,8 @@ TEST(ComboBoxNew, TheUsersChoiceRaisesBothEvents)
     Spy user(&cb, &TComboBoxNew::UserChanged);
     cb.show();
     cb.setFocus();
-    typeText(&cb, "Фи");   // typing finds the item
+    typeText(&cb, "Фи");   // typing finds the item, Enter chooses it
+    pressKey(&cb, Qt::Key_Return);
     EXPECT_EQ(cb.Get_ID(), 7);
     EXPECT_GE(user.count(), 1);
     EXPECT_EQ(changed.count(), user.count());
@@ -201,4 +222,113 @@ TEST(ComboBoxNew, ThirtyThousandItemsAreAllThere)
     cb.setidx(29999);
     EXPECT_EQ(cb.Text(), "Служител 29999");
     EXPECT_EQ(cb.Get_ID(), 29999);
+}
+
+namespace {
+std::unique_ptr<TMemTable> longList()
+{
+    auto t = std::make_unique<TMemTable>();
+    t->AddField("id", ftInteger);
+    t->AddField("text", ftString, 100);
+    t->Open();
+    const std::pair<int, const char*> rows[] = {
+        {1, "Наредба за управление на отпадъците"}, {2, "Наредба за опазване на обществения ред"},
+        {3, "Главна, ул."}, {4, "Гладстон, ул."}, {5, "Цар Борис III, бул."}};
+    for (auto [id, text] : rows) {
+        t->Append();
+        t->FieldByName("id").SetAsInteger(id);
+        t->FieldByName("text").SetAsString(QString::fromUtf8(text));
+        t->Post();
+    }
+    return t;
+}
+
+struct TypeAheadCase {
+    const char* name;
+    int start;                // the id chosen before typing, -1 none
+    const char* typed;
+    std::vector<int> keys;    // pressed after the text
+    int expected;             // the id chosen afterwards
+};
+} // namespace
+
+class ComboTypeAhead : public ::testing::TestWithParam<TypeAheadCase> {};
+
+TEST_P(ComboTypeAhead, TypingFiltersByAnyPartAndTheKeysChoose)
+{
+    const TypeAheadCase& c = GetParam();
+    QWidget host;
+    auto* cb = new TComboBoxNew(&host);
+    auto t = longList();
+    cb->Init(*t, 0, 1);
+    cb->setidx(c.start);
+    Spy user(cb, &TComboBoxNew::UserChanged);
+    host.show();
+    host.activateWindow();
+    cb->setFocus();
+    typeText(cb, QString::fromUtf8(c.typed));
+    QWidget* finder = TypeAheadPopup(cb);
+    ASSERT_NE(finder, nullptr);
+    // A space is part of the text: the combo's own list never opened.
+    EXPECT_FALSE(cb->view()->isVisible());
+    auto* ed = finder->findChild<QLineEdit*>("edTypeAhead");
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->text(), QString::fromUtf8(c.typed));
+    for (int k : c.keys)
+        pressKey(cb, k);
+    EXPECT_EQ(TypeAheadPopup(cb), nullptr);
+    EXPECT_EQ(cb->Get_ID(), c.expected);
+    EXPECT_EQ(user.count() > 0, c.expected != c.start);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ComboTypeAhead,
+    ::testing::Values(TypeAheadCase{"BeginningOfTheName", -1, "Гл", {Qt::Key_Return}, 3},
+                      TypeAheadCase{"DownToTheSecondFound", -1, "гл", {Qt::Key_Down, Qt::Key_Return}, 4},
+                      TypeAheadCase{"SpacesAreTyped", -1, "Наредба за у", {Qt::Key_Return}, 1},
+                      TypeAheadCase{"PartInTheMiddle", 3, "обществ", {Qt::Key_Enter}, 2},
+                      TypeAheadCase{"TabChoosesAndMovesOn", -1, "борис", {Qt::Key_Tab}, 5},
+                      TypeAheadCase{"EscKeepsTheChoice", 5, "Гл", {Qt::Key_Escape}, 5},
+                      TypeAheadCase{"NothingFoundKeepsTheChoice", 2, "xyz", {Qt::Key_Return}, 2},
+                      TypeAheadCase{"BackspaceWidensAgain", -1, "Глав", {Qt::Key_Backspace, Qt::Key_Backspace,
+                                                                        Qt::Key_Down, Qt::Key_Return}, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ComboTypeAhead, AFoundItemIsTickedInACheckList)
+{
+    QWidget host;
+    auto* cb = new TComboBoxNew(&host);
+    cb->SetCheckBoxes(true);
+    auto t = longList();
+    cb->Init(*t, 0, 1);
+    host.show();
+    host.activateWindow();
+    cb->setFocus();
+    typeText(cb, "отпад");
+    pressKey(cb, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), cb);
+    typeText(cb, "борис");
+    pressKey(cb, Qt::Key_Return);
+    EXPECT_EQ(cb->GetCheckedIds(), "1,5");
+}
+
+TEST(ComboTypeAhead, TheFinderIsDrawnUnderTheCombo)
+{
+    QWidget host;
+    host.resize(420, 320);
+    auto* cb = new TComboBoxNew(&host);
+    cb->setGeometry(10, 10, 300, 26);
+    auto t = longList();
+    cb->Init(*t, 0, 1);
+    host.show();
+    cb->setFocus();
+    typeText(cb, "ул");
+    QWidget* finder = TypeAheadPopup(cb);
+    ASSERT_NE(finder, nullptr);
+    auto* lv = finder->findChild<QAbstractItemView*>("lvTypeAhead");
+    ASSERT_NE(lv, nullptr);
+    EXPECT_EQ(lv->model()->rowCount(), 3);   // the two streets and the boulevard
+    EXPECT_GT(finder->geometry().top(), cb->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_TRUE(finder->grab().save(tbxtest::ShotPath("combo_typeahead.png")));
+    pressKey(cb, Qt::Key_Escape);
 }

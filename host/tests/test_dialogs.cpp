@@ -4,6 +4,7 @@
 #include "host/comps/Dialogs.h"
 #include "tests/support/TestShots.h"
 #include "platform/data/MemTable.h"
+#include "platform/ui/KeyConventions.h"
 #include "platform/ui/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QSet>
 #include <QTableView>
 #include <QPushButton>
 #include <QTimer>
@@ -252,8 +254,8 @@ TEST(Dialogs, TheRealServiceShowsBulgarianButtons)
             return;
         QAbstractButton* yes = nullptr;
         for (QAbstractButton* b : box->buttons()) {
-            captions << b->text();
-            if (b->text() == "Да")
+            captions << PlainCaption(b->text());
+            if (PlainCaption(b->text()) == "Да")
                 yes = b;
         }
         if (yes)
@@ -283,9 +285,9 @@ TEST(Dialogs, TheRealGridChooserLeavesTheChosenRowCurrent)
             grid->selectRow(1);
         d->grab().save(tbxtest::ShotPath("grid_chooser.png"));
         for (auto* b : d->findChildren<QPushButton*>())
-            buttons << b->text();
+            buttons << PlainCaption(b->text());
         for (auto* b : d->findChildren<QPushButton*>())
-            if (b->text() == "OK")
+            if (PlainCaption(b->text()) == "OK")
                 b->click();
     });
     ASSERT_TRUE(DTGridDLG(*t, "Избор на обект", "Изберете обект от списъка и натиснете \"OK\"", {500, {60, 200}}));
@@ -351,4 +353,108 @@ TEST(QtDialogService, AnUnansweredDialogOffscreenFailsInsteadOfHanging)
     }
     tbx::TQtDialogService::OffscreenAnswerTimeoutMs = saved;
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+namespace {
+// What the real message box showed, read while it is open.
+struct ShownBox {
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString defaultCaption;
+    QStringList captions;
+};
+
+// Reads the open box, then presses key on it (Enter presses the default
+// button, Esc the cancel one).
+void readBoxThenPress(ShownBox& shown, int key)
+{
+    QTimer::singleShot(50, [&shown, key] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown.title = box->windowTitle();
+        shown.icon = box->icon();
+        if (box->defaultButton())
+            shown.defaultCaption = PlainCaption(box->defaultButton()->text());
+        for (QAbstractButton* b : box->buttons())
+            shown.captions << b->text();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : box, &press);
+        if (box->isVisible())
+            box->done(-1);
+    });
+}
+
+struct KindCase {
+    const char* name;
+    TMsgDlgType type;
+    QMessageBox::Icon icon;
+    const char* title;
+};
+} // namespace
+
+class RealMessageBoxKind : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(RealMessageBoxKind, CarriesTheIconAndTitleOfItsKind)
+{
+    const KindCase& c = GetParam();
+    ShownBox shown;
+    readBoxThenPress(shown, Qt::Key_Return);
+    EXPECT_EQ(MessageDlg("Текст на съобщението", c.type, mbOK), mrOk);
+    EXPECT_EQ(shown.icon, c.icon);
+    EXPECT_EQ(shown.title, QString::fromUtf8(c.title));
+    EXPECT_NE(shown.title, QCoreApplication::applicationName());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RealMessageBoxKind,
+    ::testing::Values(KindCase{"Error", mtError, QMessageBox::Critical, "Грешка"},
+                      KindCase{"Warning", mtWarning, QMessageBox::Warning, "Внимание"},
+                      KindCase{"Question", mtConfirmation, QMessageBox::Question, "Потвърждение"},
+                      KindCase{"Information", mtInformation, QMessageBox::Information, "Информация"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Dialogs, APlainMessageAndAFailureCarryTheirKind)
+{
+    ShownBox info, error;
+    readBoxThenPress(info, Qt::Key_Return);
+    ShowMessage("Записът е направен.");
+    EXPECT_EQ(info.icon, QMessageBox::Information);
+    EXPECT_EQ(info.title, "Информация");
+    readBoxThenPress(error, Qt::Key_Return);
+    ShowError("Грешка при запис на документ :\rвръзката е прекъсната");
+    EXPECT_EQ(error.icon, QMessageBox::Critical);
+    EXPECT_EQ(error.title, "Грешка");
+
+    TScriptedDialogs dlg;
+    dlg.Answer(mrOk).Answer(mrOk);
+    ShowMessage("Записът е направен.");
+    ShowError("връзката е прекъсната");
+    EXPECT_EQ(dlg.Calls()[0].MsgType, mtInformation);
+    EXPECT_EQ(dlg.Calls()[1].MsgType, mtError);
+}
+
+TEST(Dialogs, ADestructiveQuestionDefaultsToNoAndEscAnswersNo)
+{
+    ShownBox destroy, plain, esc;
+    readBoxThenPress(destroy, Qt::Key_Return);
+    EXPECT_EQ(MessageDlg("Редът ще бъде изтрит. Да се продължи ли?", mtConfirmation, mbYesNo, 0, mbNo), mrNo);
+    EXPECT_EQ(destroy.defaultCaption, "Не");
+    readBoxThenPress(plain, Qt::Key_Return);
+    EXPECT_EQ(MessageDlg("Да се запише ли?", mtConfirmation, mbYesNo, 0), mrYes);
+    EXPECT_EQ(plain.defaultCaption, "Да");
+    readBoxThenPress(esc, Qt::Key_Escape);
+    EXPECT_EQ(MessageDlg("Да се запише ли?", mtConfirmation, mbYesNoCancel, 0), mrCancel);
+    // Each button has an accelerator of its own.
+    QSet<QChar> letters;
+    for (const QString& c : esc.captions) {
+        EXPECT_FALSE(AcceleratorOf(c).isNull()) << c.toStdString();
+        letters.insert(AcceleratorOf(c));
+    }
+    EXPECT_EQ(letters.size(), esc.captions.size());
+
+    TScriptedDialogs dlg;
+    dlg.Answer(mrNo);
+    MessageDlg("Редът ще бъде изтрит. Да се продължи ли?", mtConfirmation, mbYesNo, 0, mbNo);
+    EXPECT_EQ(dlg.Last().DefaultButton, mbNo);
 }

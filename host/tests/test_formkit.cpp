@@ -11,12 +11,19 @@
 #include "host/plugrt/FormPlug.h"
 #include "host/plugrt/SearchFields.h"
 #include "host/plugrt/WctrExtender.h"
+#include "platform/ui/KeyConventions.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/VerticalGrid.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/TestShots.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSet>
+#include <QWindow>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -744,3 +751,93 @@ TEST_F(FormKitPlug, AFailedInitMakesNoPlug)
 }
 
 } // namespace
+
+// ------------------------------------------------------------------ closing with typed input
+
+namespace {
+void typeInto(QWidget* w, const QString& text)
+{
+    for (QChar ch : text) {
+        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &down);
+    }
+}
+} // namespace
+
+TEST_F(FormKitRoad, ClosingWithTypedUnsavedInputAsksFirstWithNoAsTheDefault)
+{
+    TScriptedDialogs dlg;
+    form->SetMode(2);
+    form->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->HasUnsavedInput());
+    EXPECT_TRUE(form->ConfirmClose());   // nothing typed: no question
+    EXPECT_TRUE(dlg.Calls().empty());
+
+    typeInto(form->edInSheet, "Иван");
+    EXPECT_TRUE(form->HasUnsavedInput());
+    // Closing: "Не" keeps the form open with the text.
+    dlg.Answer(mrNo, "не са записани");
+    form->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->edInSheet->text(), "Иван");
+    ASSERT_EQ(dlg.Calls().size(), 1u);
+    EXPECT_EQ(dlg.Last().Text, "Въведените данни не са записани. Да се затвори ли формата?");
+    EXPECT_EQ(dlg.Last().Buttons, mbYesNo);
+    EXPECT_EQ(dlg.Last().DefaultButton, mbNo);
+    EXPECT_EQ(dlg.Last().MsgType, mtConfirmation);
+
+    // Once stored, nothing is lost and nothing is asked.
+    EXPECT_TRUE(form->Register([&] { Insert(61, "документ"); return 61; }, [] {}));
+    EXPECT_FALSE(form->HasUnsavedInput());
+    form->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(dlg.Calls().size(), 1u);
+
+    // Typed again, "Да" closes and drops it.
+    form->show();
+    QCoreApplication::processEvents();
+    typeInto(form->edInSheet, "Петров");
+    dlg.Answer(mrYes, "не са записани");
+    form->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(dlg.Calls().size(), 2u);
+}
+
+TEST(FormKitKeys, EveryButtonOfAShownFormHasAnAcceleratorOfItsOwn)
+{
+    TKitForm f;
+    auto* save = new QPushButton("Запис", &f);
+    auto* search = new QPushButton("Запиши и затвори", &f);
+    auto* third = new QPushButton("&Затвори", &f);   // its own letter is taken already
+    auto* check = new QCheckBox("Завършен", &f);
+    f.layout()->addWidget(save);
+    f.layout()->addWidget(search);
+    f.layout()->addWidget(third);
+    f.layout()->addWidget(check);
+    f.show();
+    QCoreApplication::processEvents();
+    QSet<QChar> letters;
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(save), static_cast<QAbstractButton*>(search),
+                               static_cast<QAbstractButton*>(third), static_cast<QAbstractButton*>(check)}) {
+        const QChar c = AcceleratorOf(b->text());
+        EXPECT_FALSE(c.isNull()) << b->text().toStdString();
+        EXPECT_TRUE(PlainCaption(b->text()) == PlainCaption(b->text().remove('&')));
+        letters.insert(c);
+    }
+    EXPECT_EQ(letters.size(), 4);
+    EXPECT_EQ(third->text(), "&Затвори");   // a caption that names its letter keeps it
+    EXPECT_EQ(PlainCaption(save->text()), "Запис");
+    // Enter on a focused button presses it.
+    int pressed = 0;
+    QObject::connect(save, &QPushButton::clicked, [&] { ++pressed; });
+    f.activateWindow();
+    save->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(save, &enter);
+    EXPECT_EQ(pressed, 1);
+    f.grab().save(tbxtest::ShotPath("formkit_accelerators.png"));
+}

@@ -1,4 +1,5 @@
 #include "DataSetModel.h"
+#include "platform/ui/GridExport.h"
 
 namespace tbx {
 
@@ -74,6 +75,9 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
+        // Yes/no reads as the exports write it.
+        if (t == ftBoolean)
+            return CellText(*ds_, index.row(), f);
         return ds_->StringAt(index.row(), f);
     case Qt::TextAlignmentRole:
         if (IsIntegerType(t) || IsFloatType(t))

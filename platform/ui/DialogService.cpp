@@ -7,12 +7,14 @@
 #include "platform/ui/BlinkHint.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/KeyConventions.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -73,7 +75,8 @@ QString MessageTitle(TMsgDlgType t)
     case mtConfirmation: return QStringLiteral("Потвърждение");
     case mtCustom: break;
     }
-    return QCoreApplication::applicationName();
+    // A plain message is information: it never carries the program's file name.
+    return QStringLiteral("Съобщение");
 }
 
 QString DialogKindName(TDialogKind k)
@@ -149,6 +152,7 @@ TDialogAnswer execPrompt(QDialog& d, QVBoxLayout* lay, QWidget* editor, int stre
 {
     lay->addWidget(editor, stretch);
     lay->addWidget(okCancel(d));
+    ApplyKeyConventions(&d);
     TDialogAnswer a;
     a.Result = d.exec() == QDialog::Accepted ? mrOk : mrCancel;
     return a;
@@ -164,7 +168,7 @@ TDialogAnswer runMessage(const TDialogRequest& r)
     case mtError: box.setIcon(QMessageBox::Critical); break;
     case mtInformation: box.setIcon(QMessageBox::Information); break;
     case mtConfirmation: box.setIcon(QMessageBox::Question); break;
-    case mtCustom: break;
+    case mtCustom: box.setIcon(QMessageBox::Information); break;
     }
     TMsgDlgButtons buttons = r.Buttons ? r.Buttons : TMsgDlgButtons(mbOK);
     std::vector<std::pair<QAbstractButton*, int>> map;
@@ -178,11 +182,12 @@ TDialogAnswer runMessage(const TDialogRequest& r)
         if (b == mbCancel || b == mbAbort) role = QMessageBox::RejectRole;
         QPushButton* pb = box.addButton(ButtonCaption(b), role);
         map.emplace_back(pb, ModalResultOf(b));
-        if (map.size() == 1)
+        if (map.size() == 1 || b == r.DefaultButton)
             box.setDefaultButton(pb);
         if (b == mbCancel || (b == mbNo && !(buttons & mbCancel)))
             box.setEscapeButton(pb);
     }
+    ApplyKeyConventions(&box);
     box.exec();
     TDialogAnswer a;
     a.Result = mrCancel;
@@ -314,6 +319,7 @@ int runModal(QWidget* form)
         return mrCancel;
     if (auto* dlg = qobject_cast<QDialog*>(form)) {
         form->setProperty("modalResult", QVariant());
+        ApplyKeyConventions(dlg);
         const int r = dlg->exec();
         const QVariant set = form->property("modalResult");
         if (set.isValid())
@@ -323,10 +329,22 @@ int runModal(QWidget* form)
     struct HideWatch : QObject {
         QEventLoop* loop;
         explicit HideWatch(QEventLoop* l) : loop(l) {}
-        bool eventFilter(QObject*, QEvent* e) override
+        bool eventFilter(QObject* watched, QEvent* e) override
         {
             if (e->type() == QEvent::Hide || e->type() == QEvent::Close)
                 loop->quit();
+            // Esc that no control of the form took does what its cancel button does.
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape
+                && static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
+                auto* form = static_cast<QWidget*>(watched);
+                for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
+                    if (b->isVisible() && b->isEnabled() && PlainCaption(b->text()) == ButtonCaption(mbCancel)) {
+                        b->click();
+                        return true;
+                    }
+                SetModalResult(form, mrCancel);
+                return true;
+            }
             return false;
         }
     };
@@ -339,6 +357,7 @@ int runModal(QWidget* form)
     HideWatch watch(&loop);
     QPointer<QWidget> guard(form);
     form->installEventFilter(&watch);
+    ApplyKeyConventions(form);
     form->show();
     loop.exec();
     if (!guard)

@@ -93,6 +93,9 @@ struct TDialogRequest {
     QString Text;                // the message, or the prompt of an input
     TMsgDlgType MsgType = mtInformation;
     TMsgDlgButtons Buttons = mbOK;
+    // The button Enter presses; none: the first one. A question whose Yes
+    // destroys or annuls something makes "Не" the default.
+    TMsgDlgBtn DefaultButton = TMsgDlgBtn(0);
     QString InitialText;         // input text, or the initial file name
     int InitialNumber = 0;
     TDateTime InitialDate;

@@ -65,6 +65,19 @@ double dayValue(TDataSet& ds, int row, int f)
     return v.toDouble();
 }
 
+// The calendar date and the time of day as the spreadsheet keeps them; its own
+// call turns them into its day count, so no epoch is reckoned here.
+lxw_datetime spreadsheetDate(TDateTime d)
+{
+    const QDateTime qd = d.ToQDateTime();
+    const QTime tm = qd.time();
+    return lxw_datetime{qd.date().year(), qd.date().month(), qd.date().day(), tm.hour(), tm.minute(),
+                        double(tm.second()) + tm.msec() / 1000.0};
+}
+
+// About as many characters as a portrait A4 page holds across.
+constexpr double PortraitPageChars = 95;
+
 void writeXlsx(const Table& t, const QString& path, const QString& sheetName)
 {
     const QByteArray file = path.toUtf8();
@@ -83,14 +96,25 @@ void writeXlsx(const Table& t, const QString& path, const QString& sheetName)
     format_set_num_format(date, "dd.mm.yyyy");
     lxw_format* dateTime = workbook_add_format(wb);
     format_set_num_format(dateTime, "dd.mm.yyyy hh:mm");
+    // Sums: two decimals, a number the spreadsheet adds up.
+    lxw_format* sum = workbook_add_format(wb);
+    format_set_num_format(sum, "#,##0.00");
 
     TDataSet& ds = *t.ds;
+    double allChars = 0;
     for (size_t c = 0; c < t.fields.size(); ++c) {
         const QByteArray cap = ds.Fields(t.fields[c]).DisplayLabel().toUtf8();
         worksheet_write_string(ws, 0, lxw_col_t(c), cap.constData(), head);
         const double chars = t.widths[c] > 0 ? t.widths[c] / 7.0 : std::max<qsizetype>(10, cap.size() / 2 + 2);
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), std::min(chars, 80.0), nullptr);
+        allChars += std::min(chars, 80.0);
     }
+    // What is wider than a portrait page prints across, one page wide.
+    if (allChars > PortraitPageChars) {
+        worksheet_set_landscape(ws);
+        worksheet_fit_to_pages(ws, 1, 0);
+    }
+    worksheet_repeat_rows(ws, 0, 0);
     lxw_row_t out = 1;
     for (int r : t.rows) {
         for (size_t c = 0; c < t.fields.size(); ++c) {
@@ -102,10 +126,14 @@ void writeXlsx(const Table& t, const QString& path, const QString& sheetName)
             if (IsIntegerType(type)) {
                 worksheet_write_number(ws, out, col, double(ds.ValueAt(r, f).toLongLong()), nullptr);
             } else if (IsFloatType(type)) {
-                worksheet_write_number(ws, out, col, ds.ValueAt(r, f).toDouble(), nullptr);
+                worksheet_write_number(ws, out, col, ds.ValueAt(r, f).toDouble(), sum);
             } else if (IsDateType(type)) {
                 const double d = dayValue(ds, r, f);
-                worksheet_write_number(ws, out, col, d, type == ftDate || d == std::floor(d) ? date : dateTime);
+                lxw_datetime when = spreadsheetDate(TDateTime(d));
+                worksheet_write_datetime(ws, out, col, &when, type == ftDate || d == std::floor(d) ? date : dateTime);
+            } else if (type == ftBoolean) {
+                const QByteArray s = YesNoText(ds.ValueAt(r, f).toBool()).toUtf8();
+                worksheet_write_string(ws, out, col, s.constData(), nullptr);
             } else {
                 const QByteArray s = ds.StringAt(r, f).toUtf8();
                 worksheet_write_string(ws, out, col, s.constData(), nullptr);
@@ -140,7 +168,7 @@ void writeHtml(const Table& t, const QString& path, const QString& title)
             const TFieldType type = ds.FieldDef(f).DataType;
             const bool num = IsIntegerType(type) || IsFloatType(type);
             html += num ? QStringLiteral("<td class=\"n\">") : QStringLiteral("<td>");
-            html += ds.StringAt(r, f).toHtmlEscaped().replace('\n', QStringLiteral("<br>"));
+            html += CellText(ds, r, f).toHtmlEscaped().replace('\n', QStringLiteral("<br>"));
             html += QStringLiteral("</td>");
         }
         html += QStringLiteral("</tr>\n");
@@ -152,6 +180,23 @@ void writeHtml(const Table& t, const QString& path, const QString& title)
 }
 
 } // namespace
+
+QString YesNoText(bool yes)
+{
+    return yes ? QStringLiteral("Да") : QStringLiteral("Не");
+}
+
+QString CellText(const TDataSet& ds, int row, int field)
+{
+    if (ds.IsNullAt(row, field))
+        return QString();
+    const TFieldType type = ds.FieldDef(field).DataType;
+    if (type == ftBoolean)
+        return YesNoText(ds.ValueAt(row, field).toBool());
+    if (IsFloatType(type))
+        return Format(QStringLiteral("%.2f"), {ds.ValueAt(row, field).toDouble()});
+    return ds.StringAt(row, field);
+}
 
 void ExportGridToExcel(const TDataGrid& grid, const QString& path, const QString& sheetName)
 {

@@ -179,6 +179,7 @@ TDialogAnswer TScriptedDialogs::Run(const TDialogRequest& r)
     rec.InitialDate = r.InitialDate;
     rec.MsgType = r.MsgType;
     rec.Buttons = r.Buttons;
+    rec.DefaultButton = r.DefaultButton;
     if (r.Items)
         for (const auto& it : *r.Items)
             rec.Items << it.Text;

@@ -37,6 +37,7 @@ struct TDialogRecord {
     TDateTime InitialDate;
     TMsgDlgType MsgType = mtInformation;
     TMsgDlgButtons Buttons = 0;
+    TMsgDlgBtn DefaultButton = TMsgDlgBtn(0);   // none: the first
     QStringList Items;      // list choosers: the items' texts; grid choosers: the column captions
     int RowCount = 0;       // grid choosers
     bool Expected = true;   // false: nobody had queued an answer of its kind

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FocusOrder.h"
+#include "platform/ui/TypeAhead.h"
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -386,6 +387,7 @@ void TcxVerticalGrid::buildEditor(TcxEditorRow* row)
         cb->setMaxVisibleItems(20);
         if (auto* lv = qobject_cast<QListView*>(cb->view()))
             lv->setUniformItemSizes(true);   // the popup of 30,000 items opens at once
+        InstallTypeAhead(cb);
         connect(cb, &QComboBox::activated, this, [this, row](int i) {
             const auto& items = row->props_->GetRealItems();
             userEdited(row, i >= 0 && i < items.size() ? QVariant(items[i].Id) : QVariant());

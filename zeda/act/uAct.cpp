@@ -721,6 +721,7 @@ void TfrmAct::sbCancelClick()
     guarded(QString(), [&] {
         if (fInEdit) {
             SetInEdit(false);
+            DiscardInput();
             showplug(fActId);
         } else {
             close();

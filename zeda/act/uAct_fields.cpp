@@ -305,7 +305,7 @@ void TfrmAct::miFilterDestsClick()
         for (int id : ParseDeptList(list))
             clean << QString::number(id);
         if (!items.empty() && clean.isEmpty()
-            && MessageDlg(QStringLiteral("Ще бъдат премахнати всички избрани отдели от списъка за филтриране!"), mtConfirmation, mbYesNo) != mrYes)
+            && MessageDlg(QStringLiteral("Ще бъдат премахнати всички избрани отдели от списъка за филтриране!"), mtConfirmation, mbYesNo, 0, mbNo) != mrYes)
             return;
         fSettings->dbputvalues(1, clean.join(QLatin1Char(',')));
     });

@@ -425,7 +425,7 @@ void TfrmAct::sbRejectClick()
 {
     guarded(QString(), [&] {
         if (MessageDlg(QStringLiteral("Избраният Акт ще бъде анулиран (преписката ще бъде приключена). Да се продължи ли с операцията?"),
-                       mtConfirmation, mbYesNo)
+                       mtConfirmation, mbYesNo, 0, mbNo)
             != mrYes)
             return;
         QString reason;

@@ -312,7 +312,7 @@ bool TfrmPDecStates::DelStateFromTree(QTreeWidgetItem* node)
                                 .AsInteger();
         if (leading > 0 &&
             tbx::MessageDlg(QStringLiteral("Съществуват състояния, чиито следващо състояние ще бъде изтрито. Продължение? "),
-                            tbx::mtConfirmation, tbx::mbYesNo, 0) != tbx::mrYes)
+                            tbx::mtConfirmation, tbx::mbYesNo, 0, tbx::mbNo) != tbx::mrYes)
             return false;
         ok = writeInOne(QStringLiteral("Грешка при изтриване на група състояния "), true, [&] {
             // The slotRows that led to the group lead nowhere now: a later group

@@ -101,9 +101,10 @@ void TAddressLists::Load(TDBBaseMan& db)
                         "where STRT_ACTIVE = %s",
                         {ph}),
                  &p, [this](TDataSet& ds) {
-                     streets.push_back({ds.Fields(0).AsInteger(), ds.Fields(1).AsString(), ds.Fields(3).AsInteger(),
-                                        ds.Fields(4).AsInteger(), ds.Fields(5).AsInteger(), ds.Fields(6).AsInteger(),
-                                        ds.Fields(7).AsInteger()});
+                     const QString text = ds.Fields(1).AsString();
+                     streets.push_back({ds.Fields(0).AsInteger(), text, NameFirst(text, ds.Fields(2).AsString()),
+                                        ds.Fields(3).AsInteger(), ds.Fields(4).AsInteger(), ds.Fields(5).AsInteger(),
+                                        ds.Fields(6).AsInteger(), ds.Fields(7).AsInteger()});
                  });
     }
     {
@@ -193,8 +194,21 @@ TItems TAddressLists::StreetItems(int rjid) const
     out.reserve(rjid > 0 ? 1024 : streets.size());
     for (const auto& s : streets)
         if (rjid <= 0 || s.rjid == rjid)
-            out.push_back({s.id, s.text});
+            out.push_back({s.id, s.listText});
     return out;
+}
+
+QString TAddressLists::NameFirst(const QString& text, const QString& kind)
+{
+    // A clerk looks a street up by its name: "ул. Главна | р-н Център" is
+    // listed as "Главна, ул. | р-н Център".
+    const QString lead = kind + QLatin1Char(' ');
+    if (kind.isEmpty() || !text.startsWith(lead))
+        return text;
+    const QString rest = text.mid(lead.size());
+    const int bar = rest.indexOf(QStringLiteral(" |"));
+    const QString name = bar < 0 ? rest : rest.left(bar);
+    return name + QStringLiteral(", ") + kind + (bar < 0 ? QString() : rest.mid(bar));
 }
 
 QString TAddressLists::TextOf(const TItems& items, int id)

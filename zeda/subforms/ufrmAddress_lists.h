@@ -42,6 +42,7 @@ struct TRajon {
 struct TStreet {
     int id = 0;
     QString text;     // names city district, quarter or zone and settlement
+    QString listText; // the same with the name before its kind, as the list shows it
     int rjid = 0;
     int zoneid = 0;
     int nbhid = 0;
@@ -79,6 +80,8 @@ public:
 
     // The shown text of an id in a list ("" when there is none).
     static QString TextOf(const TItems& items, int id);
+    // A street's shown text with its name before its kind.
+    static QString NameFirst(const QString& text, const QString& kind);
 
 private:
     void index();

@@ -162,7 +162,9 @@ QString TfrmAddress::GetAddrString()
         return QString();
     const QString rajon = rowText(editorRajon);
     const QString quarter = rowText(editorNeighboor);
-    const QString street = rowText(editorStreet);
+    // The one-line address names the street's kind first, as it is written.
+    const auto* st = lists_.Street(rowValue(editorStreet));
+    const QString street = st ? st->text : rowText(editorStreet);
     const QString number = rowText(editorNumber);
     const QString streetUp = street.toUpper();
     QString s;

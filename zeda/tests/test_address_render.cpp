@@ -51,7 +51,7 @@ TEST_F(AddressRenderTest, InputEditorMarksEmptyAndFilledRowsReadably)
     EXPECT_EQ(frm->editorStreet->Editor()->palette().color(QPalette::ButtonText), TfrmAddress::FilledTextColor());
     EXPECT_EQ(frm->editorBlock->Editor()->palette().color(QPalette::Text), QColor(Qt::black));
     EXPECT_EQ(frm->editorStreet->Editor()->toolTip(),
-              QStringLiteral("бул. Александър Малинов | р-н Младост |кв. Младост 1 | гр./с. София"));
+              QStringLiteral("Александър Малинов, бул. | р-н Младост |кв. Младост 1 | гр./с. София"));
     // Text must stay readable on both: a light background.
     EXPECT_GT(empty.lightness(), 200);
     EXPECT_GT(filled.lightness(), 200);

@@ -65,7 +65,7 @@ TEST_F(PDFromAct, TheDecreeIsPrefilledLinkedAndStored)
     ASSERT_GT(corId, 0);
     act.show();
     ASSERT_TRUE(act.btnCreatePunDec->isVisible());
-    EXPECT_EQ(act.btnCreatePunDec->text(), "Cъздай Наказателно постановление");
+    EXPECT_EQ(act.btnCreatePunDec->text().remove(QChar('&')), "Cъздай Наказателно постановление");
     EXPECT_EQ(act.PunDecForm(), nullptr);
 
     int decree = 0;

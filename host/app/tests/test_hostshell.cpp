@@ -9,6 +9,9 @@
 #include "host/app/SearchWindow.h"
 
 #include "host/context/HQExpBase.h"
+#include "host/hqbase/DBBaseMan.h"
+#include "host/plugrt/DocForm.h"
+#include "platform/ui/KeyConventions.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestShots.h"
@@ -28,6 +31,11 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMultiMap>
+#include <QAbstractButton>
+#include <QMouseEvent>
 
 using namespace tbxhost;
 
@@ -327,5 +335,182 @@ TEST_F(HostShell, AFormThatCannotReachTheDatabaseDoesNotOpen)
     w.btnNewDoc->click();
     EXPECT_EQ(openForms(), 1);
     EXPECT_EQ(plugins->PlugsMade(), 1);
+    w.CloseAll();
+}
+
+namespace {
+// A form on the kit whose registration inserts one document.
+class TOneRowForm : public tbx::TDocForm {
+public:
+    explicit TOneRowForm(tbx::tHQExpBase* hqe) { InitDocForm(hqe); }
+    bool Register(const QString& number, bool fail = false)
+    {
+        return RegisterNew(QStringLiteral("Грешка при запис на документ :\r"), [&] {
+            return fDBMan->GetDS(QString(), QStringLiteral("insert into documents (doc_idtxt, doc_plugid, doc_dtzav) values ('%1', 21, "
+                                                           "localtimestamp) returning doc_id").arg(number))
+                ->Fields(0).AsInteger();
+        }, [&] {
+            if (fail)
+                throw tbx::Exception(QStringLiteral("редът не се записа"));
+        });
+    }
+};
+
+QStringList column(QTableWidget* t, int c)
+{
+    QStringList out;
+    for (int r = 0; r < t->rowCount(); ++r)
+        out << t->item(r, c)->text();
+    return out;
+}
+
+void press(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent down(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(w, &up);
+}
+
+void clickHeader(QTableWidget* t, int section)
+{
+    QHeaderView* h = t->horizontalHeader();
+    const QPoint at(h->sectionViewportPosition(section) + h->sectionSize(section) / 2, h->height() / 2);
+    QMouseEvent down(QEvent::MouseButtonPress, at, h->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(h->viewport(), &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, h->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(h->viewport(), &up);
+}
+
+// Every button with a caption on the window has an accelerator of its own.
+void expectUniqueAccelerators(QWidget* window)
+{
+    QMultiMap<QChar, QAbstractButton*> seen;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (b->window() != window || !tbx::HasCaption(b))
+            continue;
+        const QChar c = tbx::AcceleratorOf(b->text());
+        EXPECT_FALSE(c.isNull()) << window->objectName().toStdString() << ": " << b->text().toStdString();
+        if (c.isNull())
+            continue;
+        // Buttons reached together (the same page, or outside the pages) never share a letter.
+        for (QAbstractButton* other : seen.values(c))
+            EXPECT_FALSE(tbx::SharesAcceleratorScope(b, other))
+                << window->objectName().toStdString() << ": " << b->text().toStdString() << " and "
+                << other->text().toStdString();
+        seen.insert(c, b);
+    }
+    EXPECT_FALSE(seen.isEmpty());
+}
+} // namespace
+
+TEST_F(HostShell, TheRegistryShowsADocumentOnceItsSaveCommitted)
+{
+    THostMainWindow w(*hqe, *plugins);
+    w.show();
+    EXPECT_EQ(w.grdDocuments->rowCount(), 0);
+    TOneRowForm form(hqe.get());
+    ASSERT_TRUE(form.Register("21-1"));
+    ASSERT_EQ(w.grdDocuments->rowCount(), 1);
+    EXPECT_EQ(w.grdDocuments->item(0, 1)->text(), "21-1");
+    EXPECT_EQ(w.lblCount->text(), "Документи: 1");
+    {
+        // Inside a caller's transaction it shows only after the caller's commit.
+        tbx::TTransactionGuard outer(Db());
+        ASSERT_TRUE(form.Register("21-2"));
+        EXPECT_EQ(w.grdDocuments->rowCount(), 1);
+        outer.Commit();
+    }
+    EXPECT_EQ(w.grdDocuments->rowCount(), 2);
+    // A save rolled back shows nothing new.
+    tbx::TScriptedDialogs dlg;
+    dlg.Answer(tbx::mrOk, "редът не се записа");
+    EXPECT_FALSE(form.Register("21-3", true));
+    EXPECT_EQ(w.grdDocuments->rowCount(), 2);
+    EXPECT_EQ(dlg.Last().MsgType, tbx::mtError);
+}
+
+TEST_F(HostShell, AListCutAtItsLimitSaysHowManyThereAre)
+{
+    Db().ExecSql("insert into documents (doc_idtxt, doc_plugid, doc_dtzav) "
+                 "select '21-' || g, 21, timestamp '2026-01-01' + g * interval '1 minute' from generate_series(1, 2005) g");
+    THostMainWindow w(*hqe, *plugins);
+    EXPECT_EQ(w.grdDocuments->rowCount(), 2000);
+    EXPECT_EQ(w.lblCount->text(), "Документи: показани са първите 2000 от 2005");
+    Db().ExecSql("delete from documents where doc_id in (select doc_id from documents order by doc_id limit 5)");
+    w.btnRefresh->click();
+    EXPECT_EQ(w.lblCount->text(), "Документи: 2000");
+
+    TSearchWindow s(Db(), *plugins);
+    s.edNumber->setText("21-");
+    s.btnSearch->click();
+    EXPECT_TRUE(s.lblTitle->text().startsWith("Намерени документи: 2000")) << s.lblTitle->text().toStdString();
+    Db().ExecSql("insert into documents (doc_idtxt, doc_plugid, doc_dtzav) values ('21-9999', 21, localtimestamp)");
+    s.btnSearch->click();
+    EXPECT_TRUE(s.lblTitle->text().startsWith("Намерени документи: показани са първите 2000 от 2001"))
+        << s.lblTitle->text().toStdString();
+}
+
+TEST_F(HostShell, AClickOnAColumnCaptionSortsByIt)
+{
+    Db().ExecSql("insert into documents (doc_idtxt, doc_plugid, doc_about, doc_dtzav) values "
+                 "('21-10', 21, 'Бор', '2026-04-02 10:00'), ('21-9', 21, 'Ана', '2026-04-03 11:00'), "
+                 "('21-11', 21, 'Вяра', '2026-03-01 09:00')");
+    THostMainWindow w(*hqe, *plugins);
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(column(w.grdDocuments, 1), QStringList({"21-9", "21-10", "21-11"}));   // newest first
+    clickHeader(w.grdDocuments, 4);
+    EXPECT_EQ(column(w.grdDocuments, 4), QStringList({"Ана", "Бор", "Вяра"}));
+    clickHeader(w.grdDocuments, 4);
+    EXPECT_EQ(column(w.grdDocuments, 4), QStringList({"Вяра", "Бор", "Ана"}));
+    clickHeader(w.grdDocuments, 2);   // dates by the day, not by their text
+    EXPECT_EQ(column(w.grdDocuments, 1), QStringList({"21-11", "21-10", "21-9"}));
+    w.btnRefresh->click();            // the sort stays with new rows
+    EXPECT_EQ(column(w.grdDocuments, 1), QStringList({"21-11", "21-10", "21-9"}));
+    // The row opened is the row shown.
+    w.grdDocuments->selectRow(0);
+    EXPECT_EQ(w.grdDocuments->item(w.grdDocuments->currentRow(), 1)->text(), "21-11");
+    Shot(&w, "main-window-sorted");
+}
+
+TEST_F(HostShell, TheShellIsWorkedWithTheKeyboard)
+{
+    THostMainWindow w(*hqe, *plugins);
+    w.show();
+    w.activateWindow();
+    expectUniqueAccelerators(&w);
+    // Enter on the list of kinds opens a new document of the kind.
+    w.lstKinds->setFocus();
+    w.lstKinds->setCurrentRow(0);
+    press(w.lstKinds, Qt::Key_Return);
+    QWidget* form = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == "frmAct" && t->isVisible()) form = t;
+    ASSERT_NE(form, nullptr);
+    QCoreApplication::processEvents();
+    expectUniqueAccelerators(form);
+    Shot(form, "new-act-accelerators");
+    form->close();
+
+    // Enter on a focused button presses it.
+    Db().ExecSql("insert into documents (doc_idtxt, doc_plugid, doc_dtzav) values ('21-5', 21, localtimestamp)");
+    w.activateWindow();
+    QCoreApplication::processEvents();
+    w.btnRefresh->setFocus();
+    press(w.btnRefresh, Qt::Key_Return);
+    EXPECT_EQ(w.grdDocuments->rowCount(), 1);
+
+    // Enter in a criterion of the search runs it; the window has its accelerators.
+    TSearchWindow* s = w.OpenSearch();
+    s->activateWindow();
+    QCoreApplication::processEvents();
+    expectUniqueAccelerators(s);
+    s->edNumber->setFocus();
+    s->edNumber->setText("21-5");
+    press(s->edNumber, Qt::Key_Return);
+    ASSERT_TRUE(s->Result().Rows);
+    EXPECT_EQ(s->Result().Rows->RecordCount(), 1);
+    Shot(s, "search-window-accelerators");
     w.CloseAll();
 }

@@ -7,9 +7,11 @@
 // display), uPunDec_persons.cpp (the two persons, witnesses, the linked
 // document, the comment dialogs, quick texts), uPunDec_save.cpp (registration
 // parameters, type choice, hand-typed number, validation, registration),
-// uPunDec_states.cpp (the state algorithm at run time, rights, annulment) and
-// uPunDec_search.cpp (the search box).
+// uPunDec_states.cpp (the state algorithm at run time, rights, annulment),
+// uPunDec_tune.cpp (the per-type settings dialog) and uPunDec_search.cpp (the
+// search box).
 
+#include "host/context/HQExpBase.h"
 #include "host/plugrt/DocForm.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/SysUtils.h"
@@ -49,12 +51,10 @@ struct tPDAddInfo;
 
 enum tShowMode { smInput = 0, smShow = 1 };
 
-// One registration-parameter text of a decree type.
-struct TDiiEntry {
-    int TypeId = 0;
-    QString Text;
-};
-using TDiiList = std::vector<TDiiEntry>;
+// One registration-parameter text of a decree type, the type's id in Id. The
+// settings dialog edits the same list, so it is the host's id-and-text list.
+using TDiiEntry = tbx::TIdText;
+using TDiiList = tbx::TIdTextList;
 
 class TfrmPunDec : public tbx::TDocForm {
     Q_OBJECT

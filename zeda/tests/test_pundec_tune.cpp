@@ -5,6 +5,7 @@
 #include "zeda/tests/test_pundec_fixture.h"
 
 #include "zeda/pundec/uPDTune.h"
+#include "zeda/tests/test_regparams.h"
 #include "zeda/states/uPDecStates.h"
 
 #include <QAction>
@@ -42,19 +43,6 @@ protected:
                 return int(tbx::mrNone);
             },
             "frmPDTune");
-    }
-    // The host's editor of registration parameters: the register index.
-    void AnswerRegParams(int regind)
-    {
-        dialogs->Modal(
-            [regind](QWidget& w) {
-                auto* cb = w.findChild<QComboBox*>("cbnRegInd");
-                EXPECT_NE(cb, nullptr);
-                if (cb)
-                    cb->setCurrentIndex(cb->findData(regind));
-                return int(tbx::mrOk);
-            },
-            "HostRegParamsEditor");
     }
     int ModalsNamed(const QString& name) const
     {
@@ -101,7 +89,7 @@ TEST_F(PunDecTune, AdministratorSetsATypesParametersAndAlgorithmAndTheFormUsesTh
             formTypes << i.Text;
         EXPECT_EQ(types, formTypes);
         ChooseText(d.cbnPDType, "НП без параметри");
-        AnswerRegParams(7);
+        zedatest::AnswerRegParams(*dialogs, 7);
         d.sbRegParams->click();
         ChooseText(d.cbAlgs, "Съкратен ред");
         d.btnSave->click();

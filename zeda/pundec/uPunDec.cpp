@@ -15,6 +15,7 @@
 #include "platform/ui/PageControl.h"
 #include "zeda/common/FormWidgets.h"
 #include "zeda/pundec/PDAddInfo.h"
+#include "zeda/pundec/uPDTune.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -350,8 +351,7 @@ void TfrmPunDec::buildUi()
     Named(pnButtons, "pnButtons");
     Apply(pnButtons, Row({Item(sbCancel), Item(sbTune), Stretch(), Item(sbRegisterNew), Item(sbSave)}));
     sbRegisterNew->hide();
-    // The per-type settings dialog comes with its own unit; until then the
-    // button stays hidden for every user.
+    // Shown by init to user class 1 only.
     sbTune->hide();
 
     Named(pcHolder, "pcHolder");
@@ -444,9 +444,7 @@ void TfrmPunDec::fillTypes()
 {
     // Ordered by the classifier's id: the per-type settings are kept by the
     // type's position in this list.
-    cbnPDType->Init(*fDBMan->GetDS(QStringLiteral("pdwq"),
-                                   QStringLiteral("select FCVal_id,FCVal_TEXT from  fclfvalues where  FCVal_CID = 3000000 and FCVal_Uid=0 order by FCVal_id")),
-                    0, 1);
+    cbnPDType->Init(*fDBMan->GetDS(QStringLiteral("pdwq"), PDTypeListSql()), 0, 1);
 }
 
 void TfrmPunDec::fillOrganisations()
@@ -486,7 +484,8 @@ void TfrmPunDec::init(tHQExpBase* HQE)
     }
     tl_init();
     ODS2S(QStringLiteral("TfrmPunDec.init"), QStringLiteral("-6-"));
-    // 6: the settings button waits for its dialog (see buildUi)
+    // 6
+    sbTune->setVisible(fHQE->GetUserClass() == 1);
     // 7
     fHS = std::make_unique<thintstr>();
     {
@@ -508,10 +507,8 @@ void TfrmPunDec::init(tHQExpBase* HQE)
     if (!CheckDefAlg()) {
         PDState->SetReadOnly(true);
         MessageDlgBg(QStringLiteral("Неинициализиран алгоритъм за състоянията на наказателните постановления"), mtWarning, mbOK);
-        // The settings (and the algorithm editor behind them) are for user
-        // class 1 only.
-        if (fHQE->GetUserClass() == 1 && sbTune->isVisible())
-            sbTuneClick();
+        // As if the button were pressed: nothing for anybody but user class 1.
+        sbTuneClick();
     }
     ODS2S(QStringLiteral("TfrmPunDec.init"), QStringLiteral("-9-"));
     // 10
@@ -737,12 +734,6 @@ void TfrmPunDec::sbCancelClick()
 void TfrmPunDec::sbRegisterNewClick()
 {
     guarded(QString(), [&] { setShowMode(smInput); });
-}
-
-void TfrmPunDec::sbTuneClick()
-{
-    // The per-type settings dialog comes with its own unit; the button that
-    // opens it is hidden until then.
 }
 
 void TfrmPunDec::tbbGetAutorClick()

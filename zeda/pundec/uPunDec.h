@@ -9,9 +9,11 @@
 // parameters, type choice, hand-typed number, validation, registration),
 // uPunDec_states.cpp (the state algorithm at run time, rights, annulment),
 // uPunDec_pay.cpp (receipt date, receivable, payments), uPunDec_court.cpp
-// (court case, letter to the revenue agency) and uPunDec_search.cpp (the
+// (court case, letter to the revenue agency), uPunDec_tune.cpp (the per-type
+// settings dialog) and uPunDec_search.cpp (the
 // search box).
 
+#include "host/context/HQExpBase.h"
 #include "host/plugrt/DocForm.h"
 #include "host/plugrt/SearchFields.h"
 #include "platform/data/DataSet.h"
@@ -56,12 +58,10 @@ struct tPDAddInfo;
 
 enum tShowMode { smInput = 0, smShow = 1 };
 
-// One registration-parameter text of a decree type.
-struct TDiiEntry {
-    int TypeId = 0;
-    QString Text;
-};
-using TDiiList = std::vector<TDiiEntry>;
+// One registration-parameter text of a decree type, the type's id in Id. The
+// settings dialog edits the same list, so it is the host's id-and-text list.
+using TDiiEntry = tbx::TIdText;
+using TDiiList = tbx::TIdTextList;
 
 class TfrmPunDec : public tbx::TDocForm {
     Q_OBJECT

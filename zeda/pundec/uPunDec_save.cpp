@@ -53,7 +53,7 @@ void TfrmPunDec::savedii(const TDiiList& list, int n)
     if (!list.empty()) {
         QStringList lines;
         for (const TDiiEntry& e : list)
-            lines << QString::number(e.TypeId) + QStringLiteral(";") + e.Text;
+            lines << QString::number(e.Id) + QStringLiteral(";") + e.Text;
         TParams p;
         const QString ph = TDBBaseMan::addprmvalPNM(p, QStringLiteral("p"), ftBlob, lines.join(QStringLiteral("\r\n")).toUtf8());
         fDBMan->ExecSql(FormatSql(QStringLiteral("insert into dblobs (dblob_id,dblob_num,dblob_bin) values(3,%d,%s)"), {n, ph}), &p);
@@ -65,7 +65,7 @@ void TfrmPunDec::getdiibyid(int id, QString& text) const
 {
     text.clear();
     for (const TDiiEntry& e : diilist)
-        if (e.TypeId == id) {
+        if (e.Id == id) {
             text = e.Text;
             return;
         }
@@ -94,7 +94,7 @@ void TfrmPunDec::cbnPDTypeChange()
     QString dii;
     bool listed = false;
     for (const TDiiEntry& e : diilist)
-        if (e.TypeId == id && id >= 0) {
+        if (e.Id == id && id >= 0) {
             listed = true;
             dii = e.Text;
         }
@@ -188,7 +188,7 @@ bool TfrmPunDec::CheckPD()
     getdiibyid(cbnPDType->Get_ID(), dii);
     bool listed = false;
     for (const TDiiEntry& e : diilist)
-        listed = listed || e.TypeId == cbnPDType->Get_ID();
+        listed = listed || e.Id == cbnPDType->Get_ID();
     if (!listed)
         return blinkFail(cbnPDType, QStringLiteral("Липсват данни за регистрация !"));
     // 3: only a listed employee; a typed text would store no author

@@ -185,12 +185,13 @@ protected:
         ASSERT_TRUE(m.SavetoDB());
     }
 
-    // Algorithm 1: group 1 "Образувано" → group 2 "Връчено" or "Обжалвано" →
-    // group 3 "Платено" → end. Every action is 0 unless given.
+    // Algorithm 1 (or algId): group 1 "Образувано" → group 2 "Връчено" or
+    // "Обжалвано" → group 3 "Платено" → end. Every action is 0 unless given.
+    // The s... members hold the states of the algorithm seeded last.
     int sOpened = 0, sServed = 0, sAppealed = 0, sPaid = 0;
-    void SeedAlgorithm(int servedAction = 0, int appealedAction = 0)
+    void SeedAlgorithm(int servedAction = 0, int appealedAction = 0, int algId = 1, const QString& algName = "Стандартен ред")
     {
-        NewValue(3000002, "Стандартен ред", 1);
+        NewValue(3000002, algName, algId);
         auto state = [&](const char* name) {
             return Int(QString("insert into pndstates(pndst_txt, pndst_color, pndst_icon, pndst_grpfl, pndst_use) values ('%1', 2, 0, 0, 1) "
                                "returning pndst_id").arg(name));
@@ -198,11 +199,11 @@ protected:
         auto group = [&](int n) {
             const int id = Int("insert into pndstates(pndst_txt, pndst_grpfl, pndst_use) values ('група', 1, 1) returning pndst_id");
             Exec(QString("insert into pndstgroups(pndstgr_stid, pndstgr_groupnum, pndstgr_stnum, pndstgr_algid, pndstgr_use) "
-                         "values (%1, %2, %3, 1, 1)").arg(id).arg(n).arg(n * 100));
+                         "values (%1, %2, %3, %4, 1)").arg(id).arg(n).arg(n * 100).arg(algId));
         };
         auto slot = [&](int n, int num, int st, int next, int action) {
             Exec(QString("insert into pndstgroups(pndstgr_stid, pndstgr_groupnum, pndstgr_stnum, pndstgr_nextstgrp, pndstgr_algid, "
-                         "pndstgr_use, pndstgr_actionid) values (%1, %2, %3, %4, 1, 1, %5)").arg(st).arg(n).arg(num).arg(next).arg(action));
+                         "pndstgr_use, pndstgr_actionid) values (%1, %2, %3, %4, %5, 1, %6)").arg(st).arg(n).arg(num).arg(next).arg(algId).arg(action));
         };
         sOpened = state("Образувано");
         sServed = state("Връчено");

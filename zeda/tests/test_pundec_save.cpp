@@ -223,7 +223,7 @@ TEST_F(PunDecSave, RegistrationParametersAreReadAndStoredPerType)
     QString text;
     f.getdiibyid(typeFine, text);
     EXPECT_EQ(text, "regind=7;series=А;Б");
-    EXPECT_EQ(f.DiiList()[1].TypeId, 0);
+    EXPECT_EQ(f.DiiList()[1].Id, 0);
     f.getdiibyid(typeBare, text);
     EXPECT_EQ(text, "");
     zeda::TDiiList list{{typeBare, "regind=7"}};
@@ -231,14 +231,14 @@ TEST_F(PunDecSave, RegistrationParametersAreReadAndStoredPerType)
     zeda::TDiiList back;
     f.readdii(back, 0);
     ASSERT_EQ(back.size(), 1u);
-    EXPECT_EQ(back[0].TypeId, typeBare);
+    EXPECT_EQ(back[0].Id, typeBare);
     // a failed store keeps what was stored
     Exec("create function dblob_fail() returns trigger language plpgsql as $$ begin raise exception 'нет'; end $$");
     Exec("create trigger dblob_fail before insert on dblobs for each row execute function dblob_fail()");
     EXPECT_THROW(f.savedii(zeda::TDiiList{{typeFine, "regind=7"}}, 0), std::exception);
     f.readdii(back, 0);
     ASSERT_EQ(back.size(), 1u);
-    EXPECT_EQ(back[0].TypeId, typeBare);
+    EXPECT_EQ(back[0].Id, typeBare);
 }
 
 // The next decree typed in the same window after one drawn up from an act

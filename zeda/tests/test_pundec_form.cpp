@@ -248,7 +248,7 @@ TEST_F(PunDecForm, TheHintsNameTheKeysTheFieldsOffer)
     TfrmPunDec& f = NewForm();
     const QString quick = "Ctrl+Shift+Enter – бързи текстове";
     EXPECT_EQ(f.mmViolation->toolTip(), quick);
-    EXPECT_EQ(f.edOrder->toolTip(), quick);
+    EXPECT_EQ(f.edOrder->toolTip(), "Номер и дата на заповед за издаване нак. постановление\n" + quick);
     EXPECT_EQ(f.cbnActWriter->toolTip(), "Служител съставил Акт\n" + quick);
     EXPECT_EQ(f.mmCComm->toolTip(), "Бележки/коментар свързани с завеждането на съдебно дело\n" + quick);
     EXPECT_EQ(f.edSAWriter->toolTip(), "Име на служител съставил акта\n" + quick);

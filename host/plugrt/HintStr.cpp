@@ -3,6 +3,7 @@
 #include "host/comps/Dialogs.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/KeyConventions.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -121,6 +122,11 @@ bool thintstr::IsHotKey(int key, Qt::KeyboardModifiers shift)
 {
     const Qt::KeyboardModifiers mods = shift & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     return (key == Qt::Key_Return || key == Qt::Key_Enter) && mods == (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+void thintstr::NameHotKey(QWidget* control)
+{
+    NameKeyInHint(control, QStringLiteral("Ctrl+Shift+Enter – бързи текстове"));
 }
 
 QString thintstr::ListKey(const QWidget* control, const QString& listKey)

@@ -42,6 +42,8 @@ public:
     static Qt::KeyboardModifiers HotKeyShift() { return Qt::ControlModifier | Qt::ShiftModifier; }
     // The name of a field's list.
     static QString ListKey(const QWidget* control, const QString& listKey);
+    // Names the hot key in the hint of a field that has quick texts.
+    static void NameHotKey(QWidget* control);
 
     QStringList Phrases(const QString& key) const { return lists_.value(key); }
     // Replaces a list and saves the whole text; gives the callback's answer (true without one).

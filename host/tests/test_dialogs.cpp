@@ -458,3 +458,47 @@ TEST(Dialogs, ADestructiveQuestionDefaultsToNoAndEscAnswersNo)
     MessageDlg("Редът ще бъде изтрит. Да се продължи ли?", mtConfirmation, mbYesNo, 0, mbNo);
     EXPECT_EQ(dlg.Last().DefaultButton, mbNo);
 }
+
+// Esc on a plain modal form, sent where a real key press goes (the focused
+// field), presses the form's "Отказ" when it has one, or closes it as cancelled.
+TEST(Dialogs, EscOnAPlainModalFormCancelsIt)
+{
+    for (const bool withCancel : {true, false}) {
+        SCOPED_TRACE(withCancel ? "with Отказ" : "without a cancel button");
+        QWidget form;
+        form.setObjectName("frmChoice");
+        auto* lay = new QVBoxLayout(&form);
+        auto* edit = new QLineEdit(&form);
+        lay->addWidget(edit);
+        auto* ok = new QPushButton("Избери", &form);
+        lay->addWidget(ok);
+        QObject::connect(ok, &QPushButton::clicked, &form, [&form] { SetModalResult(&form, mrOk); });
+        bool cancelPressed = false;
+        if (withCancel) {
+            auto* cancel = new QPushButton(ButtonCaption(mbCancel), &form);
+            lay->addWidget(cancel);
+            // a result of its own shows the button did it, not the fallback
+            QObject::connect(cancel, &QPushButton::clicked, &form, [&] {
+                cancelPressed = true;
+                SetModalResult(&form, mrAbort);
+            });
+        }
+        QString focusedName;
+        QTimer::singleShot(50, [&] {
+            edit->setObjectName("edChoice");
+            form.activateWindow();
+            edit->setFocus();
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : edit;
+            focusedName = target->objectName();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
+            if (form.isVisible())
+                SetModalResult(&form, mrNo);   // Esc did nothing: end the run so the test fails, not hangs
+        });
+        const int result = ShowModal(&form);
+        EXPECT_EQ(focusedName, "edChoice");
+        EXPECT_EQ(result, withCancel ? mrAbort : mrCancel);
+        EXPECT_EQ(cancelPressed, withCancel);
+        EXPECT_FALSE(form.isVisible());
+    }
+}

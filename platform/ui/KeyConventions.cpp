@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QVariant>
 
 #include <algorithm>
 #include <tuple>
@@ -254,6 +255,40 @@ void ApplyKeyConventions(QWidget* window)
         qApp->installEventFilter(enter);
     }
     AssignAccelerators(window);
+}
+
+namespace {
+// The key lines are kept apart from the hint, so a hint set later keeps them.
+constexpr const char* KeyHintsProperty = "tbxKeyHints";
+
+void showHint(QWidget* control, const QString& hint, const QStringList& keys)
+{
+    QStringList lines;
+    if (!hint.isEmpty())
+        lines << hint;
+    lines << keys;
+    control->setToolTip(lines.join(QLatin1Char('\n')));
+}
+} // namespace
+
+void NameKeyInHint(QWidget* control, const QString& keyLine)
+{
+    if (!control || keyLine.isEmpty())
+        return;
+    QStringList keys = control->property(KeyHintsProperty).toStringList();
+    if (keys.contains(keyLine))
+        return;
+    // The hint as it was before its keys (all of it when it was set anew since).
+    QString hint = control->toolTip();
+    const QString named = keys.join(QLatin1Char('\n'));
+    if (!keys.isEmpty() && hint.endsWith(named)) {
+        hint.chop(named.size());
+        if (hint.endsWith(QLatin1Char('\n')))
+            hint.chop(1);
+    }
+    keys << keyLine;
+    control->setProperty(KeyHintsProperty, keys);
+    showHint(control, hint, keys);
 }
 
 } // namespace tbx

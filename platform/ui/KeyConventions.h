@@ -39,4 +39,9 @@ QChar AcceleratorOf(const QString& caption);
 // The caption as the user reads it, without its accelerator mark.
 QString PlainCaption(const QString& caption);
 
+// Names a key a control offers ("Ctrl+Enter – търсене на нарушител") on a line of
+// its own at the end of the control's hint; the hint it had stays first, and a
+// key already named is not named twice.
+void NameKeyInHint(QWidget* control, const QString& keyLine);
+
 } // namespace tbx

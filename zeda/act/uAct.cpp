@@ -15,6 +15,7 @@
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FocusOrder.h"
+#include "platform/ui/KeyConventions.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/VerticalGrid.h"
@@ -372,6 +373,8 @@ void TfrmAct::connectHandlers()
     // on the name and EGN edits.
     for (QWidget* w : std::initializer_list<QWidget*>{cbnActType, edActName, edActEGN})
         w->installEventFilter(this);
+    NameKeyInHint(edActName, QStringLiteral("Ctrl+Enter – търсене на нарушителя по име"));
+    NameKeyInHint(edActEGN, QStringLiteral("Ctrl+Enter – търсене на нарушителя по ЕГН"));
 
     connect(sbNaredbaTree, &QToolButton::clicked, this, [this] { sbNaredbaTreeClick(); });
     connect(cbSIssDate, &QCheckBox::clicked, this, [this] { cbSIssDateClick(); });
@@ -414,6 +417,9 @@ void TfrmAct::Init(tHQExpBase* HQE)
     // 4
     fRights = std::make_unique<TPlugRights>(fDBMan, fHQE->GetUserId());
     fRights->Init();
+    // the type editor is open to class 1 only, so only that class reads of its key
+    if (fHQE->GetUserClass() == 1)
+        NameKeyInHint(cbnActType, QStringLiteral("Ctrl+Enter – редакция на видовете актове"));
     // 5
     fHQE->InitOriginalView(orgvAct);
     // 6

@@ -11,6 +11,7 @@
 #include "host/plugrt/DBPutGet.h"
 #include "host/plugrt/HintStr.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/KeyConventions.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/PageControl.h"
 #include "zeda/common/FormWidgets.h"
@@ -429,6 +430,12 @@ void TfrmPunDec::connectHandlers()
         cbnActWriter->lineEdit()->installEventFilter(this);
     if (cbnWitn1Name->lineEdit())
         cbnWitn1Name->lineEdit()->installEventFilter(this);
+    for (const TQuickTextField& f : quickTextFields())
+        thintstr::NameHotKey(f.Control);
+    // The names of the act's person and the addressee carry the debts in their
+    // hints, so their key is named on their EGN fields only.
+    for (QWidget* w : std::initializer_list<QWidget*>{edAEGN, edWitn1EGN, edWitn2Name, edWitn2EGN, edDEGN})
+        NameKeyInHint(w, QStringLiteral("Ctrl+Enter – търсене на кореспондент"));
 }
 
 void TfrmPunDec::showEvent(QShowEvent* e)
@@ -487,6 +494,11 @@ void TfrmPunDec::init(tHQExpBase* HQE)
     // 6
     sbTune->setVisible(fHQE->GetUserClass() == 1);
     // 7
+    // the classifier editors are open to class 1 only
+    if (fHQE->GetUserClass() == 1) {
+        NameKeyInHint(cbnPDType, QStringLiteral("Ctrl+Enter – редакция на видовете постановления"));
+        NameKeyInHint(cbnAWWP, QStringLiteral("Ctrl+Enter – редакция на организациите"));
+    }
     fHS = std::make_unique<thintstr>();
     {
         tdbputget store(fDBMan, 1003, QStringLiteral("DBlobs"), QStringLiteral("dblob_id"), QStringLiteral("dblob_num"),

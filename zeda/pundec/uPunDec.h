@@ -137,6 +137,15 @@ public:
     void mmCommentDblClick();
     void edMissReasonDblClick();
     void hintKeyDown(QWidget* control, int& key, Qt::KeyboardModifiers shift);
+    // The fields with quick texts: the caption of each list and, for a field that
+    // shares another field's list, that list's name.
+    struct TQuickTextField {
+        QWidget* Control;
+        const char* Caption;
+        const char* Key;
+    };
+    std::vector<TQuickTextField> quickTextFields() const;
+    std::vector<TQuickTextField> searchQuickTextFields() const;
     void PDStateStateChange(tbx::tstatman* sender, int oldState, int newState, int actionId, int spare, bool& allow);
     void PDStateAfterSetState(tbx::tstatman* sender, int actionId);
     void miChangeStateClick();

@@ -355,26 +355,26 @@ bool TfrmPunDec::savesh(const QString& text)
     return store.dbputvalues(fHQE->GetUserId(), text);
 }
 
+std::vector<TfrmPunDec::TQuickTextField> TfrmPunDec::quickTextFields() const
+{
+    return {
+        {edOrder, "Списък Заповеди", ""},
+        {edAWPost, "Списък длъжности на актосъставители", ""},
+        {cbnActWriter, "Списък актосъставители", ""},
+        {cbnWitn1Name, "Списък свидетели", ""},
+        {mmAbout, "Списък нарушения", ""},
+        {mmViolation, "Списък нарушени закони/разпоредби", ""},
+        {mmReasons, "Списък основания за наказание", ""},
+        {mmComment, "Забележки свързани с НП", ""},
+        {mmCComm, "Забележки свързани със заведено дело", ""},
+    };
+}
+
 void TfrmPunDec::hintKeyDown(QWidget* control, int& key, Qt::KeyboardModifiers shift)
 {
     if (!fHS)
         return;
-    struct TList {
-        QWidget* Control;
-        const char* Caption;
-    };
-    const TList lists[] = {
-        {edOrder, "Списък Заповеди"},
-        {edAWPost, "Списък длъжности на актосъставители"},
-        {cbnActWriter, "Списък актосъставители"},
-        {cbnWitn1Name, "Списък свидетели"},
-        {mmAbout, "Списък нарушения"},
-        {mmViolation, "Списък нарушени закони/разпоредби"},
-        {mmReasons, "Списък основания за наказание"},
-        {mmComment, "Забележки свързани с НП"},
-        {mmCComm, "Забележки свързани със заведено дело"},
-    };
-    for (const TList& l : lists) {
+    for (const TQuickTextField& l : quickTextFields()) {
         if (l.Control != control)
             continue;
         // a locked field takes no phrase

@@ -305,6 +305,8 @@ void TfrmPunDec::connectSearchHandlers()
     auto* events = new TSearchEvents(this);
     for (QWidget* w : std::initializer_list<QWidget*>{edSPDNum, edReason, edViolation, edSAWriter})
         w->installEventFilter(events);
+    for (const TQuickTextField& f : searchQuickTextFields())
+        thintstr::NameHotKey(f.Control);
 }
 
 // ------------------------------------------------------------------ joins, ranges, lists
@@ -442,21 +444,20 @@ void TfrmPunDec::edSPDNumDblClick()
     cbSIssDateClick();
 }
 
-void TfrmPunDec::searchHintKeyDown(QWidget* control, int& key, Qt::KeyboardModifiers shift)
+std::vector<TfrmPunDec::TQuickTextField> TfrmPunDec::searchQuickTextFields() const
 {
-    if (!fHS)
-        return;
-    struct TList {
-        QWidget* Control;
-        const char* Caption;
-        const char* Key;
-    };
-    const TList lists[] = {
+    return {
         {edSAWriter, "Списък служители - актосъставители", "frmPunDec.cbnActWriter"},
         {edViolation, "Списък нарушени закони/разпоредби", "frmPunDec.mmViolation"},
         {edReason, "Списък основания за наказание", "frmPunDec.mmReasons"},
     };
-    for (const TList& l : lists)
+}
+
+void TfrmPunDec::searchHintKeyDown(QWidget* control, int& key, Qt::KeyboardModifiers shift)
+{
+    if (!fHS)
+        return;
+    for (const TQuickTextField& l : searchQuickTextFields())
         if (l.Control == control) {
             guarded(QString(), [&] {
                 fHS->prevonkeydown(control, key, shift, QString::fromUtf8(l.Caption), QString::fromLatin1(l.Key));

@@ -6,6 +6,7 @@
 #include "host/context/HQExpBase.h"
 #include "host/hqbase/Params.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/KeyConventions.h"
 #include "platform/ui/Layout.h"
 
 #include <QEvent>
@@ -188,6 +189,7 @@ void TfrmArticles::buildUi()
     connect(srcTree, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int column) { srcTreeItemChanged(item, column); });
     cbnNaredba->installEventFilter(this);
+    NameKeyInHint(cbnNaredba, QStringLiteral("Ctrl+Enter – редакция на наредбите"));
 
     showModeParts();
     SetInEdit(false);

@@ -312,3 +312,21 @@ TEST_F(ActKeys, FromNewActToStoredActByKeys)
     EXPECT_EQ(f.ShowMode(), 2);
     EXPECT_EQ(stopName(focused()), "cbnActType") << "a fresh act starts on its first input";
 }
+
+// The keys the form offers are named in the hints of their controls; the type
+// editor only for the class that may open it.
+TEST_F(ActKeys, TheHintsNameTheKeysTheControlsOffer)
+{
+    const int admin = NewEmployee("Админ Администраторов", 3, 1, 1, "ИК-4004");
+    TfrmAct& a = NewForm(admin);
+    EXPECT_EQ(a.cbnActType->toolTip(), "Ctrl+Enter – редакция на видовете актове");
+    EXPECT_EQ(a.edActName->toolTip(), "Ctrl+Enter – търсене на нарушителя по име");
+    EXPECT_EQ(a.edActEGN->toolTip(), "Ctrl+Enter – търсене на нарушителя по ЕГН");
+    EXPECT_EQ(a.Articles()->cbnNaredba->toolTip(), "Ctrl+Enter – редакция на наредбите");
+    // a hint the form gives stays on its first line
+    EXPECT_EQ(a.mmObjection->toolTip(), "Възражения към акта  (на мястото на съставяне)");
+
+    TfrmAct& clerk = NewForm();
+    EXPECT_EQ(clerk.cbnActType->toolTip(), "");
+    EXPECT_EQ(clerk.edActName->toolTip(), "Ctrl+Enter – търсене на нарушителя по име");
+}

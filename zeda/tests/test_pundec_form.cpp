@@ -240,3 +240,25 @@ TEST_F(PunDecForm, CtrlEnterOpensTheClassifierEditorsForClassOneOnly)
         }
     }
 }
+
+// The quick-text key and the search and classifier keys are named in the
+// fields' hints, after the hint a field has of its own.
+TEST_F(PunDecForm, TheHintsNameTheKeysTheFieldsOffer)
+{
+    TfrmPunDec& f = NewForm();
+    const QString quick = "Ctrl+Shift+Enter – бързи текстове";
+    EXPECT_EQ(f.mmViolation->toolTip(), quick);
+    EXPECT_EQ(f.edOrder->toolTip(), "Номер и дата на заповед за издаване нак. постановление\n" + quick);
+    EXPECT_EQ(f.cbnActWriter->toolTip(), "Служител съставил Акт\n" + quick);
+    EXPECT_EQ(f.mmCComm->toolTip(), "Бележки/коментар свързани с завеждането на съдебно дело\n" + quick);
+    EXPECT_EQ(f.edSAWriter->toolTip(), "Име на служител съставил акта\n" + quick);
+    EXPECT_EQ(f.edAEGN->toolTip(), "Ctrl+Enter – търсене на кореспондент");
+    EXPECT_EQ(f.cbnPDType->toolTip(), "Ctrl+Enter – редакция на видовете постановления");
+    EXPECT_EQ(f.cbnAWWP->toolTip(), "Ctrl+Enter – редакция на организациите");
+    // the debtor's name keeps the hint its debts give it alone
+    EXPECT_EQ(f.edAName->toolTip(), "");
+
+    TfrmPunDec& clerk = NewForm(NewEmployee("Мария Служителева", 2));
+    EXPECT_EQ(clerk.cbnPDType->toolTip(), "");
+    EXPECT_EQ(clerk.mmViolation->toolTip(), quick);
+}

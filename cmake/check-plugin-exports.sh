@@ -7,7 +7,8 @@ set -euo pipefail
 lib=$1
 also=${2:-}
 entry='^(InitDLL|StopDLL|CreatePlugin|__bss_start|_edata|_end|_init|_fini)$'
-defined=$(nm -D --defined-only "$lib" | awk '$2 !~ /^[wWvVu]$/ {print $3}' | c++filt)
+# The address sanitizer's one-definition markers are its own, not the library's.
+defined=$(nm -D --defined-only "$lib" | awk '$2 !~ /^[wWvVu]$/ {print $3}' | grep -v '^__odr_asan' | c++filt)
 echo "$defined" | grep -Eq '^InitDLL$' || { echo "$lib: InitDLL is not exported"; exit 1; }
 echo "$defined" | grep -Eq '^StopDLL$' || { echo "$lib: StopDLL is not exported"; exit 1; }
 echo "$defined" | grep -Eq '^CreatePlugin$' || { echo "$lib: CreatePlugin is not exported"; exit 1; }

@@ -11,6 +11,8 @@ namespace zeda {
 class StreamReader {
 public:
     explicit StreamReader(const QByteArray& data) : data_(data) {}
+    // The reader keeps a reference: a temporary would be gone before the first read.
+    explicit StreamReader(QByteArray&&) = delete;
     qsizetype Remaining() const { return data_.size() - pos_; }
     bool Int32(qint32& out)
     {

@@ -550,7 +550,8 @@ TEST_F(PDTune, ManagerIsSizedToTheListedTypes)
     ChooseText(f.cbnPDType, "Имуществена санкция");
     EXPECT_EQ(f.cbAlgs->Get_ID(), 1);
     f.btnSave->click();
-    StreamReader r(StoredBytes());
+    const QByteArray stored = StoredBytes();
+    StreamReader r(stored);
     qint32 version = 0, n = 0;
     ASSERT_TRUE(r.Int32(version) && r.Int32(n));
     EXPECT_EQ(n, 3);

@@ -2,7 +2,7 @@
 // pressed by an administrator after payments taken at the cash desk: the
 // question and its answers, the box that keeps decrees with payments, a failure
 // half way, and who is offered the button at all.
-#include "zeda/tests/test_pundec_pay_fixture.h"
+#include "zeda/tests/test_pundec_refill_fixture.h"
 
 #include "zeda/pundec/uPDTune.h"
 
@@ -20,23 +20,14 @@ namespace {
 const QString cQuestion =
     "Информацията за извършени плащания ще бъде изтрита и ще се въведе от вземанията. Да се продължи ли с операцията?";
 
-class PDTuneRefill : public PayFixture {
+class PDTuneRefill : public BulkRefillFixture {
 protected:
     void SetUp() override
     {
-        PayFixture::SetUp();
+        BulkRefillFixture::SetUp();
         if (HasFatalFailure())
             return;
         admin = IntOf("insert into resolutors_nom(res_txt, res_group, res_class) values ('Петър Админов', 3, 1) returning res_id");
-        paid = Generated();
-        Pay(paid, "ПН-1", 5, 20);
-        byHand = NewDecree(typeOrd, "40");
-        Exec(QString("update punitivedecree set pdec_paysum = 10, pdec_payinfo = E'ръчно/01.03.26   10.00\\n' where pdec_id = %1").arg(byHand));
-        stale = Generated();
-        Exec(QString("update punitivedecree set pdec_paysum = 5, pdec_payinfo = 'старо' where pdec_id = %1").arg(stale));
-        Pay(stale, "ПН-2", 6, 30);
-        unpaid = Generated();
-        Pay(unpaid, "ПН-3", 7, 45);
         pd.reset();   // the decree form is not open while the settings are
     }
     void TearDown() override
@@ -44,16 +35,9 @@ protected:
         tune.reset();
         man.reset();
         tuneHost.reset();
-        PayFixture::TearDown();
+        BulkRefillFixture::TearDown();
     }
 
-    int TakeOf(int id) { return IntOf(QString("select max(tkr_id) from tk_receivables where tkr_docid = %1").arg(id)); }
-    void Pay(int id, const QString& doc, int day, double sum)
-    {
-        ASSERT_GT(tbx::TCashDesk(Db(), userId).RecordPayment(TakeOf(id), doc, tbx::EncodeDate(2026, 3, day), sum), 0);
-    }
-    QString Payments(int id) { return Col(id, "concat(pdec_paysum, '|', pdec_payinfo, '|', to_char(pdec_paydate, 'YYYY-MM-DD'))"); }
-    QString Fnum(int id) { return Scalar(QString("select doc_fnum from documents where doc_id = %1").arg(id)); }
     QStringList AllPayments() { return {Payments(paid), Payments(byHand), Payments(stale), Payments(unpaid)}; }
 
     // The settings dialog as the decree form opens it for this user.
@@ -76,7 +60,7 @@ protected:
     std::unique_ptr<zeda::tPDAIMan> man;
     std::unique_ptr<zeda::TfrmPDTune> tune;
     tbx::TIdTextList dii;
-    int admin = 0, paid = 0, byHand = 0, stale = 0, unpaid = 0;
+    int admin = 0;
 };
 
 TEST_F(PDTuneRefill, AnswersAndTheBoxDecideWhatIsRefilled)

@@ -6,6 +6,7 @@
 #include "host/common/KeyFilters.h"
 #include "host/plugrt/HandlerEdge.h"
 #include "platform/ui/Layout.h"
+#include "zeda/pundec/pdsynchtax.h"
 #include "zeda/states/uPDecStates.h"
 
 #include <QCheckBox>
@@ -107,8 +108,7 @@ void TfrmPDTune::buildUi()
           }));
     lblPDType->setText(QStringLiteral("Вид наказателно постановление"));
     lblAlgs->setText(QStringLiteral("Алгоритъм"));
-    // The refill of every decree's payments is not part of this program yet;
-    // a button that did nothing would only mislead.
+    // Offered once Init knows who works and whether the receivables answer.
     sbSynhTake->hide();
     cbWithoutInfo->hide();
     grbNPSets->setEnabled(false);
@@ -128,6 +128,7 @@ void TfrmPDTune::connectHandlers()
     connect(sbAppealTerm, &QPushButton::clicked, this, edge([this] { sbAppealTermClick(); }));
     connect(btnSave, &QPushButton::clicked, this, edge([this] { btnSaveClick(); }));
     connect(sbAlgEdit, &QPushButton::clicked, this, edge([this] { sbAlgEditClick(); }));
+    connect(sbSynhTake, &QPushButton::clicked, this, edge([this] { sbSynhTakeClick(); }));
     connect(BitBtn1, &QPushButton::clicked, this, edge([this] { BitBtn1Click(); }));
 }
 
@@ -155,6 +156,11 @@ void TfrmPDTune::Init(tPDAIMan* man, tbx::tHQExpBase* hqe, tbx::TIdTextList* dii
 
     // Every workstation follows these settings: only an administrator changes them.
     GroupBox1->setEnabled(isAdmin());
+    // The payments come from the receivables: without them a refill would
+    // only wipe what was entered by hand.
+    const bool refill = isAdmin() && hqe_->GetTakeOk();
+    sbSynhTake->setVisible(refill);
+    cbWithoutInfo->setVisible(refill);
     showTypeInfo();
     cbnPDType->setFocus();
 }
@@ -409,6 +415,23 @@ void TfrmPDTune::sbAlgEditClick()
     loadAlgorithms();
     if (idx >= 0)
         cbAlgs->setidx(man_->Getaddinfo(idx).AlgId);
+}
+
+void TfrmPDTune::sbSynhTakeClick()
+{
+    if (!allowEdit())
+        return;
+    if (!hqe_->GetTakeOk()) {
+        tbx::MessageDlg(QStringLiteral("Продуктът за вземания не е достъпен."), tbx::mtWarning, tbx::mbOK, 0);
+        return;
+    }
+    // Yes wipes every decree's payment columns: Enter must not say it.
+    if (tbx::MessageDlg(QStringLiteral("Информацията за извършени плащания ще бъде изтрита и ще се въведе от вземанията. "
+                                       "Да се продължи ли с операцията?"),
+                        tbx::mtConfirmation, tbx::mbYesNo, 0, tbx::mbNo)
+        != tbx::mrYes)
+        return;
+    pdsynchtaxAll(*db_, *hqe_, cbWithoutInfo->isChecked());
 }
 
 void TfrmPDTune::BitBtn1Click() { tbx::SetModalResult(this, tbx::mrCancel); }

@@ -1,7 +1,8 @@
 #pragma once
 // The per-type settings dialog of penal decrees ("НП-Настройки"): for each
 // decree type its registration parameters, receivable kind, template, appeal
-// term and state algorithm; it also opens the state-algorithm editor.
+// term and state algorithm; it also opens the state-algorithm editor and
+// refills every decree's payments from the receivables.
 //
 // The records it edits are those of the decree form's settings manager, so the
 // form sees every change at once; the store changes only when a button saves.
@@ -71,6 +72,9 @@ public:
     void sbAppealTermClick();
     void btnSaveClick();
     void sbAlgEditClick();
+    // Refills every decree's payments from the receivables (only those without
+    // payments when cbWithoutInfo is ticked), after a question.
+    void sbSynhTakeClick();
     void BitBtn1Click();
     static void TermFilter(QChar& key);
 

@@ -575,13 +575,14 @@ TEST_F(PDTune, RendersNarrowAndTallWithEveryCaptionWhole)
     EXPECT_EQ(f.focusWidget(), f.cbnPDType);
 
     auto top = [&](QWidget* w) { return w->mapTo(&f, QPoint(0, 0)).y(); };
-    const std::vector<QWidget*> order = {f.cbnPDType,    f.cbAlgs,       f.sbRegParams, f.sbTKSelect, f.sbTemplSelect,
-                                         f.sbAppealTerm, f.btnSave,      f.sbAlgEdit,   f.BitBtn1};
+    const std::vector<QWidget*> order = {f.cbnPDType,    f.cbAlgs,     f.sbRegParams, f.sbTKSelect,    f.sbTemplSelect,
+                                         f.sbAppealTerm, f.btnSave,    f.sbAlgEdit,   f.sbSynhTake,    f.cbWithoutInfo,
+                                         f.BitBtn1};
     for (size_t i = 1; i < order.size(); ++i)
         EXPECT_LT(top(order[i - 1]), top(order[i])) << order[i]->objectName().toStdString();
-    // the refill of every decree's payments is not offered
-    EXPECT_FALSE(f.sbSynhTake->isVisibleTo(&f));
-    EXPECT_FALSE(f.cbWithoutInfo->isVisibleTo(&f));
+    // an administrator with the receivables is offered the refill of every decree's payments
+    EXPECT_TRUE(f.sbSynhTake->isVisible());
+    EXPECT_TRUE(f.cbWithoutInfo->isVisible());
 
     // the smallest window still shows every caption whole
     f.resize(f.minimumSizeHint());

@@ -1,7 +1,7 @@
 // The payments of decrees refilled from the cash desk: the texts and their
 // cuts, one decree from the form's button and every decree at once, after
 // payments and reversals taken at the cash desk.
-#include "zeda/tests/test_pundec_pay_fixture.h"
+#include "zeda/tests/test_pundec_refill_fixture.h"
 
 #include "zeda/pundec/pdsynchtax.h"
 
@@ -96,16 +96,7 @@ TEST_F(PundecPayText, CutsCountCharacters)
 
 // ------------------------------------------------------------------ refills against the cash desk
 
-class PundecRefill : public PayFixture {
-protected:
-    int TakeOf(int id) { return IntOf(QString("select max(tkr_id) from tk_receivables where tkr_docid = %1").arg(id)); }
-    int Pay(int id, const QString& doc, int day, double sum)
-    {
-        return tbx::TCashDesk(Db(), userId).RecordPayment(TakeOf(id), doc, tbx::EncodeDate(2026, 3, day), sum);
-    }
-    QString Fnum(int id) { return Scalar(QString("select doc_fnum from documents where doc_id = %1").arg(id)); }
-    QString Payments(int id) { return Col(id, "concat(pdec_paysum, '|', pdec_payinfo, '|', to_char(pdec_paydate, 'YYYY-MM-DD'))"); }
-};
+class PundecRefill : public RefillFixture {};
 
 TEST_F(PundecRefill, FromTheFormAfterPaymentsAndAReversal)
 {
@@ -167,25 +158,7 @@ TEST_F(PundecRefill, ReceivableWithoutPaymentsClearsTheColumns)
     EXPECT_EQ(BaseColour(f.edPaySum), QColor(255, 0, 0));
 }
 
-class PundecBulkRefill : public PundecRefill {
-protected:
-    void SetUp() override
-    {
-        PundecRefill::SetUp();
-        if (HasFatalFailure())
-            return;
-        paid = Generated();
-        Pay(paid, "ПН-1", 5, 20);
-        byHand = NewDecree(typeOrd, "40");
-        Exec(QString("update punitivedecree set pdec_paysum = 10, pdec_payinfo = E'ръчно/01.03.26   10.00\\n' where pdec_id = %1").arg(byHand));
-        stale = Generated();
-        Exec(QString("update punitivedecree set pdec_paysum = 5, pdec_payinfo = 'старо' where pdec_id = %1").arg(stale));
-        Pay(stale, "ПН-2", 6, 30);
-        unpaid = Generated();
-        Pay(unpaid, "ПН-3", 7, 45);
-    }
-    int paid = 0, byHand = 0, stale = 0, unpaid = 0;
-};
+class PundecBulkRefill : public BulkRefillFixture {};
 
 TEST_F(PundecBulkRefill, EveryDecree)
 {

@@ -1,8 +1,10 @@
 #include "host/plugrt/SearchFields.h"
 
 #include "host/hqbase/TbxCommon.h"
+#include "platform/ui/Layout.h"
 
 #include <QListWidget>
+#include <QToolButton>
 #include <QRegularExpression>
 
 namespace tbx {
@@ -160,6 +162,16 @@ void NarrowSearchHits(TDBBaseMan& db, const QString& select, TParams& params, co
                                     : QStringLiteral("insert into ") + table + glue + select;
     db.ExecSql(sql, &params);
     db._USHUsed = true;
+}
+
+void LayoutExtraFields(QWidget* box, QWidget* list, QToolButton*& sbSelectAll, QToolButton*& sbDeselectAll,
+                       QToolButton*& sbReverseSelect)
+{
+    using namespace tbx::ui;
+    TBX_NEW(sbSelectAll)->setText(QStringLiteral("  Всички"));
+    TBX_NEW(sbDeselectAll)->setText(QStringLiteral("Изчисти"));
+    TBX_NEW(sbReverseSelect)->setText(QStringLiteral("Обратно"));
+    Apply(box, Column({Item(list), Row({Item(sbSelectAll), Item(sbDeselectAll), Item(sbReverseSelect), Stretch()})}));
 }
 
 } // namespace tbx

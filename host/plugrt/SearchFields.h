@@ -11,6 +11,9 @@
 #include <QStringList>
 #include <vector>
 
+class QToolButton;
+class QWidget;
+
 class QListWidget;
 
 namespace tbx {
@@ -60,5 +63,11 @@ QString GetDateConditionPRM(TDateTime dateFrom, TDateTime dateTo, const QString&
 // give. The table's name goes in checked (TDBBaseMan::USHTable), as in the
 // host's own search, whatever a plug-in set it to.
 void NarrowSearchHits(TDBBaseMan& db, const QString& select, TParams& params, const QString& glue = QStringLiteral(" "));
+
+// The box of extra result columns every document search offers: the column
+// list with "Всички", "Изчисти" and "Обратно" under it. The three buttons are
+// made into the form's members, named after them, and laid out in box.
+void LayoutExtraFields(QWidget* box, QWidget* list, QToolButton*& sbSelectAll, QToolButton*& sbDeselectAll,
+                       QToolButton*& sbReverseSelect);
 
 } // namespace tbx

@@ -122,14 +122,8 @@ void TfrmAct::buildSearchUi()
     for (const QString& e : SearchFieldEntries())
         clbFields->AddItem(e.section(QLatin1Char('='), 0, 0));
     clbFields->setFixedHeight(clbFields->sizeHintForRow(0) * 2 + 2 * clbFields->frameWidth() + 16);
-    Named(sbSelectAll, "sbSelectAll");
-    sbSelectAll->setText(QStringLiteral("  Всички"));
-    Named(sbDeselectAll, "sbDeselectAll");
-    sbDeselectAll->setText(QStringLiteral("Изчисти"));
-    Named(sbReverseSelect, "sbReverseSelect");
-    sbReverseSelect->setText(QStringLiteral("Обратно"));
     Named(bgbFields, "bgbFields");
-    Apply(bgbFields, Column({Item(clbFields), Row({Item(sbSelectAll), Item(sbDeselectAll), Item(sbReverseSelect), Stretch()})}));
+    LayoutExtraFields(bgbFields, clbFields, sbSelectAll, sbDeselectAll, sbReverseSelect);
     bgbFields->setTitle(QStringLiteral("Включване на допълнителни полета за АУАН"));
 
     Named(srcpnlArticles, "srcpnlArticles");

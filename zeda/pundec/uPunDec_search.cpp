@@ -245,14 +245,8 @@ void TfrmPunDec::buildSearchUi()
     clbFields->setMinimumWidth(3 * (widest + 40) + clbFields->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8
                                + 2 * clbFields->frameWidth());
     clbFields->setFixedHeight(7 * (clbFields->fontMetrics().height() + 6) + 2 * clbFields->frameWidth() + 6);
-    Named(sbSelectAll, "sbSelectAll");
-    sbSelectAll->setText(QStringLiteral("  Всички"));
-    Named(sbDeselectAll, "sbDeselectAll");
-    sbDeselectAll->setText(QStringLiteral("Изчисти"));
-    Named(sbReverseSelect, "sbReverseSelect");
-    sbReverseSelect->setText(QStringLiteral("Обратно"));
     Named(bgbFields, "bgbFields");
-    Apply(bgbFields, Column({Item(clbFields), Row({Item(sbSelectAll), Item(sbDeselectAll), Item(sbReverseSelect), Stretch()})}));
+    LayoutExtraFields(bgbFields, clbFields, sbSelectAll, sbDeselectAll, sbReverseSelect);
     bgbFields->SetCaption(QStringLiteral("Включване на допълнителни полета от НП"));
 
     // the state

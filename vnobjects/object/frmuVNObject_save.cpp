@@ -232,7 +232,7 @@ void TfrmVNObject::btnCloseClick()
 {
     guarded(QString(), [&] {
         if (isWindow())
-            tbx::SetModalResult(this, fObjectID > 0 ? tbx::mrYes : tbx::mrCancel);
+            tbx::SetModalResult(this, tbx::mrCancel);
     });
 }
 

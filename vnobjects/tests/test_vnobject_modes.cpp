@@ -332,3 +332,41 @@ TEST_F(ObjectModes, Pictures)
         ASSERT_TRUE(f.pnlMain->grab().save(tbxtest::ShotPath("vnobject-view-whole.png")));
     }
 }
+
+// As Tessaro and the report show an object: modally, in the exported
+// variable, which is cleared when the form goes.
+TEST_F(ObjectModes, AnObjectShownModallyClosesWithYesAfterASave)
+{
+    frmVNObject = new TfrmVNObject();
+    frmVNObject->InitForm(hqe.get());
+    frmVNObject->SetShowMode(osmView);
+    dlg.Modal([&](QWidget& w) {
+        EXPECT_EQ(&w, frmVNObject);
+        EXPECT_EQ(frmVNObject->edObjName->text(), "Хотел \"Родина\" & Ко");
+        frmVNObject->btnEdit->click();
+        Type(frmVNObject->edObjGSM, "0877 000 000");
+        frmVNObject->btnSave->click();
+        return tbx::mrNone;
+    }, "frmVNObject");
+    EXPECT_EQ(frmVNObject->ShowObject(kObjId), tbx::mrYes);
+    EXPECT_EQ(Scalar("select vnobj_gsm from vnobjects where vnobj_id=501"), "0877 000 000");
+    delete frmVNObject;
+    EXPECT_EQ(frmVNObject, nullptr);
+
+    // closed without a save: the caller reads ObjectID for the object shown
+    TfrmVNObject& f = NewForm(osmView);
+    dlg.Answer(tbx::mrOk, "няма ползвател");
+    dlg.Modal([&](QWidget&) {
+        f.btnClose->click();
+        return tbx::mrNone;
+    });
+    EXPECT_EQ(f.ShowObject(kBareObjId), tbx::mrCancel);
+    EXPECT_EQ(f.ObjectID(), kBareObjId);
+    TfrmVNObject& g = NewForm(osmNew);
+    dlg.Modal([&](QWidget&) {
+        g.btnClose->click();
+        return tbx::mrNone;
+    });
+    EXPECT_EQ(tbx::ShowModal(&g), tbx::mrCancel);
+    EXPECT_EQ(g.ObjectID(), 0);
+}

@@ -272,3 +272,37 @@ TEST_F(ObjectSave, TheObjectEditButtonAsksThenSavesOrCancels)
     EXPECT_FALSE(f.ObjInEdit());
     EXPECT_EQ(dlg.Calls().size(), 3u);
 }
+
+// A stored object's address is stored by the address editor's own buttons;
+// the object then points to it and its exchange place columns follow it.
+TEST_F(ObjectSave, TheAddressEditorsOwnSaveLinksAStoredObjectToItsAddress)
+{
+    dlg.Answer(tbx::mrOk, "няма ползвател");
+    TfrmVNObject& f = ShownForm(kBareObjId);
+    TfrmAddress& a = *f.AddressEditor();
+    ASSERT_TRUE(a.btnEdit->isVisibleTo(&f));
+    const long long addresses = Count("addresses");
+    a.btnEdit->click();
+    ChooseAddress(f, a.editorStreet, 651);
+    ChooseSettlement(f);
+    ChooseAddress(f, a.editorZone, kZoneCentre);
+    adrtest::TypeText(a, a.editorNumber, "7");
+    a.btnSave->click();
+    EXPECT_EQ(dlg.Calls().size(), 1u) << dlg.Texts().join(" | ").toStdString();
+    EXPECT_EQ(Count("addresses"), addresses + 1);
+    const QString row = " from vnobjects where vnobj_id=502";
+    const QString adr = Scalar("select vnobj_addressid" + row);
+    ASSERT_EQ(adr, QString::number(a.CurrentAddressId()));
+    EXPECT_EQ(Scalar("select adr_number from addresses where adr_id=" + adr), "7");
+    EXPECT_EQ(Scalar("select vnobj_city" + row), "София");
+    EXPECT_EQ(Scalar("select vnobj_address" + row), a.GetAddrString());
+    EXPECT_EQ(Scalar("select vnobj_zone" + row), QString::number(kZoneCentre));
+
+    // a later change of the same address: no new row, the one-line address follows
+    a.btnEdit->click();
+    adrtest::TypeText(a, a.editorNumber, "9");
+    a.btnSave->click();
+    EXPECT_EQ(Count("addresses"), addresses + 1);
+    EXPECT_EQ(Scalar("select vnobj_addressid" + row), adr);
+    EXPECT_TRUE(Scalar("select vnobj_address" + row).endsWith("№ 9")) << Scalar("select vnobj_address" + row).toStdString();
+}

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QThread>
 #include <QVBoxLayout>
 
 using namespace vnobjects;
@@ -24,33 +23,7 @@ using namespace vnotest;
 
 namespace {
 
-class ObjectModes : public ObjectFormTest {
-protected:
-    void SetProgram(const QString& path)
-    {
-        tbx::TParams prm;
-        prm.Add("p", tbx::ftString, path);
-        Db().ExecSql("insert into hsettings (hsid, hs_num, hs_text) values (17000000, 1, :p) "
-                     "on conflict (hsid, hs_num) do update set hs_text = excluded.hs_text",
-                     &prm);
-    }
-    // The quick send does not wait for the program.
-    QStringList WaitForCall(const QString& program)
-    {
-        for (int i = 0; i < 500; ++i) {
-            const QStringList call = ProgramCall(program);
-            if (call.size() == 3)
-                return call;
-            QThread::msleep(10);
-        }
-        return {};
-    }
-    struct Counts {
-        long long objects, addresses, coresp, links;
-        bool operator==(const Counts&) const = default;
-    };
-    Counts Now() { return {Objects(), Count("addresses"), Count("coresp"), Count("vnocorsrelation")}; }
-};
+using ObjectModes = ObjectFormTest;
 
 } // namespace
 

@@ -63,6 +63,12 @@ bool inOneTransaction(tbx::TDBBaseMan& db, const QString& prefix, const std::fun
     return true;
 }
 
+// The placeholder of a chosen id, NULL when none is chosen.
+QString idParam(tbx::TParams& p, const QString& name, int id)
+{
+    return tbx::TDBBaseMan::addprmvalPNM(p, name, tbx::ftInteger, id > 0 ? QVariant(id) : QVariant());
+}
+
 // A text parameter that is never NULL (the name column is not null).
 QString notNull(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
@@ -206,9 +212,7 @@ void TfrmVNObject::addressSaved()
         tbx::TParams p;
         const QString phCity = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("city"), tbx::ftString, edObjCity->text());
         const QString phAddr = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("addr"), tbx::ftString, edObjAddress->text());
-        const int zone = cmbZone->Get_ID();
-        const QString phZone = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("zone"), tbx::ftInteger,
-                                                             zone > 0 ? QVariant(zone) : QVariant());
+        const QString phZone = idParam(p, QStringLiteral("zone"), cmbZone->Get_ID());
         fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("update vnobjects set vnobj_addressid=%d, vnobj_city=%s, "
                                                       "vnobj_address=%s, vnobj_zone=%s where vnobj_id=%d"),
                                        {addressId, phCity, phAddr, phZone, fObjectID}),
@@ -343,9 +347,7 @@ int TfrmVNObject::writeHolder(int objId)
     const int linkId = int(fDBMan->SequenceNextVal(QStringLiteral("gen_vnocorsrelation_id")));
     tbx::TParams p;
     const QString phComment = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("comment"), tbx::ftString, edCorComment->text());
-    const int relation = cmbRelation->Get_ID();
-    const QString phRelation = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("relation"), tbx::ftInteger,
-                                                             relation > 0 ? QVariant(relation) : QVariant());
+    const QString phRelation = idParam(p, QStringLiteral("relation"), cmbRelation->Get_ID());
     fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("insert into vnocorsrelation (vnocr_id, vnocr_vnoid, vnocr_corid, "
                                                   "vnocr_comment, vnocr_relation) values (%d, %d, %d, %s, %s)"),
                                    {linkId, objId, corId, phComment, phRelation}),

@@ -33,6 +33,7 @@ TEST_F(ObjectModes, EachShowModeHasItsCaptionPanelsAndEditState)
         TfrmVNObject& f = NewForm(osmNew);
         EXPECT_EQ(f.ShowMode(), osmNew);
         EXPECT_EQ(f.lblMode->text(), "Въвеждане на нов Туристически обект");
+        EXPECT_EQ(f.windowTitle(), "Въвеждане на нов Туристически обект");
         EXPECT_TRUE(f.InEdit());
         EXPECT_EQ(f.CorEditKind(), cekNew);
         EXPECT_EQ(f.wcObj->EditMode(), 0);
@@ -50,10 +51,16 @@ TEST_F(ObjectModes, EachShowModeHasItsCaptionPanelsAndEditState)
         // the default municipality of a new address
         EXPECT_EQ(adrtest::ValueOf(f.AddressEditor()->editorMun), 217);
         EXPECT_TRUE(f.btnSave->isVisibleTo(&f));
+        // an empty holder list, with its columns
+        ASSERT_NE(f.HoldersDS(), nullptr);
+        EXPECT_TRUE(f.HoldersDS()->IsEmpty());
+        EXPECT_EQ(f.grdHolders->ColumnCaptions().size(), 5);
     }
     {
         TfrmVNObject& f = ShownForm(kObjId);
         EXPECT_EQ(f.lblMode->text(), "Преглед на Туристически обект");
+        EXPECT_EQ(f.windowTitle(), "Преглед на Туристически обект");
+        EXPECT_TRUE(f.edCorEIK->styleSheet().isEmpty());
         EXPECT_FALSE(f.InEdit());
         EXPECT_EQ(f.wcObj->EditMode(), 1);
         EXPECT_EQ(f.wcCor->EditMode(), 1);

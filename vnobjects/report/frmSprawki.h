@@ -66,7 +66,7 @@ const std::vector<TReportColumn>& ObjReportColumns();
 const std::vector<TReportColumn>& LastProtocolColumns();
 
 class VNO_EXPORT TfrmObjReport : public QWidget {
-
+    Q_OBJECT
 public:
     explicit TfrmObjReport(QWidget* parent = nullptr);
     ~TfrmObjReport() override;
@@ -142,6 +142,7 @@ private:
     void readSettings();
     void dockCriteria();
     void undockCriteria();
+    void dropDefaultMunicipality();
     QString criteriaCondition(tbx::TParams& params);
     void readyMadeReport(const TStatusIdList& ids, const QString& notSetText, const QString& settingName);
     std::shared_ptr<tbx::TMemTable> shownRows(tbx::TDataSet& result, bool lastProtocol);

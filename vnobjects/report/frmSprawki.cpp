@@ -93,8 +93,7 @@ void TfrmObjReport::buildUi()
     btnCancelNew->setText(QStringLiteral("Отказ - Във. нов обект"));
     btnClearCriteria->setText(QStringLiteral("Изчисти критерии"));
     clbFields->SetColumns(3);
-    grdResult->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    resize(1200, 820);
 
     connect(btnToReports, &QPushButton::clicked, this, [this] { btnToReportsClick(); });
     connect(btnCategorized, &QPushButton::clicked, this, [this] { btnCategorizedClick(); });

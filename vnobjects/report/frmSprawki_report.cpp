@@ -58,6 +58,8 @@ QString TfrmObjReport::criteriaCondition(tbx::TParams& params)
 
 void TfrmObjReport::MakeSprawka(const QString& condition, const tbx::TParams& params)
 {
+    if (!fDBMan || !fCriteria)
+        throw tbx::EProgramError(QStringLiteral("Справката не е подготвена за работа"));
     grdResult->SetDataSet(static_cast<tbx::TDataSet*>(nullptr));
     tbx::TParams prm = params;
     const QString where = condition.isEmpty() ? criteriaCondition(prm) : condition;

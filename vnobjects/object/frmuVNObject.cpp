@@ -24,6 +24,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -148,9 +149,7 @@ void TfrmVNObject::buildUi()
     VNO_BTN(sbObjCancel, QStringLiteral("Отказ"), QStringLiteral("Отказ от промените на данните за обект"));
     VNO_BTN(btnObjClear, QStringLiteral("Изчисти"), QStringLiteral("Изчиства полетата за обект"));
     Named(pnlObjEdit, "pnlObjEdit");
-    buttonRow(pnlObjEdit, {sbObjEdit, sbObjSave, sbObjCancel, btnObjClear});
-
-    Group(TBX_NEW(grpAddress), QStringLiteral("Обект - Адрес"), Column({}));
+    buttonRow(pnlObjEdit, {sbObjEdit, sbObjSave, sbObjCancel});
 
     // the holder's fields
     VNO_EDIT(edCorName, 250);
@@ -171,7 +170,7 @@ void TfrmVNObject::buildUi()
     VNO_BTN(sbCorRemove, QStringLiteral("Премахни"), QStringLiteral("Премахване на ползвател"));
     VNO_BTN(btnCorClear, QStringLiteral("Изчисти"), QStringLiteral("Изчиства полетата за собственик/ползвател"));
     Named(pnlCorEdit, "pnlCorEdit");
-    buttonRow(pnlCorEdit, {sbCorInput, sbCorEdit, sbCorSave, sbCorCancel, sbCorRemove, btnCorClear});
+    buttonRow(pnlCorEdit, {sbCorInput, sbCorEdit, sbCorSave, sbCorCancel, sbCorRemove});
 
     Named(grdHolders, "grdHolders");
     grdHolders->setMinimumHeight(90);
@@ -210,23 +209,24 @@ void TfrmVNObject::buildUi()
                         Field(QStringLiteral("Тек. статут"), TBX_NEW(cmbStatus)),
                         Field(QStringLiteral("Стат. №"), Item(edStatNum)),
                         Field(QStringLiteral("Удост. №"), Item(edUdNum)),
-                        Field(QStringLiteral("Капацитет"), Item(edCapacity)),
-                        Field(lblZone, TBX_NEW(cmbZone)),
                         Field(QStringLiteral("Управител"), Item(edObjMOL)),
+                        Field(QStringLiteral("Капацитет"), Item(edCapacity)),
                         Field(QStringLiteral("Телефон"), Item(edObjPhone)),
                         Field(QStringLiteral("Моб.Телефон"), Item(edObjGSM)),
                         Field(QStringLiteral("Ел. поща"), Item(edObjEmail)),
                         Field(QStringLiteral("GPS La/Lon"), Row({Item(edGPSLat), Item(edGPSLong)})),
                         Field(QStringLiteral("Писмо КЗП"), Item(edKZPLetter)),
-                        Field(QStringLiteral("Док. категоризация"), Item(edCategDoc)),
-                        Field(QString(), Row({Item(chkCategDocDate), Item(dtpCategDocDate), Stretch()})),
+                        Field(lblZone, TBX_NEW(cmbZone)),
                     }),
+                    Field(QStringLiteral("Док. категоризация"),
+                          Row({Item(edCategDoc).Stretch(1), Item(chkCategDocDate), Item(dtpCategDocDate)})),
                     Row({Item(chkArticle56), Item(chkCategorized), Item(chkSignTaken), Stretch()}),
                     Stretch(),
                 }).Stretch(3),
-                Item(grpAddress).Stretch(2),
+                Group(TBX_NEW(grpAddress), QStringLiteral("Обект - Адрес"), Column({})).Stretch(2),
             }),
-            Item(pnlObjEdit),
+            // the clear buttons serve the criteria too, where the edit panel is hidden
+            Row({Item(pnlObjEdit).Stretch(1), Item(btnObjClear)}),
         })),
         Group(TBX_NEW(bgbCorDetail), QStringLiteral("Собственик/Ползвател"), Column({
             Grid(2, {
@@ -242,7 +242,7 @@ void TfrmVNObject::buildUi()
                 Field(QStringLiteral("Вид"), TBX_NEW(cmbRelation)),
                 Field(QStringLiteral("Коментар"), Item(edCorComment)),
             }),
-            Item(pnlCorEdit),
+            Row({Item(pnlCorEdit).Stretch(1), Item(btnCorClear)}),
             Group(TBX_NEW(grpHolders), QStringLiteral("Намерени собственици/ползватели за обекта"),
                   Column({Item(grdHolders)})),
         })),
@@ -255,6 +255,10 @@ void TfrmVNObject::buildUi()
     edObjAddress->setParent(grpObj);
     edObjCity->hide();
     edObjAddress->hide();
+
+    // shown for the callers that ask for them
+    btnObjClear->hide();
+    btnCorClear->hide();
 
     Named(sbxMain, "sbxMain");
     sbxMain->setWidgetResizable(true);
@@ -285,6 +289,8 @@ void TfrmVNObject::connectHandlers()
     on(sbCorRemove, &TfrmVNObject::sbCorRemoveClick);
     on(btnCorClear, &TfrmVNObject::btnCorClearClick);
     connect(chkCategDocDate, &QCheckBox::clicked, this, [this] { chkCategDocDateClick(); });
+    connect(grdHolders->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { grdHoldersRowChanged(); });
     edCorEIK->installEventFilter(this);
     cmbObjType->installEventFilter(this);
     tbx::NameKeyInHint(cmbObjType, QStringLiteral("Ctrl+Enter – редакция на видовете обекти"));
@@ -310,6 +316,8 @@ void TfrmVNObject::InitForm(tbx::tHQExpBase* HQE)
     fAddress->init(fDBMan);
     fAddress->SetInEdit(false);
     fAddress->DockAddressPanel(grpAddress);
+    // The whole grid in view: the form scrolls, not the grid.
+    fAddress->vgAddress->setMinimumHeight(330);
     fAddress->SetShowMode(asmOther);
     // After the editor's own save of an address, the object points to it.
     connect(fAddress->btnSave, &QPushButton::clicked, this, [this] { addressSaved(); });
@@ -407,8 +415,9 @@ void TfrmVNObject::SetShowMode(int mode)
         SetCorInEdit(true);
         edCorEIK->setStyleSheet(QStringLiteral("QLineEdit { background: #00FFFF; }"));
         if (fAddress) {
-            fAddress->SetShowButtons(false);
             fAddress->SetShowMode(asmOther);
+            fAddress->SetShowButtons(false);
+            fAddress->SetShowAddressChecks(fShowAddressChecks);
             fAddress->SetInInsert(true);
         }
         lblMode->setText(QStringLiteral("Въвеждане на нов Туристически обект"));
@@ -423,9 +432,10 @@ void TfrmVNObject::SetShowMode(int mode)
         lblMode->setText(QStringLiteral("Преглед на Туристически обект"));
         if (fAddress) {
             fAddress->SetShowMode(asmOther);
+            fAddress->SetShowButtons(true);
+            fAddress->SetShowAddressChecks(fShowAddressChecks);
             fAddress->SetInEdit(false);
             fAddress->SetInInsert(false);
-            fAddress->SetShowButtons(true);
         }
         break;
     case osmEdit:
@@ -434,6 +444,7 @@ void TfrmVNObject::SetShowMode(int mode)
         if (fAddress) {
             fAddress->SetShowMode(asmOther);
             fAddress->SetShowButtons(true);
+            fAddress->SetShowAddressChecks(fShowAddressChecks);
         }
         edCorEIK->setStyleSheet(QString());
         lblMode->setText(QStringLiteral("Редактиране на Туристически обект"));
@@ -450,10 +461,10 @@ void TfrmVNObject::SetShowMode(int mode)
         chkCategDocDate->setChecked(false);
         dtpCategDocDate->hide();
         if (fAddress) {
-            fAddress->SetShowButtons(false);
             fAddress->SetInEdit(false);
             fAddress->SetInInsert(false);
             fAddress->SetShowMode(asmSearch);
+            fAddress->SetShowButtons(false);
             // In its search mode the grid takes criteria.
             fAddress->vgAddress->setEnabled(true);
         }
@@ -466,6 +477,8 @@ void TfrmVNObject::SetShowMode(int mode)
     btnNewObj->setVisible(!search);
     pnlButtons->setVisible(!search);
     lblMode->setVisible(!lblMode->text().isEmpty());
+    // The address editor's edit state moved with the mode; the clear rule holds over it.
+    SetShowClearButtons(fShowClearButtons);
     updateSend2Register();
 }
 
@@ -613,9 +626,5 @@ void TfrmVNObject::ReturnBoxes()
         tbx::GiveBackHome(bgbCorDetail, fCorHome);
 }
 
-void TfrmVNObject::chkCategDocDateClick()
-{
-    guarded(QString(), [&] { dtpCategDocDate->setVisible(chkCategDocDate->isChecked()); });
-}
 
 } // namespace vnobjects

@@ -220,7 +220,7 @@ private:
 
     // loading
     void loadObject(int id);
-    void loadHolders(int id);
+    void loadHolders(int id, bool tellNone = true);
     void loadProtocols(int id);
     void loadCorresp(int corId);
     void clearCorControls();
@@ -230,7 +230,8 @@ private:
     // saving
     int insertObject();
     void fillHiddenPlace();
-    int writeHolder();
+    int writeHolder(int objId);
+    bool writeObjChanges();
     bool saveCorChanges();
     void searchByHolder();
 

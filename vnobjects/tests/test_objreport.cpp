@@ -530,21 +530,32 @@ TEST_F(ObjReportForm, ADoubleClickShowsTheObjectOfTheRow)
     f->show();
     f->btnMakeReport->click();
     QApplication::processEvents();
-    const int row = ViewRowOf(*f, 504);
-    const QRect cell = f->grdResult->visualRect(f->grdResult->model()->index(row, 1));
-    ASSERT_TRUE(f->grdResult->viewport()->rect().contains(cell.center()));
-    for (int press = 0; press < 2; ++press) {
+    struct Press {
+        int id;
+        const char* name;
+        bool holder;
+    };
+    TfrmVNObject* viewer = nullptr;
+    for (const Press& p : {Press{503, "Вила Роза", false}, Press{kObjId, "Хотел \"Родина\" & Ко", true}}) {
+        const QRect cell = f->grdResult->visualRect(f->grdResult->model()->index(ViewRowOf(*f, p.id), 1));
+        ASSERT_TRUE(f->grdResult->viewport()->rect().contains(cell.center()));
+        if (!p.holder)
+            dlg.Answer(tbx::mrOk, "Текущият обект няма ползвател");
         dlg.Modal([&](QWidget& w) {
             auto& o = dynamic_cast<TfrmVNObject&>(w);
             EXPECT_EQ(&o, f->ViewerForm());
-            EXPECT_EQ(o.ObjectID(), 504);
-            EXPECT_EQ(o.edObjName->text(), "Бунгала Запад");
+            EXPECT_EQ(o.ObjectID(), p.id);
+            EXPECT_EQ(o.edObjName->text(), QString::fromUtf8(p.name));
             return tbx::mrCancel;
         });
         doubleClick(f->grdResult->viewport(), cell.center());
         EXPECT_EQ(dlg.Pending(), 0);
+        // One viewer serves every row.
+        if (viewer)
+            EXPECT_EQ(f->ViewerForm(), viewer);
+        viewer = f->ViewerForm();
     }
-    EXPECT_NE(f->ViewerForm(), f->CriteriaForm());
+    EXPECT_NE(viewer, f->CriteriaForm());
 }
 
 TEST_F(ObjReportForm, Pictures)

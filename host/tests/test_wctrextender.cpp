@@ -320,3 +320,45 @@ TEST_F(BoundForm, OwnStatementWithNamedPlaceholders)
     EXPECT_EQ(ext->CtrlValue(6).toString(), "ново");
     EXPECT_EQ(ext->CtrlFieldType(3), ftInteger);
 }
+
+// A form may give two controls one id (a check box and the edit beside it):
+// each keeps its own column, its own value and its own change mark.
+TEST_F(BoundForm, TwoControlsUnderOneIdKeepTheirOwnColumns)
+{
+    auto* chkShared = new QCheckBox("Флаг", form.get());
+    auto* edShared = new QLineEdit(form.get());
+    tdbwctrlext pair(&Db());
+    pair.UpdateFormat = "update t_bound set %s where b_id=%d";
+    pair.SelectFormat = "select * from t_bound where b_id=%d";
+    pair.AddSetCtrl2Arr(chkShared, "b_flag", "Флаг", 1000015);
+    pair.AddSetCtrl2Arr(edShared, "b_other", "Друго", 1000015);
+    ASSERT_EQ(pair.Count(), 2);
+    ASSERT_TRUE(pair.FillCtrls(7));
+    EXPECT_TRUE(chkShared->isChecked());
+    EXPECT_EQ(edShared->text(), "x");
+    ASSERT_NE(pair.FindByControl(chkShared), pair.FindByControl(edShared));
+    EXPECT_EQ(pair.FindByControl(chkShared)->Column, "b_flag");
+    EXPECT_EQ(pair.FindByControl(edShared)->Column, "b_other");
+
+    pair.setEditMode(2);
+    edShared->setFocus();
+    edShared->setText("ново");
+    emit edShared->textEdited("ново");
+    focusOut(edShared);
+    EXPECT_TRUE(pair.IsChanged(edShared));
+    EXPECT_FALSE(pair.IsChanged(chkShared));
+    // Changed outside meanwhile: the check box's column is not written back.
+    Db().ExecSql("update t_bound set b_flag='F' where b_id=7");
+    QString text;
+    ASSERT_TRUE(pair.update(7, text, true)) << text.toStdString();
+    EXPECT_EQ(text, "Друго");
+    EXPECT_EQ(Scalar("select b_other from t_bound where b_id=7"), "ново");
+    EXPECT_EQ(Scalar("select b_flag from t_bound where b_id=7"), "F");
+
+    // Both as criteria, each over its own column.
+    TParams params;
+    const QString cond = pair.GetSearchCond(params, mmEquals);
+    EXPECT_TRUE(cond.contains("b_flag")) << cond.toStdString();
+    EXPECT_TRUE(cond.contains("b_other")) << cond.toStdString();
+    EXPECT_EQ(params.Count(), 2);
+}

@@ -4,6 +4,7 @@
 // frmuVNObject_search.cpp.
 #include "vnobjects/object/frmuVNObject.h"
 
+#include "host/comps/ShowLock.h"
 #include "host/comps/TComboBoxNew.h"
 #include "host/context/HQExpBase.h"
 #include "host/hqbase/DBBaseMan.h"
@@ -321,6 +322,7 @@ void TfrmVNObject::InitForm(tbx::tHQExpBase* HQE)
     fAddress->SetShowMode(asmOther);
     // After the editor's own save of an address, the object points to it.
     connect(fAddress->btnSave, &QPushButton::clicked, this, [this] { addressSaved(); });
+    clearHolderList();
     SetCurCorid(0);
     updateSend2Register();
 }
@@ -427,6 +429,7 @@ void TfrmVNObject::SetShowMode(int mode)
         dtpCategDocDate->hide();
         break;
     case osmView:
+        edCorEIK->setStyleSheet(QString());
         pnlObjEdit->show();
         pnlCorEdit->show();
         lblMode->setText(QStringLiteral("Преглед на Туристически обект"));
@@ -458,6 +461,7 @@ void TfrmVNObject::SetShowMode(int mode)
         // The criteria are typed into both panels; nothing of them is written.
         wcObj->setEditMode(0);
         wcCor->setEditMode(0);
+        tbx::SetShowLocked(chkCategDocDate, false);
         chkCategDocDate->setChecked(false);
         dtpCategDocDate->hide();
         if (fAddress) {
@@ -477,6 +481,7 @@ void TfrmVNObject::SetShowMode(int mode)
     btnNewObj->setVisible(!search);
     pnlButtons->setVisible(!search);
     lblMode->setVisible(!lblMode->text().isEmpty());
+    setWindowTitle(lblMode->text().isEmpty() ? QStringLiteral("Туристически обект") : lblMode->text());
     // The address editor's edit state moved with the mode; the clear rule holds over it.
     SetShowClearButtons(fShowClearButtons);
     updateSend2Register();
@@ -505,7 +510,7 @@ void TfrmVNObject::SetObjInEdit(bool v)
     sbObjEdit->setVisible(!v);
     sbObjSave->setVisible(v);
     sbObjCancel->setVisible(v);
-    chkCategDocDate->setEnabled(v);
+    tbx::SetShowLocked(chkCategDocDate, !v);
 }
 
 void TfrmVNObject::SetCorInEdit(bool v)
@@ -517,7 +522,7 @@ void TfrmVNObject::SetCorInEdit(bool v)
     sbCorCancel->setVisible(v);
     if (wcCor)
         wcCor->setEditMode(v ? (fCorEditKind == cekEdit ? 2 : 0) : 1);
-    cmbRelation->setEnabled(v);
+    tbx::SetShowLocked(cmbRelation, !v);
     // While a holder is typed, the buttons that would leave it wait.
     if (v) {
         sbCorInput->hide();
@@ -600,8 +605,7 @@ void TfrmVNObject::ClearForm()
         wcCor->ClearControls();
     chkCategDocDate->setChecked(false);
     dtpCategDocDate->hide();
-    fHoldersDS.reset();
-    grdHolders->SetDataSet(static_cast<tbx::TDataSet*>(nullptr));
+    clearHolderList();
     fProtocolsDS.reset();
     grdProtocols->SetDataSet(static_cast<tbx::TDataSet*>(nullptr));
     fObjectID = 0;

@@ -106,8 +106,8 @@ public:
     bool CheckCorData();
 
     TfrmAddress* AddressEditor() const { return fAddress.get(); }
-    // The holders of the object as the grid lists them (may be empty; null
-    // before the first object); each row has vnocr_corid.
+    // The holders of the object as the grid lists them (empty with no object,
+    // never null after InitForm); each row has vnocr_corid.
     tbx::TDataSet* HoldersDS() const { return fHoldersDS.get(); }
     // grpObj and bgbCorDetail back at their places on pnlMain, wherever they
     // were lent or moved.
@@ -224,6 +224,7 @@ private:
     void loadProtocols(int id);
     void loadCorresp(int corId);
     void clearCorControls();
+    void clearHolderList();
     void updateSend2Register();
     void updateEditButton();
 

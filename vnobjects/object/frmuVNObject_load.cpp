@@ -5,6 +5,7 @@
 #include "host/comps/TComboBoxNew.h"
 #include "host/hqbase/DBBaseMan.h"
 #include "host/plugrt/WctrExtender.h"
+#include "platform/data/MemTable.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
@@ -30,7 +31,36 @@ void showColumns(tbx::TDataSet& ds, std::initializer_list<std::pair<const char*,
     }
 }
 
+void showHolderColumns(tbx::TDataSet& ds)
+{
+    showColumns(ds, {{"cor_name", "Собств/Ползвател име"},
+                     {"cor_egn", "ЕГН/ЕИК"},
+                     {"vnocr_reltxt", "Вид кореспондент"},
+                     {"vnocr_comment", "Коментар"},
+                     {"vnocr_default", "Подразбиращ се"}});
+}
+
 } // namespace
+
+// No object, no holders: the list stays a list, with the columns the query gives.
+void TfrmVNObject::clearHolderList()
+{
+    auto empty = std::make_shared<tbx::TMemTable>();
+    empty->AddField(QStringLiteral("vnocr_id"), tbx::ftInteger);
+    empty->AddField(QStringLiteral("vnocr_corid"), tbx::ftInteger);
+    empty->AddField(QStringLiteral("vnocr_relation"), tbx::ftInteger);
+    empty->AddField(QStringLiteral("cor_name"), tbx::ftString, 250);
+    empty->AddField(QStringLiteral("cor_egn"), tbx::ftString, 20);
+    empty->AddField(QStringLiteral("vnocr_reltxt"), tbx::ftString, 200);
+    empty->AddField(QStringLiteral("vnocr_comment"), tbx::ftString);
+    empty->AddField(QStringLiteral("vnocr_default"), tbx::ftString, 1);
+    empty->Open();
+    showHolderColumns(*empty);
+    fLoadingHolders = true;
+    fHoldersDS = empty;
+    grdHolders->SetDataSet(fHoldersDS);
+    fLoadingHolders = false;
+}
 
 void TfrmVNObject::SetObjectID(int id)
 {
@@ -74,11 +104,7 @@ void TfrmVNObject::loadHolders(int id, bool tellNone)
                                       "left join fclfvalues f on f.fcval_id=r.vnocr_relation "
                                       "where r.vnocr_vnoid=%d order by r.vnocr_id"),
                        {id}));
-    showColumns(*fHoldersDS, {{"cor_name", "Собств/Ползвател име"},
-                              {"cor_egn", "ЕГН/ЕИК"},
-                              {"vnocr_reltxt", "Вид кореспондент"},
-                              {"vnocr_comment", "Коментар"},
-                              {"vnocr_default", "Подразбиращ се"}});
+    showHolderColumns(*fHoldersDS);
     grdHolders->SetDataSet(fHoldersDS);
     if (fHoldersDS->IsEmpty()) {
         clearCorControls();

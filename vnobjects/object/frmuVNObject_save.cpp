@@ -32,6 +32,43 @@ public:
     using tbx::Exception::Exception;
 };
 
+// A step of a save: a failure of its own is worded with the step's message.
+void step(const QString& prefix, const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const EObjSaveStep&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EObjSaveStep(prefix + tbx::ExceptionText(e));
+    }
+}
+
+// Runs the steps in one transaction (joined when the caller holds one). A
+// failure rolls it all back and is shown: a step's own message, or prefix
+// with the error's text; then false.
+bool inOneTransaction(tbx::TDBBaseMan& db, const QString& prefix, const std::function<void()>& work)
+{
+    try {
+        tbx::TTransactionGuard tx(db, tbx::txJoin);
+        work();
+        tx.Commit();
+    } catch (const EObjSaveStep& e) {
+        tbx::ShowError(e.Message());
+        return false;
+    } catch (const std::exception& e) {
+        tbx::ShowError(prefix + tbx::ExceptionText(e));
+        return false;
+    }
+    return true;
+}
+
+// The placeholder of a chosen id, NULL when none is chosen.
+QString idParam(tbx::TParams& p, const QString& name, int id)
+{
+    return tbx::TDBBaseMan::addprmvalPNM(p, name, tbx::ftInteger, id > 0 ? QVariant(id) : QVariant());
+}
+
 // A text parameter that is never NULL (the name column is not null).
 QString notNull(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
@@ -69,40 +106,25 @@ int TfrmVNObject::SaveObj()
     // a failure leaves nothing behind and the form keeps what was typed.
     int id = 0;
     int corId = 0;
-    try {
-        tbx::TTransactionGuard tx(*fDBMan, tbx::txJoin);
+    int addressId = 0;
+    const bool saved = inOneTransaction(*fDBMan, kObjInsertError, [&] {
         id = insertObject();
         fillHiddenPlace();
         QString text;
         if (!wcObj->update(id, text, false))
             throw EObjSaveStep(kObjDataError + text);
-        int addressId = 0;
-        try {
+        step(kObjDataError, [&] {
             addressId = fAddress->SaveAddress();
             if (addressId > 0)
                 fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("update vnobjects set vnobj_addressid=%d where vnobj_id=%d"),
                                                {addressId, id}));
-        } catch (const EObjSaveStep&) {
-            throw;
-        } catch (const std::exception& e) {
-            throw EObjSaveStep(kObjDataError + tbx::ExceptionText(e));
-        }
-        if (withHolder) {
-            try {
-                corId = writeHolder(id);
-            } catch (const std::exception& e) {
-                throw EObjSaveStep(kHolderError + tbx::ExceptionText(e));
-            }
-        }
-        tx.Commit();
-        fAddressId = addressId;
-    } catch (const EObjSaveStep& e) {
-        tbx::ShowError(e.Message());
+        });
+        if (withHolder)
+            step(kHolderError, [&] { corId = writeHolder(id); });
+    });
+    if (!saved)
         return 0;
-    } catch (const std::exception& e) {
-        tbx::ShowError(kObjInsertError + tbx::ExceptionText(e));
-        return 0;
-    }
+    fAddressId = addressId;
     fObjectID = id;
     fAddress->SetInInsert(false);
     if (corId > 0) {
@@ -160,12 +182,11 @@ void TfrmVNObject::fillHiddenPlace()
 
 bool TfrmVNObject::writeObjChanges()
 {
-    QString text;
-    try {
-        tbx::TTransactionGuard tx(*fDBMan, tbx::txJoin);
+    return inOneTransaction(*fDBMan, kObjChangesError, [&] {
         const bool nameChanged = wcObj->IsChanged(edObjName);
+        QString text;
         if (!wcObj->update(fObjectID, text, true))
-            throw EObjSaveStep(text);
+            throw EObjSaveStep(kObjChangesError + text);
         if (nameChanged) {
             tbx::TParams p;
             const QString ph = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("clear"), tbx::ftString,
@@ -174,15 +195,7 @@ bool TfrmVNObject::writeObjChanges()
                                            {ph, fObjectID}),
                             &p);
         }
-        tx.Commit();
-    } catch (const EObjSaveStep& e) {
-        tbx::ShowError(kObjChangesError + e.Message());
-        return false;
-    } catch (const std::exception& e) {
-        tbx::ShowError(kObjChangesError + tbx::ExceptionText(e));
-        return false;
-    }
-    return true;
+    });
 }
 
 // After the address editor stored the shown address, the object points to it
@@ -199,9 +212,7 @@ void TfrmVNObject::addressSaved()
         tbx::TParams p;
         const QString phCity = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("city"), tbx::ftString, edObjCity->text());
         const QString phAddr = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("addr"), tbx::ftString, edObjAddress->text());
-        const int zone = cmbZone->Get_ID();
-        const QString phZone = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("zone"), tbx::ftInteger,
-                                                             zone > 0 ? QVariant(zone) : QVariant());
+        const QString phZone = idParam(p, QStringLiteral("zone"), cmbZone->Get_ID());
         fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("update vnobjects set vnobj_addressid=%d, vnobj_city=%s, "
                                                       "vnobj_address=%s, vnobj_zone=%s where vnobj_id=%d"),
                                        {addressId, phCity, phAddr, phZone, fObjectID}),
@@ -336,9 +347,7 @@ int TfrmVNObject::writeHolder(int objId)
     const int linkId = int(fDBMan->SequenceNextVal(QStringLiteral("gen_vnocorsrelation_id")));
     tbx::TParams p;
     const QString phComment = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("comment"), tbx::ftString, edCorComment->text());
-    const int relation = cmbRelation->Get_ID();
-    const QString phRelation = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("relation"), tbx::ftInteger,
-                                                             relation > 0 ? QVariant(relation) : QVariant());
+    const QString phRelation = idParam(p, QStringLiteral("relation"), cmbRelation->Get_ID());
     fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("insert into vnocorsrelation (vnocr_id, vnocr_vnoid, vnocr_corid, "
                                                   "vnocr_comment, vnocr_relation) values (%d, %d, %d, %s, %s)"),
                                    {linkId, objId, corId, phComment, phRelation}),
@@ -351,14 +360,8 @@ int TfrmVNObject::AddHolder()
     if (fObjectID <= 0 || fShowMode == osmSearch || !CheckCorData())
         return -1;
     int corId = -1;
-    try {
-        tbx::TTransactionGuard tx(*fDBMan, tbx::txJoin);
-        corId = writeHolder(fObjectID);
-        tx.Commit();
-    } catch (const std::exception& e) {
-        tbx::ShowError(kHolderError + tbx::ExceptionText(e));
+    if (!inOneTransaction(*fDBMan, kHolderError, [&] { corId = writeHolder(fObjectID); }))
         return -1;
-    }
     loadHolders(fObjectID, false);
     SetCurCorid(corId);
     return corId;
@@ -369,24 +372,18 @@ bool TfrmVNObject::saveCorChanges()
 {
     if (!CheckCorData())
         return false;
-    QString text;
-    try {
-        tbx::TTransactionGuard tx(*fDBMan, tbx::txJoin);
+    const bool saved = inOneTransaction(*fDBMan, kHolderError, [&] {
+        QString text;
         if (!wcCor->update(fCurCorid, text, true))
-            throw EObjSaveStep(text);
+            throw EObjSaveStep(kHolderError + text);
         const int relation = cmbRelation->Get_ID();
         if (relation > 0 && fObjectID > 0)
             fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("update vnocorsrelation set vnocr_relation=%d "
                                                           "where vnocr_vnoid=%d and vnocr_corid=%d"),
                                            {relation, fObjectID, fCurCorid}));
-        tx.Commit();
-    } catch (const EObjSaveStep& e) {
-        tbx::ShowError(kHolderError + e.Message());
+    });
+    if (!saved)
         return false;
-    } catch (const std::exception& e) {
-        tbx::ShowError(kHolderError + tbx::ExceptionText(e));
-        return false;
-    }
     const int corId = fCurCorid;
     loadHolders(fObjectID, false);
     if (fHoldersDS && fHoldersDS->Locate(QStringLiteral("vnocr_corid"), corId))

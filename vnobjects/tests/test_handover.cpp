@@ -56,17 +56,6 @@ protected:
             lines.removeLast();
         return lines;
     }
-    // Waits a few seconds at most for a program started without waiting.
-    QStringList WaitForCall(const QString& program)
-    {
-        for (int i = 0; i < 500; ++i) {
-            const QStringList call = ProgramCall(program);
-            if (call.size() == 3)
-                return call;
-            QThread::msleep(10);
-        }
-        return {};
-    }
 
     tbx::TScriptedDialogs dlg;
     std::vector<int> dialogsAtLog;

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QThread>
 #include <QVBoxLayout>
 
 using namespace vnobjects;
@@ -24,33 +23,7 @@ using namespace vnotest;
 
 namespace {
 
-class ObjectModes : public ObjectFormTest {
-protected:
-    void SetProgram(const QString& path)
-    {
-        tbx::TParams prm;
-        prm.Add("p", tbx::ftString, path);
-        Db().ExecSql("insert into hsettings (hsid, hs_num, hs_text) values (17000000, 1, :p) "
-                     "on conflict (hsid, hs_num) do update set hs_text = excluded.hs_text",
-                     &prm);
-    }
-    // The quick send does not wait for the program.
-    QStringList WaitForCall(const QString& program)
-    {
-        for (int i = 0; i < 500; ++i) {
-            const QStringList call = ProgramCall(program);
-            if (call.size() == 3)
-                return call;
-            QThread::msleep(10);
-        }
-        return {};
-    }
-    struct Counts {
-        long long objects, addresses, coresp, links;
-        bool operator==(const Counts&) const = default;
-    };
-    Counts Now() { return {Objects(), Count("addresses"), Count("coresp"), Count("vnocorsrelation")}; }
-};
+using ObjectModes = ObjectFormTest;
 
 } // namespace
 
@@ -60,6 +33,7 @@ TEST_F(ObjectModes, EachShowModeHasItsCaptionPanelsAndEditState)
         TfrmVNObject& f = NewForm(osmNew);
         EXPECT_EQ(f.ShowMode(), osmNew);
         EXPECT_EQ(f.lblMode->text(), "Въвеждане на нов Туристически обект");
+        EXPECT_EQ(f.windowTitle(), "Въвеждане на нов Туристически обект");
         EXPECT_TRUE(f.InEdit());
         EXPECT_EQ(f.CorEditKind(), cekNew);
         EXPECT_EQ(f.wcObj->EditMode(), 0);
@@ -77,10 +51,16 @@ TEST_F(ObjectModes, EachShowModeHasItsCaptionPanelsAndEditState)
         // the default municipality of a new address
         EXPECT_EQ(adrtest::ValueOf(f.AddressEditor()->editorMun), 217);
         EXPECT_TRUE(f.btnSave->isVisibleTo(&f));
+        // an empty holder list, with its columns
+        ASSERT_NE(f.HoldersDS(), nullptr);
+        EXPECT_TRUE(f.HoldersDS()->IsEmpty());
+        EXPECT_EQ(f.grdHolders->ColumnCaptions().size(), 5);
     }
     {
         TfrmVNObject& f = ShownForm(kObjId);
         EXPECT_EQ(f.lblMode->text(), "Преглед на Туристически обект");
+        EXPECT_EQ(f.windowTitle(), "Преглед на Туристически обект");
+        EXPECT_TRUE(f.edCorEIK->styleSheet().isEmpty());
         EXPECT_FALSE(f.InEdit());
         EXPECT_EQ(f.wcObj->EditMode(), 1);
         EXPECT_EQ(f.wcCor->EditMode(), 1);

@@ -15,17 +15,7 @@ using namespace vnotest;
 
 namespace {
 
-class ObjectSave : public ObjectFormTest {
-protected:
-    struct Counts {
-        long long objects, addresses, coresp, links;
-        bool operator==(const Counts&) const = default;
-    };
-    Counts Now()
-    {
-        return {Objects(), Count("addresses"), Count("coresp"), Count("vnocorsrelation")};
-    }
-};
+using ObjectSave = ObjectFormTest;
 
 } // namespace
 

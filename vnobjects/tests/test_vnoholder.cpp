@@ -28,14 +28,6 @@ protected:
         RegisterTest::SetUp();
         InsertSampleRegister();
     }
-    void SetProgram(const QString& path)
-    {
-        tbx::TParams prm;
-        prm.Add("p", tbx::ftString, path);
-        Db().ExecSql("insert into hsettings (hsid, hs_num, hs_text) values (17000000, 1, :p) "
-                     "on conflict (hsid, hs_num) do update set hs_text = excluded.hs_text",
-                     &prm);
-    }
     std::unique_ptr<tHQPlug> MakePlug()
     {
         auto plug = std::make_unique<tHQPlug>();

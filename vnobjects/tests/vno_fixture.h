@@ -10,6 +10,7 @@
 #include "tests/support/FakeProgram.h"
 #include "tests/support/TestDb.h"
 
+#include <QThread>
 #include <memory>
 
 namespace vnotest {
@@ -92,6 +93,26 @@ protected:
     // A fake register program (tests/support/FakeProgram.h).
     QString FakeProgram(const QString& name, const QString& body) { return programs_.Write(name, body); }
     QStringList ProgramCall(const QString& program) { return tbxtest::TFakePrograms::Call(program); }
+    // Waits a few seconds at most for a program started without waiting.
+    QStringList WaitForCall(const QString& program)
+    {
+        for (int i = 0; i < 500; ++i) {
+            const QStringList call = ProgramCall(program);
+            if (call.size() == 3)
+                return call;
+            QThread::msleep(10);
+        }
+        return {};
+    }
+    // The register program's path in the settings.
+    void SetProgram(const QString& path)
+    {
+        tbx::TParams prm;
+        prm.Add("p", tbx::ftString, path);
+        Db().ExecSql("insert into hsettings (hsid, hs_num, hs_text) values (17000000, 1, :p) "
+                     "on conflict (hsid, hs_num) do update set hs_text = excluded.hs_text",
+                     &prm);
+    }
 
     int userId = 0;
     std::unique_ptr<tbx::tHQExpBase> hqe;

@@ -133,6 +133,12 @@ protected:
     }
 
     long long Objects() { return Count("vnobjects"); }
+    // What a save may write, counted.
+    struct Counts {
+        long long objects, addresses, coresp, links;
+        bool operator==(const Counts&) const = default;
+    };
+    Counts Now() { return {Objects(), Count("addresses"), Count("coresp"), Count("vnocorsrelation")}; }
     long long Links(int objId) { return Count("vnocorsrelation", QStringLiteral("vnocr_vnoid = %1").arg(objId)); }
 
     tbx::TScriptedDialogs dlg;

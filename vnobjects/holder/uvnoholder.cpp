@@ -15,6 +15,7 @@
 #include "platform/ui/KeyConventions.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/PageControl.h"
+#include "vnobjects/object/frmuVNObject.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -37,9 +38,23 @@ namespace {
 
 constexpr int kPlugId = 17;
 
+// The caption of a group box in a colour of its own: the box's text colour,
+// which its labels do not inherit (they keep the colour they were given when
+// the layout was built).
 void setCaptionColour(QGroupBox* box, const QColor& colour)
 {
-    box->setStyleSheet(QStringLiteral("QGroupBox#%1::title { color: %2; }").arg(box->objectName(), colour.name()));
+    QPalette p = box->palette();
+    p.setColor(QPalette::WindowText, colour);
+    box->setPalette(p);
+}
+
+void keepLabelColours(QGroupBox* box)
+{
+    for (QLabel* l : box->findChildren<QLabel*>()) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, p.color(QPalette::WindowText));
+        l->setPalette(p);
+    }
 }
 
 } // namespace
@@ -52,6 +67,7 @@ TfrmVNOHolder::TfrmVNOHolder(QWidget* parent) : TDocForm(parent)
 
 TfrmVNOHolder::~TfrmVNOHolder()
 {
+    freeObjectForm();
     if (fDBMan)
         fDBMan->freeDS(QStringLiteral("dsCorRel"));
 }
@@ -63,7 +79,7 @@ void TfrmVNOHolder::buildUi()
     using namespace tbx::ui;
     setObjectName(QStringLiteral("frmVNOHolder"));
     setWindowTitle(QStringLiteral("Документи на туристически обекти"));
-    resize(900, 720);
+    resize(1180, 860);
     buildSearchUi();
     Apply(this, Pages(TBX_NEW(pcHolder), {
         Page(TBX_NEW(tsInput), QStringLiteral("Данни за туристически обекти"), Column({
@@ -76,13 +92,11 @@ void TfrmVNOHolder::buildUi()
                      Spacing(12),
                      Item(TBX_NEW(lblClosed)).Stretch(1)}),
             })),
-            Row({Field(QStringLiteral("Относно (кратко описание)"), Item(TBX_NEW(mmAbout))).Stretch(3),
+            Row({Column({Label(QStringLiteral("Относно (кратко описание)")), Item(TBX_NEW(mmAbout)), Stretch()}).Stretch(3),
                  Item(Group(TBX_NEW(grpAddData), QStringLiteral("Допълнителни данни"),
-                            Field(QStringLiteral("Коментар"), Item(TBX_NEW(mmComment))))).Stretch(2)}),
-            Item(Group(TBX_NEW(grpObject), QStringLiteral("Туристически обект"), Row({
-                Item(TBX_NEW(sbxObject)).Stretch(1),
-                Column({Item(TBX_NEW(btnShowObj)), Item(TBX_NEW(btnCancelObj)), Stretch()}),
-            }))).Stretch(1),
+                            Column({Label(QStringLiteral("Коментар")), Item(TBX_NEW(mmComment))}))).Stretch(2)}),
+            Row({Item(TBX_NEW(sbxObject)).Stretch(1),
+                 Column({Item(TBX_NEW(btnShowObj)), Item(TBX_NEW(btnCancelObj)), Stretch()})}).Stretch(1),
             Item(TBX_NEW(pnlNewObj)),
             Item(TBX_NEW(pnlButtons)),
         })),
@@ -96,14 +110,16 @@ void TfrmVNOHolder::buildUi()
     pnlButtons->layout()->setContentsMargins(0, 0, 3, 0);
     pnlButtons->layout()->setSpacing(3);
 
+    keepLabelColours(grpHeader);
     sbRegParams->setText(QStringLiteral("..."));
     sbRegParams->setToolTip(QStringLiteral("Настройва параметрите за регистрация на избраният типпроект"));
     sbManualNum->setText(QStringLiteral("#"));
     sbManualNum->setCheckable(true);
     sbManualNum->setToolTip(QStringLiteral("Ръчно задаване на номер"));
     dtpRegDate->SetWithTime(true);
+    dtpRegDate->setMinimumWidth(160);
     btnTune->setText(QStringLiteral("Настройки"));
-    mmAbout->setFixedHeight(64);
+    mmAbout->setFixedHeight(48);
     mmComment->setFixedHeight(48);
     mmComment->setMinimumWidth(220);
 
@@ -185,6 +201,7 @@ void TfrmVNOHolder::init(tHQExpBase* HQE)
     if (!QFileInfo(fProgramPath).isFile())
         ShowMessage(QStringLiteral("Не е намерено приложение за комуникаия с ПП Регистър. \r\n Данните за "
                                    "Заявления  НЯМА да бъдат изпращани към ПП Регистър"));
+    initObjectForm();
     // 4, 7
     initSearch();
 }
@@ -210,6 +227,10 @@ void TfrmVNOHolder::clearInput()
     fDii.clear();
     fDocTypeKey = 0;
     fPreviewShown = false;
+    if (fObjForm) {
+        fObjForm->ClearForm();
+        fObjForm->SetUdNumber(0);
+    }
 }
 
 void TfrmVNOHolder::setShowMode(int mode)
@@ -231,6 +252,10 @@ void TfrmVNOHolder::setShowMode(int mode)
         btnCancelObj->show();
         pnlNewObj->show();
         sbRegParams->setVisible(fHQE && fHQE->GetUserClass() == 1);
+        if (fObjForm) {
+            fObjForm->SetShowMode(osmNew);
+            fObjForm->SetObjInEdit(true);
+        }
         // The chooser and the new-object form open once the form stands.
         AfterShow([this] { guarded(QString(), [&] { chooseObject(); }); });
     } else {
@@ -239,6 +264,8 @@ void TfrmVNOHolder::setShowMode(int mode)
         btnSend2Register->show();
         btnCancelObj->hide();
         pnlNewObj->hide();
+        if (fObjForm)
+            fObjForm->SetShowMode(osmView);
         AfterShow({});
     }
     // A new document's window shows the input sheet alone, without tabs.
@@ -386,7 +413,7 @@ void TfrmVNOHolder::cbnDocTypeKeyCtrlEnter()
 {
     guarded(QString(), [&] {
         // The list of types is edited where its registration parameters are: class 1.
-        if (!sbRegParams->isVisible() || !fHQE || fHQE->GetUserClass() != 1)
+        if (!sbRegParams->isVisibleTo(this) || !fHQE || fHQE->GetUserClass() != 1)
             return;
         fNoms->EditFCLFValues(0, QStringLiteral("Видове документи за туристически обект"));
         loadDocTypes();

@@ -43,6 +43,8 @@ class TPlugNoms;
 
 namespace vnobjects {
 
+class TfrmVNObject;
+
 class TfrmVNOHolder : public tbx::TDocForm {
     Q_OBJECT
 public:
@@ -66,6 +68,8 @@ public:
     // The document's object: above 0 it is shown in the object area.
     void SetObject(int objId);
     int ObjectId() const { return fObjId; }
+    // The embedded object form whose object and holder boxes the object area shows.
+    TfrmVNObject* ObjectForm() const;
     int DocTypeKey() const { return fDocTypeKey; }
     const QString& ProgramPath() const { return fProgramPath; }
     int CounterId() const { return fCounterId; }
@@ -95,7 +99,6 @@ public:
     QPlainTextEdit* mmAbout = nullptr;
     QGroupBox* grpAddData = nullptr;
     QPlainTextEdit* mmComment = nullptr;
-    QGroupBox* grpObject = nullptr;
     QScrollArea* sbxObject = nullptr;
     QWidget* pnlObjectBoxes = nullptr;
     QPushButton* btnCancelObj = nullptr;
@@ -167,7 +170,11 @@ private:
     void setNumberTyped(bool typed);
     void chooseObject();
     void previewCertificate();
-    void showGivenCertificate(int number);
+    void showStoredCertificate();
+    void initObjectForm();
+    void freeObjectForm();
+    void fillObjectCriteria();
+    QWidget* holderBox() const;
     bool numbersCertificates() const;
 
     // ---- registration and save (uvnoholder_save.cpp)
@@ -182,6 +189,7 @@ private:
     QString objectCertificate() const;
 
     std::unique_ptr<tbx::TPlugNoms> fNoms;
+    std::unique_ptr<TfrmVNObject> fObjForm;
     tbx::ttbllist fJoins;
     QString fProgramPath;
     QString fDii;             // the registration parameters of the chosen type

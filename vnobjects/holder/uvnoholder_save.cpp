@@ -36,7 +36,7 @@ bool TfrmVNOHolder::checkSave()
         return false;
     }
     if (!objectHasHolder()) {
-        BlinkControl(sbxObject, QStringLiteral("Обектът няма собственик/ползвател. Добавете собственик/ползвател"), 255, 3);
+        BlinkControl(holderBox(), QStringLiteral("Обектът няма собственик/ползвател. Добавете собственик/ползвател"), 255, 3);
         return false;
     }
     return true;
@@ -77,7 +77,7 @@ bool TfrmVNOHolder::registerNewDoc()
     edDocNum->setText(fGivenNumber);
     fDocTypeKey = fNoms->GetKeyByValID(typeId);
     if (fGivenCertificate > 0)
-        showGivenCertificate(fGivenCertificate);
+        showStoredCertificate();
     // 3.5
     btnDocument->show();
     // 5: the new document goes to the register at once; whatever the

@@ -104,10 +104,7 @@ void TfrmVNOHolder::initSearch()
     fJoins.addtr(QStringLiteral("SRCZone"), QStringLiteral("left join zone_nom srcZone  on srcZone.ZN_id = srcto.vnobj_zone"));
     fJoins.addtr(QStringLiteral("NMObjType"), QStringLiteral("left join fclfvalues  NMObjType on  NMObjType.FCVal_ID=srcto.vnobj_type"));
 
-    cbnSrcObjType->Init(fNoms->GetFCLFValues(1), 0, 1);
-    cbnSrcCategory->Init(fNoms->GetFCLFValues(3), 0, 1);
-    cbnSrcZone->Init(fDBMan->GetDS(QStringLiteral("wqZones"), QStringLiteral("Select zn_id,zn_txt from zone_nom")), 0, 1);
-    fDBMan->freeDS(QStringLiteral("wqZones"));
+    fillObjectCriteria();
     cbnSrcDocType->SetItems(cbnDocType->IdItems());
     if (auto rel = fDBMan->FindDS(QStringLiteral("dsCorRel")))
         cbnSrcCorRel->Init(*rel, 0, 1);

@@ -26,14 +26,6 @@ const QString kSent = QStringLiteral("Данните са изпратени у�
 
 class HolderRegister : public HolderTest {
 protected:
-    // A new document's form with its object, as the clerk starts it.
-    TfrmVNOHolder& Start(tHQPlug& plug, int objId = kObjId)
-    {
-        plug.SetFormBeforeShow(0, 0);
-        TfrmVNOHolder& f = *plug.Form();
-        f.SetObject(objId);
-        return f;
-    }
     QString Holders(int docId)
     {
         return Scalar(QString("select coalesce(string_agg(c.cor_name, ',' order by d.dc_order, d.dc_id), '') from doccor d "
@@ -117,8 +109,8 @@ TEST_F(HolderRegister, AHandTypedNumberAndDateAreTheDocumentsOwn)
     EXPECT_EQ(f.edDocNum->text(), "ТО-77/2023");
     EXPECT_FALSE(f.sbManualNum->isVisibleTo(&f)) << "the stored number is not typed again";
     // the next registration is numbered by the host again
-    plug->SetFormBeforeShow(0, 0);
-    f.SetObject(kObjId);
+    f.hide();
+    Start(*plug);
     Pick(f.cbnDocType, kDeclarationType);
     dlg.Answer(tbx::mrOk, kSent);
     f.btnSave->click();
@@ -169,8 +161,8 @@ TEST_F(HolderRegister, TwoClerksRegisteringAtOnceNeverShareACertificateNumber)
     auto otherDb = database_->Connect();
     tbx::tHQExpBase otherContext(*otherDb, userId);
     auto otherPlug = MakePlug(&otherContext);
-    TfrmVNOHolder& other = Start(*otherPlug, kBareObjId);
     Exec("insert into vnocorsrelation (vnocr_vnoid, vnocr_corid) select 502, cor_id from coresp where cor_name = 'Стар Собственик ООД'");
+    TfrmVNOHolder& other = Start(*otherPlug, kBareObjId);
     Pick(other.cbnDocType, kCategorisationType);
     otherDb->starttransaction();
     dlg.Answer(tbx::mrOk, kSent);
@@ -211,9 +203,10 @@ TEST_F(HolderRegister, AFailureLeavesNoDocumentAndNoUsedNumberAndSaysWhy)
     TfrmVNOHolder& f = Start(*plug);
     Pick(f.cbnDocType, kCategorisationType);
     Type(f.mmAbout, "Заявление за категоризация");
+    const size_t asked = dlg.Calls().size();
     dlg.Answer(tbx::mrOk, "Грешка при запис на документ :\r");
     f.btnSave->click();
-    ASSERT_EQ(dlg.Calls().size(), 1u);
+    ASSERT_EQ(dlg.Calls().size(), asked + 1);
     EXPECT_TRUE(dlg.Last().Text.contains("документите на регистъра са заключени")) << dlg.Last().Text.toStdString();
     EXPECT_EQ(f.DocId(), 0);
     EXPECT_EQ(Count("documents"), documents);
@@ -258,10 +251,11 @@ TEST_F(HolderRegister, NothingIsSavedWithoutAnObjectOrWithoutItsHolder)
         SCOPED_TRACE(c.name);
         dlg.ClearRecords();
         auto plug = MakePlug();
-        TfrmVNOHolder& f = Start(*plug, c.objId);
+        TfrmVNOHolder& f = Start(*plug, c.objId, c.objId == kBareObjId);
         Pick(f.cbnDocType, kDeclarationType);
         f.btnSave->click();
         ASSERT_EQ(dlg.Blinks().size(), 1u);
+        EXPECT_EQ(dlg.Blinks()[0].Control, c.objId ? "bgbCorDetail" : "sbxObject");
         EXPECT_EQ(dlg.Blinks()[0].Text, c.blink);
         EXPECT_EQ(dlg.Blinks()[0].Colour, 255);
         EXPECT_EQ(f.DocId(), 0);

@@ -211,11 +211,9 @@ TEST_F(HolderSearch, ClearingEmptiesEveryCriterionAndTheHoldersGroupIsNotOffered
 
 TEST_F(HolderSearch, ARegisteredDocumentIsFoundAgainThroughTheShellsSearch)
 {
-    auto input = MakePlug();
-    input->SetFormBeforeShow(0, 0);
-    TfrmVNOHolder& in = *input->Form();
-    in.SetObject(503);
     Exec("insert into vnocorsrelation (vnocr_vnoid, vnocr_corid) select 503, cor_id from coresp where cor_name = 'Родина Турс ЕООД'");
+    auto input = MakePlug();
+    TfrmVNOHolder& in = Start(*input, 503);
     Pick(in.cbnDocType, kCategorisationType);
     Type(in.mmAbout, "Заявление на Вила Роза");
     dlg.Answer(tbx::mrOk, "Данните са изпратени успешно");

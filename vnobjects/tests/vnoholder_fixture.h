@@ -6,14 +6,17 @@
 // register program, and the plug made as the host makes it.
 
 #include "vnobjects/holder/uvnoholder.h"
+#include "vnobjects/report/frmSprawki.h"
 #include "vnobjects/tests/vno_fixture.h"
 #include "vnobjects/uVNOBjectsBP.h"
 
 #include "host/comps/TComboBoxNew.h"
+#include "platform/ui/DataGrid.h"
 #include "zeda/tests/test_ui_keys.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <memory>
 
@@ -38,22 +41,51 @@ protected:
              "(880005, 17000000, 3, 'Писмо', null)");
         Exec("insert into doctype_nom (doct_id, doct_text, doct_currnumber) values (31, 'Категоризации', 57)");
         program = FakeProgram("varda.sh", "exit 0");
-        SetSetting(1, program);
+        SetProgram(program);
         SetSetting(2, "31");
-    }
-    void SetSetting(int n, const QString& text)
-    {
-        tbx::TParams prm;
-        prm.Add("p", tbx::ftString, text);
-        Db().ExecSql(QString("insert into hsettings (hsid, hs_num, hs_text) values (17000000, %1, :p) "
-                             "on conflict (hsid, hs_num) do update set hs_text = excluded.hs_text").arg(n),
-                     &prm);
     }
     std::unique_ptr<vnobjects::tHQPlug> MakePlug(tbx::tHQExpBase* context = nullptr)
     {
         auto plug = std::make_unique<vnobjects::tHQPlug>();
         plug->create(context ? context : hqe.get());
         return plug;
+    }
+    // The object chooser, answered as the clerk answers it: every object
+    // listed, the row of objId chosen with "Избери". Its controls are found by
+    // name, so that the chooser of the plug-in the shell loaded answers too.
+    void ChooseObject(int objId)
+    {
+        dlg.Modal(
+            [objId](QWidget& chooser) {
+                EXPECT_EQ(chooser.windowTitle(), "Тъсене и избор на туристически обект");
+                chooser.findChild<QPushButton*>("btnSearch")->click();
+                auto* grid = chooser.findChild<tbx::TDataGrid*>("grdResult");
+                tbx::TDataSet* rows = grid->DataSet();
+                EXPECT_NE(rows, nullptr);
+                for (int r = 0; rows && r < rows->RecordCount(); ++r)
+                    if (rows->ValueAt(r, rows->FieldIndex("vnobj_id")).toInt() == objId)
+                        grid->SetCurrentDataRow(r);
+                chooser.findChild<QPushButton*>("btnChoose")->click();
+                return int(tbx::mrNone);
+            },
+            "frmObjReport");
+    }
+    // A new document's form as the shell opens it: its mode set, shown, and
+    // objId chosen in the chooser that opens then. With no object the form
+    // is only put in its mode, as a plug does before the host shows it. An
+    // object without holder says so when it is shown.
+    vnobjects::TfrmVNOHolder& Start(vnobjects::tHQPlug& plug, int objId = kObjId, bool withoutHolder = false)
+    {
+        plug.SetFormBeforeShow(0, 0);
+        vnobjects::TfrmVNOHolder& f = *plug.Form();
+        if (objId > 0) {
+            ChooseObject(objId);
+            if (withoutHolder)
+                dlg.Answer(tbx::mrOk, "Текущият обект няма ползвател!!!");
+            f.show();
+            Settle();
+        }
+        return f;
     }
     // As the clerk picks an item of a combo.
     static void Pick(tbx::TComboBoxNew* cb, int id)

@@ -123,9 +123,20 @@ void TfrmVNOHolder::clearconditions()
         e->clear();
 }
 
-void TfrmVNOHolder::sbSelectAllClick() { clbFields->SetAllChecked(true); }
-void TfrmVNOHolder::sbDeselectAllClick() { clbFields->SetAllChecked(false); }
-void TfrmVNOHolder::sbReverseSelectClick() { clbFields->InvertChecked(); }
+void TfrmVNOHolder::sbSelectAllClick()
+{
+    guarded(QString(), [&] { clbFields->SetAllChecked(true); });
+}
+
+void TfrmVNOHolder::sbDeselectAllClick()
+{
+    guarded(QString(), [&] { clbFields->SetAllChecked(false); });
+}
+
+void TfrmVNOHolder::sbReverseSelectClick()
+{
+    guarded(QString(), [&] { clbFields->InvertChecked(); });
+}
 
 bool TfrmVNOHolder::getAddCond(QString& addfields, QString& addfrom, QString& ttl)
 {

@@ -41,6 +41,11 @@ protected:
             },
             "frmObjReport");
     }
+    // The new-object form that opens, answered by act.
+    void NewObjectForm(std::function<int(TfrmVNObject&)> act)
+    {
+        dlg.Modal([act](QWidget& w) { return act(dynamic_cast<TfrmVNObject&>(w)); }, "frmVNObject");
+    }
     long long Written() { return Count("documents") + Count("vnodocs") + Count("vnobjects") + Count("doccor") + Count("coresp"); }
 };
 
@@ -53,13 +58,10 @@ TEST_F(HolderRoad, WithNeitherAChosenNorANewObjectNothingIsWrittenAndTheFormClos
     plug->SetFormBeforeShow(0, 0);
     TfrmVNOHolder& f = *plug->Form();
     CancelChooser();
-    dlg.Modal(
-        [](QWidget& w) {
-            auto& entry = dynamic_cast<TfrmVNObject&>(w);
-            EXPECT_EQ(entry.ShowMode(), osmNew);
-            return int(tbx::mrCancel);   // closed without a save
-        },
-        "frmVNObject");
+    NewObjectForm([](TfrmVNObject& entry) {
+        EXPECT_EQ(entry.ShowMode(), osmNew);
+        return int(tbx::mrCancel);   // closed without a save
+    });
     dlg.Answer(tbx::mrOk, kNoObject);
     f.show();
     EXPECT_EQ(dlg.Calls().size(), 0u) << "nothing opens inside the show";
@@ -104,19 +106,16 @@ TEST_F(HolderRoad, ANewObjectEnteredWhenNoneIsChosenBecomesTheDocumentsObject)
     plug->SetFormBeforeShow(0, 0);
     TfrmVNOHolder& f = *plug->Form();
     CancelChooser();
-    dlg.Modal(
-        [](QWidget& w) {
-            auto& entry = dynamic_cast<TfrmVNObject&>(w);
-            Type(entry.edObjName, "Къща Здравец");
-            Pick(entry.cmbObjType, 880001);
-            Type(entry.edCorName, "Здравец Турс ООД");
-            Type(entry.edCorEIK, "205566778");
-            Type(entry.edCorCity, "Банско");
-            Type(entry.edCorAddr, "ул. Пирин 8");
-            entry.btnSave->click();
-            return int(tbx::mrNone);
-        },
-        "frmVNObject");
+    NewObjectForm([](TfrmVNObject& entry) {
+        Type(entry.edObjName, "Къща Здравец");
+        Pick(entry.cmbObjType, 880001);
+        Type(entry.edCorName, "Здравец Турс ООД");
+        Type(entry.edCorEIK, "205566778");
+        Type(entry.edCorCity, "Банско");
+        Type(entry.edCorAddr, "ул. Пирин 8");
+        entry.btnSave->click();
+        return int(tbx::mrNone);
+    });
     f.show();
     Settle();
     ASSERT_TRUE(dlg.Failures().isEmpty()) << dlg.Failures().join(" | ").toStdString();

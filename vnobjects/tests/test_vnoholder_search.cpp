@@ -68,17 +68,8 @@ protected:
         title = "z";
         EXPECT_FALSE(plug->GetAddCond(fields, from, title));
     }
-    static void SetMatch(tbx::TNewB* b, int state)
-    {
-        while (b->State() != state)
-            b->click();
-    }
-    static void Tick(tbx::TComboBoxNew* c, int id)
-    {
-        const int i = c->IndexOfId(id);
-        ASSERT_GE(i, 0) << c->objectName().toStdString() << " has no item " << id;
-        c->SetCheckedItem(i, true);
-    }
+    static void SetMatch(tbx::TNewB* b, int state) { tbxtest::SetMatch(b, state); }
+    static void Tick(tbx::TComboBoxNew* c, int id) { tbxtest::Tick(c, id); }
 
     std::unique_ptr<tHQPlug> plug;
     TfrmVNOHolder* f = nullptr;

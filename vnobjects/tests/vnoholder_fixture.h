@@ -11,6 +11,7 @@
 #include "vnobjects/uVNOBjectsBP.h"
 
 #include "host/comps/TComboBoxNew.h"
+#include "tests/support/CriteriaInput.h"
 #include "platform/ui/DataGrid.h"
 #include "zeda/tests/test_ui_keys.h"
 
@@ -87,14 +88,7 @@ protected:
         }
         return f;
     }
-    // As the clerk picks an item of a combo.
-    static void Pick(tbx::TComboBoxNew* cb, int id)
-    {
-        const int i = cb->IndexOfId(id);
-        ASSERT_GE(i, 0) << id;
-        cb->setCurrentIndex(i);
-        emit cb->activated(i);
-    }
+    static void Pick(tbx::TComboBoxNew* cb, int id) { tbxtest::Pick(cb, id); }
     // As the clerk types into an edit or a memo.
     static void Type(QLineEdit* e, const QString& text) { zedatest::TypeInto(e, text); }
     static void Type(QPlainTextEdit* m, const QString& text)

@@ -6,7 +6,7 @@
 #include "vnobjects/tests/vnoholder_fixture.h"
 
 #include "vnobjects/exchange/toexchangexsd.h"
-#include "zeda/tests/test_regparams.h"
+#include "tests/support/UserInput.h"
 
 #include "host/hqbase/TbxCommon.h"
 #include "platform/ui/DateEdit.h"
@@ -275,7 +275,7 @@ TEST_F(HolderRegister, ATypeWithoutRegistrationParametersCannotBeRegistered)
     EXPECT_EQ(f.RegParams().left(7), "regind=");
     // the administrator gives the type its parameters: it can be registered
     Pick(f.cbnDocType, kBareType);
-    zedatest::AnswerRegParams(dlg, regind);
+    tbxtest::AnswerRegParams(dlg, regind);
     f.sbRegParams->click();
     EXPECT_TRUE(f.btnSave->isEnabled());
     EXPECT_TRUE(Scalar("select fcval_dii from fclfvalues where fcval_id = 880005").startsWith(QString("regind=%1").arg(regind)));

@@ -11,9 +11,8 @@
 #include "vnobjects/uVNOBjectsBP.h"
 
 #include "host/comps/TComboBoxNew.h"
-#include "tests/support/CriteriaInput.h"
+#include "tests/support/UserInput.h"
 #include "platform/ui/DataGrid.h"
-#include "zeda/tests/test_ui_keys.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -90,7 +89,7 @@ protected:
     }
     static void Pick(tbx::TComboBoxNew* cb, int id) { tbxtest::Pick(cb, id); }
     // As the clerk types into an edit or a memo.
-    static void Type(QLineEdit* e, const QString& text) { zedatest::TypeInto(e, text); }
+    static void Type(QLineEdit* e, const QString& text) { tbxtest::TypeInto(e, text); }
     static void Type(QPlainTextEdit* m, const QString& text)
     {
         m->setFocus();

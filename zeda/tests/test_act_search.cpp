@@ -4,7 +4,7 @@
 #include "zeda/tests/test_act_fixture.h"
 
 #include "platform/ui/CheckListBox.h"
-#include "tests/support/CriteriaInput.h"
+#include "tests/support/UserInput.h"
 
 #include <QComboBox>
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 // and a state algorithm, decrees stored as the registration stores them, and
 // the decree plug made through ZEDA's entry point with its search box.
 
-#include "tests/support/CriteriaInput.h"
+#include "tests/support/UserInput.h"
 #include "zeda/tests/test_act_fixture.h"
 
 #include "host/app/HostSearch.h"

@@ -456,11 +456,12 @@ void TfrmVNObject::SetShowMode(int mode)
         edCorEIK->setStyleSheet(QString());
         pnlObjEdit->hide();
         pnlCorEdit->hide();
-        grpHolders->hide();
         lblMode->setText(QString());
         // The criteria are typed into both panels; nothing of them is written.
-        wcObj->setEditMode(0);
-        wcCor->setEditMode(0);
+        if (wcObj)
+            wcObj->setEditMode(0);
+        if (wcCor)
+            wcCor->setEditMode(0);
         tbx::SetShowLocked(chkCategDocDate, false);
         chkCategDocDate->setChecked(false);
         dtpCategDocDate->hide();

@@ -69,7 +69,7 @@ TEST_F(ObjectHolder, AStoredObjectShowsItsDataHoldersProtocolsAndAddress)
 
     // the address
     EXPECT_EQ(f.AddressEditor()->CurrentAddressId(), 701);
-    EXPECT_EQ(adrtest::ValueOf(f.AddressEditor()->editorStreet), 651);
+    EXPECT_EQ(ValueOf(f.AddressEditor()->editorStreet), 651);
     EXPECT_EQ(f.AddressEditor()->editorNumber->Value().toString(), "12");
     EXPECT_FALSE(f.AddressEditor()->InEdit());
     EXPECT_TRUE(f.AddressEditor()->ShowButtons());
@@ -92,7 +92,7 @@ TEST_F(ObjectHolder, AnObjectWithoutHolderSaysSo)
     EXPECT_EQ(f.grdHolders->RowCount(), 0);
     EXPECT_EQ(f.grdProtocols->RowCount(), 0);
     // no address: none shown, not the last object's
-    EXPECT_EQ(adrtest::ValueOf(f.AddressEditor()->editorStreet), 0);
+    EXPECT_EQ(ValueOf(f.AddressEditor()->editorStreet), 0);
     EXPECT_TRUE(f.sbCorInput->isVisibleTo(&f));
     EXPECT_FALSE(f.sbCorEdit->isVisibleTo(&f));
     EXPECT_FALSE(f.sbCorRemove->isVisibleTo(&f));

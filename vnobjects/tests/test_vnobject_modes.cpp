@@ -49,7 +49,7 @@ TEST_F(ObjectModes, EachShowModeHasItsCaptionPanelsAndEditState)
         EXPECT_FALSE(f.AddressEditor()->ShowButtons());
         EXPECT_TRUE(f.AddressEditor()->InInsert());
         // the default municipality of a new address
-        EXPECT_EQ(adrtest::ValueOf(f.AddressEditor()->editorMun), 217);
+        EXPECT_EQ(ValueOf(f.AddressEditor()->editorMun), 217);
         EXPECT_TRUE(f.btnSave->isVisibleTo(&f));
         // an empty holder list, with its columns
         ASSERT_NE(f.HoldersDS(), nullptr);

@@ -185,7 +185,7 @@ TEST_F(ObjectSave, AFailedStepLeavesNothingBehindAndTheNextPressStoresAll)
         EXPECT_EQ(f.cmbObjType->Get_ID(), kTypeHotel);
         EXPECT_EQ(f.edCorName->text(), "Звезда Турс ООД");
         EXPECT_EQ(f.edCorMOL->text(), "Георги Георгиев");
-        EXPECT_EQ(adrtest::ValueOf(f.AddressEditor()->editorCity), 611);
+        EXPECT_EQ(ValueOf(f.AddressEditor()->editorCity), 611);
 
         Exec(QString("drop trigger t_refuse on %1").arg(c.table));
         f.btnSave->click();
@@ -276,7 +276,7 @@ TEST_F(ObjectSave, TheAddressEditorsOwnSaveLinksAStoredObjectToItsAddress)
     ChooseAddress(f, a.editorStreet, 651);
     ChooseSettlement(f);
     ChooseAddress(f, a.editorZone, kZoneCentre);
-    adrtest::TypeText(a, a.editorNumber, "7");
+    TypeAddress(f, a.editorNumber, "7");
     a.btnSave->click();
     EXPECT_EQ(dlg.Calls().size(), 1u) << dlg.Texts().join(" | ").toStdString();
     EXPECT_EQ(Count("addresses"), addresses + 1);
@@ -290,7 +290,7 @@ TEST_F(ObjectSave, TheAddressEditorsOwnSaveLinksAStoredObjectToItsAddress)
 
     // a later change of the same address: no new row, the one-line address follows
     a.btnEdit->click();
-    adrtest::TypeText(a, a.editorNumber, "9");
+    TypeAddress(f, a.editorNumber, "9");
     a.btnSave->click();
     EXPECT_EQ(Count("addresses"), addresses + 1);
     EXPECT_EQ(Scalar("select vnobj_addressid" + row), adr);

@@ -5,15 +5,17 @@
 
 #include "vnobjects/object/frmuVNObject.h"
 #include "vnobjects/tests/vno_fixture.h"
-#include "zeda/tests/address_user.h"
+#include "vnobjects/VNOAddressEditor.h"
 
 #include "host/comps/TComboBoxNew.h"
 #include "host/plugrt/WctrExtender.h"
 #include "host/comps/ShowLock.h"
 #include "host/kit/TIntEdit.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/VerticalGrid.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -117,14 +119,32 @@ protected:
         // the street first: choosing it fills the rows it knows and empties the others
         ChooseAddress(f, f.AddressEditor()->editorStreet, 651);
         ChooseSettlement(f);
-        adrtest::TypeText(*f.AddressEditor(), f.AddressEditor()->editorNumber, "40");
+        TypeAddress(f, f.AddressEditor()->editorNumber, "40");
     }
 
-    // A row of the address editor chosen as a clerk does.
+    // An item of a list row of the address editor chosen as a clerk does:
+    // clicked into, picked from the drop-down, left with Tab.
     static void ChooseAddress(vnobjects::TfrmVNObject& f, tbx::TcxEditorRow* row, int id)
     {
-        ASSERT_TRUE(adrtest::ChooseAndLeave(*f.AddressEditor(), row, id)) << row->Caption().toStdString() << " " << id;
+        f.AddressEditor()->vgAddress->SetFocusedRow(row);
+        auto* cb = qobject_cast<QComboBox*>(row->Editor());
+        ASSERT_NE(cb, nullptr) << row->Caption().toStdString();
+        const int i = row->Properties()->IndexOfId(id);
+        ASSERT_GE(i, 0) << row->Caption().toStdString() << " has no item " << id;
+        cb->setCurrentIndex(i);
+        emit cb->activated(i);
+        PressKey(row->Editor(), Qt::Key_Tab);
     }
+    // Text typed into a text row of the address editor.
+    static void TypeAddress(vnobjects::TfrmVNObject& f, tbx::TcxEditorRow* row, const QString& text)
+    {
+        f.AddressEditor()->vgAddress->SetFocusedRow(row);
+        auto* le = qobject_cast<QLineEdit*>(row->Editor());
+        ASSERT_NE(le, nullptr) << row->Caption().toStdString();
+        le->setText(text);
+        emit le->textEdited(text);
+    }
+    static int ValueOf(const tbx::TcxEditorRow* row) { return row->IsNull() ? 0 : int(row->Value().toLongLong()); }
     // The sample settlement (its municipality first: the list offers the chosen municipality's).
     static void ChooseSettlement(vnobjects::TfrmVNObject& f)
     {

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 
 namespace vnobjects {
 
@@ -54,17 +55,31 @@ void TfrmObjReport::buildUi()
     Apply(TBX_NEW(pnlChooser), Row({
         TBX_NEW(btnSearch), TBX_NEW(btnChoose), TBX_NEW(btnCancelNew), Stretch(), TBX_NEW(btnClearCriteria),
     }));
-    Apply(this, Column({
-        pnlHeader,
+    // The criteria and the result share the height as the clerk drags it.
+    Apply(TBX_NEW(pnlCriteria), Column({
         Pages(TBX_NEW(pgcCriteria), {
             Page(TBX_NEW(tsObject), QStringLiteral("Ограничения по данни обект"), Column({})),
             Page(TBX_NEW(tsHolder), QStringLiteral("Ограничения по данни собственици"), Column({})),
             Page(TBX_NEW(tsFields), QStringLiteral("Полета, които да се включат в справката"),
                  Column({Item(TBX_NEW(clbFields)).Stretch(1)})),
         }),
+    }));
+    Apply(TBX_NEW(pnlResult), Column({
         pnlMiddle,
         Group(TBX_NEW(grpResult), QStringLiteral("Резултат"), Column({Item(TBX_NEW(grdResult)).Stretch(1)}))
             .Stretch(1),
+    }));
+    splMain = new QSplitter(Qt::Vertical);
+    splMain->setObjectName(QStringLiteral("splMain"));
+    splMain->addWidget(pnlCriteria);
+    splMain->addWidget(pnlResult);
+    splMain->setStretchFactor(1, 1);
+    splMain->setChildrenCollapsible(false);
+    for (QWidget* w : {pnlCriteria, pnlResult})
+        w->layout()->setContentsMargins(0, 0, 0, 0);
+    Apply(this, Column({
+        pnlHeader,
+        Item(splMain).Stretch(1),
         pnlBottom,
         pnlChooser,
     }));

@@ -23,6 +23,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QSplitter;
 
 namespace tbx {
 class tHQExpBase;
@@ -91,7 +92,9 @@ public:
     QWidget* pnlHeader = nullptr;
     QLabel* lblHeader = nullptr;
     QPushButton* btnToReports = nullptr;
-    // criteria and columns
+    // criteria and columns above the result
+    QSplitter* splMain = nullptr;
+    QWidget* pnlCriteria = nullptr;
     tbx::TPageControl* pgcCriteria = nullptr;
     QWidget* tsObject = nullptr;
     QWidget* tsHolder = nullptr;
@@ -107,6 +110,7 @@ public:
     QAction* miNoStatus = nullptr;
     QCheckBox* chkLastProt = nullptr;
     // result
+    QWidget* pnlResult = nullptr;
     QGroupBox* grpResult = nullptr;
     tbx::TDataGrid* grdResult = nullptr;
     // report mode

@@ -581,6 +581,7 @@ TEST_F(ObjReportForm, Pictures)
     ASSERT_TRUE(f->grab().save(tbxtest::ShotPath("objreport-fields.png")));
     f->SetShowMode(smChooseObject);
     f->pgcCriteria->setCurrentWidget(f->tsObject);
+    f->grdResult->horizontalScrollBar()->setValue(0);
     QApplication::processEvents();
     whole("chooser");
     ASSERT_TRUE(f->grab().save(tbxtest::ShotPath("objreport-chooser.png")));

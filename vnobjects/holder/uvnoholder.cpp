@@ -190,12 +190,11 @@ void TfrmVNOHolder::init(tHQExpBase* HQE)
     loadDocTypes();
     fDBMan->GetDS(QStringLiteral("dsCorRel"),
                   FormatSql(QStringLiteral("select FCVal_id,FCVal_TEXT from  fclfvalues where  FCVal_CID = %d and FCVal_Uid=0 order by FCVal_key"),
-                            {kVardaSettingsKey + 2}));
+                            {fNoms->ClassOf(2)}));
     // 5
-    tdbputget settings(fDBMan, kVardaSettingsKey);
-    fProgramPath = settings.dbgetvalues(1);
+    fProgramPath = ReadVardaProgramPath(*fDBMan);
     bool ok = false;
-    fCounterId = settings.dbgetvalues(2).trimmed().toInt(&ok);
+    fCounterId = tdbputget(fDBMan, kVardaSettingsKey).dbgetvalues(2).trimmed().toInt(&ok);
     if (!ok || fCounterId < 0)
         fCounterId = 0;
     if (!QFileInfo(fProgramPath).isFile())

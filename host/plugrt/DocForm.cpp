@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -38,6 +39,7 @@ public:
         if (e->type() == QEvent::Show) {
             form_->watchInputs();
             ApplyKeyConventions(form_->window());
+            form_->queueAfterShow();
         } else if (e->type() == QEvent::Close && !form_->ConfirmClose()) {
             e->ignore();
             return true;
@@ -179,6 +181,62 @@ void TDocForm::KeepSearchHome()
 
 bool TDocForm::GiveSheetBack() { return sheet_ && GiveBackHome(sheet_, sheetHome_); }
 bool TDocForm::GiveSearchBoxBack() { return searchBox_ && GiveBackHome(searchBox_, searchHome_); }
+
+bool ShowCloseDate(QLabel* label, TDateTime closeDate, const QString& openText)
+{
+    const bool closed = closeDate >= EncodeDate(1980, 1, 1);
+    QFont font = label->font();
+    font.setBold(closed);
+    label->setFont(font);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, closed ? QColor(0, 0x80, 0) : QColor(255, 0, 0));
+    label->setPalette(p);
+    label->setText(closed ? QStringLiteral("Приключен na ") + FormatDateTime(QStringLiteral("dd.mm.yyyy"), closeDate)
+                          : openText);
+    return closed;
+}
+
+void TDocForm::AfterShow(std::function<void()> step)
+{
+    afterShow_ = std::move(step);
+    if (afterShow_ && isVisible())
+        queueAfterShow();
+}
+
+void TDocForm::queueAfterShow()
+{
+    if (!afterShow_ || afterShowQueued_)
+        return;
+    afterShowQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        afterShowQueued_ = false;
+        // Hidden again before its turn came: it waits for the next show.
+        if (!afterShow_ || !isVisible())
+            return;
+        const auto step = std::move(afterShow_);
+        afterShow_ = {};
+        step();
+    }, Qt::QueuedConnection);
+}
+
+void TDocForm::PostClose()
+{
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+void TDocForm::RewriteDocCors(int docId, const std::vector<int>& corIds)
+{
+    if (!fDBMan)
+        throw EProgramError(QStringLiteral("Формата няма връзка с базата данни"));
+    TTransactionGuard tr(*fDBMan, txJoin);
+    fDBMan->ExecSql(FormatSql(QStringLiteral("delete from doccor where dc_docid=%d"), {docId}));
+    int order = 0;
+    for (const int corId : corIds)
+        if (corId > 0)
+            fDBMan->ExecSql(FormatSql(QStringLiteral("insert into doccor (dc_docid, dc_corid, dc_order) values (%d, %d, %d)"),
+                                      {docId, corId, order++}));
+    tr.Commit();
+}
 
 void TDocForm::InitDocForm(tHQExpBase* HQE)
 {

@@ -27,6 +27,9 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <vector>
+
+class QLabel;
 
 namespace tbx {
 
@@ -52,6 +55,12 @@ signals:
     void DocumentStored(int docId);
 };
 TDocStoredNotifier& DocStoredNotifier();
+
+// The close label of a stored document: a close date before 1 January 1980
+// counts as open, and the label reads openText in red, not bold; otherwise it
+// reads "Приключен na " and the date (dd.mm.yyyy) in green, bold. True when
+// the document is closed.
+bool ShowCloseDate(QLabel* label, TDateTime closeDate, const QString& openText);
 
 class TDocForm : public QWidget {
     Q_OBJECT
@@ -81,6 +90,16 @@ public:
     bool ConfirmClose();
     // What was typed is dropped by choice (a cancel button; the shell after it asked).
     void DiscardInput() { unsaved_ = false; }
+
+    // A step that opens windows of its own (a chooser, a modal form) when the
+    // form opens: it runs once the form's next show has been handled, queued,
+    // never inside the show event (at once queued when the form is shown
+    // already). A step that has not run yet is replaced; none cancels it.
+    void AfterShow(std::function<void()> step);
+    bool HasStepAfterShow() const { return bool(afterShow_); }
+    // Closes the form once the events queued before have been handled: a form
+    // that gives up while it opens closes after its show, not inside it.
+    void PostClose();
 
     int ShowMode() const { return showMode_; }
     // The document shown or just registered (0 none).
@@ -117,6 +136,11 @@ protected:
     // Saves the shown document's changes the same way.
     bool SaveStored(const QString& failurePrefix, const std::function<void()>& writeRows);
 
+    // The document's correspondents written anew, for the forms that keep them
+    // themselves: every link of docId goes, then one link per id above 0, in
+    // this order. Inside the road's transaction it is part of it.
+    void RewriteDocCors(int docId, const std::vector<int>& corIds);
+
     tHQExpBase* fHQE = nullptr;
     TDBBaseMan* fDBMan = nullptr;
 
@@ -126,6 +150,7 @@ private:
     // part shows; an opened window starts on its first input.
     void partShown(QWidget* part);
     bool runRoad(const QString& failurePrefix, const std::function<bool()>& work);
+    void queueAfterShow();
     friend class TDocFormWatch;
     // Notes the user's edits in every input of the form.
     void watchInputs();
@@ -135,6 +160,8 @@ private:
     TWidgetPlace sheetHome_, searchHome_;
     int showMode_ = 0;
     TDocKey docKey_;
+    std::function<void()> afterShow_;
+    bool afterShowQueued_ = false;
 };
 
 } // namespace tbx

@@ -33,6 +33,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimeEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -202,6 +203,29 @@ TEST(CheckLists, SelectClearInvertAndTheCheckedIds)
     EXPECT_EQ(clbGetCheckedIds(&clb), "3,5,7,3");
     clbClearSelectedChecks(&clb);
     EXPECT_EQ(clbGetCheckedIds(&clb), "");
+}
+
+TEST(CheckLists, AListInColumnsShowsEveryItemWithoutScrolling)
+{
+    for (const int items : {1, 3, 4, 11}) {
+        SCOPED_TRACE(items);
+        TCheckListBox clb;
+        clb.SetColumns(3);
+        for (int i = 0; i < items; ++i)
+            clb.AddItem(QString("Допълнително поле номер %1").arg(i + 1));
+        clb.ShowEveryItem();
+        clb.resize(clb.minimumWidth(), clb.height());
+        clb.show();
+        QApplication::processEvents();
+        const QRect last = clb.visualItemRect(clb.item(items - 1));
+        EXPECT_TRUE(clb.viewport()->rect().contains(last)) << "the last item is in sight";
+        EXPECT_FALSE(clb.verticalScrollBar()->isVisible());
+        // the last item's row is the last one: the rows take what they need and no more
+        const int row = clb.gridSize().height();
+        EXPECT_EQ(last.top(), ((items - 1) / 3) * row);
+        EXPECT_GE(clb.viewport()->height(), last.top() + row);
+        EXPECT_LT(clb.viewport()->height(), last.top() + 2 * row);
+    }
 }
 
 TEST(BlinkControl, IsRecordedUnderTheScriptedService)

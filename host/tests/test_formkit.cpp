@@ -398,6 +398,7 @@ public:
         return RegisterNew("Грешка при запис на документ :\r", reg, rows);
     }
     bool Save(const std::function<void()>& rows) { return SaveStored("Грешка при запис :\r", rows); }
+    void RewriteDocCorsOf(int docId, const std::vector<int>& ids) { RewriteDocCors(docId, ids); }
 
     TPageControl* pages;
     QWidget *first, *sheet, *searchSheet, *box;
@@ -805,6 +806,136 @@ TEST_F(FormKitRoad, ClosingWithTypedUnsavedInputAsksFirstWithNoAsTheDefault)
     QCoreApplication::processEvents();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(dlg.Calls().size(), 2u);
+}
+
+// A form that asks for something as it opens asks after its show: the show
+// event is over, the window stands, and then the step runs, once.
+class TAskingForm : public TKitForm {
+public:
+    bool inShowEvent = false;
+    std::vector<QString> steps;
+    std::vector<size_t> stepsAtShow;
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        inShowEvent = true;
+        TKitForm::showEvent(e);
+        stepsAtShow.push_back(steps.size());
+        inShowEvent = false;
+    }
+};
+
+TEST(FormKitOpening, TheStepAfterShowRunsOnceTheShowIsOverAndOnlyOnce)
+{
+    TScriptedDialogs dlg;
+    TAskingForm f;
+    f.AfterShow([&] {
+        f.steps.push_back(f.inShowEvent ? "inside the show" : f.isVisible() ? "after the show" : "hidden");
+        Dialogs().Run(TDialogRequest{.Text = "Изберете обект"});
+    });
+    EXPECT_TRUE(f.HasStepAfterShow());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.steps.empty()) << "nothing runs before the form is shown";
+
+    dlg.Answer(mrOk, "Изберете обект");
+    f.show();
+    EXPECT_TRUE(f.steps.empty()) << "show() is over and the step waits for its turn";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.steps, (std::vector<QString>{"after the show"}));
+    EXPECT_EQ(f.stepsAtShow, (std::vector<size_t>{0}));
+    EXPECT_FALSE(f.HasStepAfterShow());
+    EXPECT_EQ(dlg.Calls().size(), 1u);
+
+    // shown again: the step went with its run
+    f.hide();
+    f.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.steps.size(), 1u);
+
+    // a visible form takes a step queued at once; a later step replaces an earlier one
+    f.AfterShow([&] { f.steps.push_back("first"); });
+    f.AfterShow([&] { f.steps.push_back("second"); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.steps, (std::vector<QString>{"after the show", "second"}));
+
+    // cancelled before its turn: nothing runs
+    f.hide();
+    f.AfterShow([&] { f.steps.push_back("cancelled"); });
+    f.AfterShow({});
+    f.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.steps.size(), 2u);
+
+    // hidden again before its turn: it waits for the next show
+    f.AfterShow([&] { f.steps.push_back("waited"); });
+    f.hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.steps.size(), 2u);
+    EXPECT_TRUE(f.HasStepAfterShow());
+    f.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.steps.back(), "waited");
+}
+
+TEST(FormKitOpening, APostedCloseClosesAfterTheEventsBeforeIt)
+{
+    TScriptedDialogs dlg;
+    TKitForm f;
+    f.show();
+    QCoreApplication::processEvents();
+    bool visibleAfterPost = false;
+    f.AfterShow([&] {
+        f.PostClose();
+        visibleAfterPost = f.isVisible();
+    });
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(visibleAfterPost) << "the close waits for its turn";
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST(FormKitOpening, TheCloseLabelCountsADateBefore1980AsOpen)
+{
+    struct Case { TDateTime date; bool closed; const char* text; };
+    const Case cases[] = {
+        {TDateTime(), false, "Документът не е приключен"},
+        {EncodeDate(1979, 12, 31) + 0.99, false, "Документът не е приключен"},
+        {EncodeDate(1980, 1, 1), true, "Приключен na 01.01.1980"},
+        {EncodeDate(2024, 6, 3) + 0.5, true, "Приключен na 03.06.2024"},
+    };
+    QLabel label;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ShowCloseDate(&label, c.date, "Документът не е приключен"), c.closed);
+        EXPECT_EQ(label.text(), c.text);
+        EXPECT_EQ(label.font().bold(), c.closed);
+        EXPECT_EQ(label.palette().color(QPalette::WindowText), c.closed ? QColor(0, 0x80, 0) : QColor(255, 0, 0));
+    }
+}
+
+TEST_F(FormKitRoad, TheDocumentsCorrespondentsAreWrittenAnewInTheirOrder)
+{
+    Db().ExecSql("insert into documents (doc_id, doc_idtxt) values (71, 'Д-71')");
+    const int a = Scalar("insert into coresp (cor_name) values ('Първи ООД') returning cor_id").toInt();
+    const int b = Scalar("insert into coresp (cor_name) values ('Втори ЕООД') returning cor_id").toInt();
+    const QString links = QString("select coalesce(string_agg(c.cor_name, ',' order by d.dc_order, d.dc_id), '') "
+                                  "from doccor d join coresp c on c.cor_id = d.dc_corid where d.dc_docid = 71");
+    Db().ExecSql(QString("insert into doccor (dc_docid, dc_corid) values (71, %1), (71, %1)").arg(a));
+    EXPECT_TRUE(form->Save([&] { form->RewriteDocCorsOf(71, {b, 0, a}); }));
+    EXPECT_EQ(Scalar(links), "Втори ЕООД,Първи ООД");
+
+    // a road that fails keeps the links it found
+    TScriptedDialogs dlg;
+    dlg.Answer(mrOk, "Грешка при запис :\rотказ");
+    EXPECT_FALSE(form->Save([&] {
+        form->RewriteDocCorsOf(71, {});
+        throw EValidationError("отказ");
+    }));
+    EXPECT_EQ(Scalar(links), "Втори ЕООД,Първи ООД");
+
+    EXPECT_TRUE(form->Save([&] { form->RewriteDocCorsOf(71, {}); }));
+    EXPECT_EQ(Scalar(links), "");
 }
 
 TEST(FormKitKeys, EveryButtonOfAShownFormHasAnAcceleratorOfItsOwn)

@@ -3,6 +3,8 @@
 #include <QResizeEvent>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace tbx {
 
 TCheckListBox::TCheckListBox(QWidget* parent) : QListWidget(parent)
@@ -91,6 +93,16 @@ void TCheckListBox::arrange()
     const int room = viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 8;
     const int w = std::max(60, room / columns_);
     setGridSize(QSize(w, fontMetrics().height() + 6));
+}
+
+void TCheckListBox::ShowEveryItem()
+{
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(ItemText(i)));
+    setMinimumWidth(columns_ * (widest + 40) + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8 + 2 * frameWidth());
+    const int rows = std::max(1, (count() + columns_ - 1) / columns_);
+    setFixedHeight(rows * (fontMetrics().height() + 6) + 2 * frameWidth() + 6);
 }
 
 void TCheckListBox::resizeEvent(QResizeEvent* e)

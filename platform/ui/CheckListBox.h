@@ -25,6 +25,9 @@ public:
     // Columns the items are laid out in, row by row.
     void SetColumns(int columns);
     int Columns() const { return columns_; }
+    // Wide enough for its columns of the longest caption, and high enough for
+    // every row of its items: nothing needs scrolling.
+    void ShowEveryItem();
 
 signals:
     // The user ticked or unticked an item.

@@ -96,13 +96,21 @@ struct TPublished {
     const char* sheet;
     const char* searchBox;
     const char* searchHome;   // the control the box stands on at home
+    // What GetAddCond gives without criteria: the extra columns ticked at start and their joins.
+    const char* addfields;
+    const char* addfrom;
 };
 
 const TPublished kPublished[] = {
-    {"libvnobjects.so", "VNOBJECTS", "frmVNOHolder", "tsInput", "bgbSearch", "tsSearch"},
-    {"libtessaro.so", "TESSARO", "frmCPHolder", "tsInput", "grpSrcProt", "scrlbxSearch"},
-    {"libombrels.so", "OMBRELS", "frmOmbrels", "tsINShow", "bgbSearch", "tsSearch"},
-    {"libpelvane.so", "PELVANE", "frmPRHolder", "tsINShow", "bgbSearch", "tsSearch"},
+    {"libvnobjects.so", "VNOBJECTS", "frmVNOHolder", "tsInput", "bgbSearch", "tsSearch",
+     " vnobj_name=Име на Обект;vnobj_city=Населено място;vnobj_address=Адрес;"
+     "NMObjType.FCVal_Text as ObjType=Тип обект;NMVnoCateg.FCVal_Text as ObjCateg=Категория",
+     " left join VnoDocs srcTD on SRCTD.vnod_id=D.Doc_Id left join vnobjects srcto on srctd.vnod_objid = srcto.vnobj_id "
+     "left join fclfvalues  NMVnoCateg on  NMVnoCateg.FCVal_ID=srcto.vnobj_categ "
+     "left join fclfvalues  NMObjType on  NMObjType.FCVal_ID=srcto.vnobj_type "},
+    {"libtessaro.so", "TESSARO", "frmCPHolder", "tsInput", "grpSrcProt", "scrlbxSearch", "", ""},
+    {"libombrels.so", "OMBRELS", "frmOmbrels", "tsINShow", "bgbSearch", "tsSearch", "", ""},
+    {"libpelvane.so", "PELVANE", "frmPRHolder", "tsINShow", "bgbSearch", "tsSearch", "", ""},
 };
 
 bool StandsOn(QWidget* w, const char* name)
@@ -161,7 +169,9 @@ TEST_F(RegisterEntry, EachPlugPublishesItsFormSheetAndSearchBox)
         // GetAddCond starts from three empty strings, whatever came in.
         QString fields = "x", from = "y", ttl = "z";
         EXPECT_FALSE(plug->GetAddCond(fields, from, ttl));
-        EXPECT_EQ(fields + from + ttl, "");
+        EXPECT_EQ(fields, QString::fromUtf8(p.addfields));
+        EXPECT_EQ(from, QString::fromUtf8(p.addfrom));
+        EXPECT_EQ(ttl, "");
 
         // The search box lent to the host's search window comes home.
         plug->SetSPanBeforeShow();

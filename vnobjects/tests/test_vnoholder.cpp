@@ -6,7 +6,9 @@
 #include "vnobjects/exchange/toexchangexsd.h"
 #include "vnobjects/tests/vno_fixture.h"
 
+#include "host/hqbase/TbxCommon.h"
 #include "host/plugrt/TOTune.h"
+#include "platform/ui/DateEdit.h"
 #include "tests/support/TestShots.h"
 
 #include <QGroupBox>
@@ -60,8 +62,8 @@ TEST_F(VNOHolder, AStoredDocumentIsHandedOverAgain)
     EXPECT_EQ(f.grpHeader->title(), "Регистриране на Документ");
 
     plug->SetDTSBeforeShow(kDocId, 0);
-    EXPECT_EQ(f.lblNumber->text(), "ТО-15/2024");
-    EXPECT_EQ(f.lblRegDate->text(), "05.03.2024");
+    EXPECT_EQ(f.edDocNum->text(), "ТО-15/2024");
+    EXPECT_EQ(tbx::strdttms(f.dtpRegDate->Date()), "05.03.2024 09:30:00");
     EXPECT_EQ(f.grpHeader->title(), "Документ № ТО-15/2024");
     EXPECT_EQ(f.ObjectId(), kObjId);
     EXPECT_EQ(f.DocTypeKey(), 1);

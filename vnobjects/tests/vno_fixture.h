@@ -105,12 +105,14 @@ protected:
         return {};
     }
     // The register program's path in the settings.
-    void SetProgram(const QString& path)
+    void SetProgram(const QString& path) { SetSetting(1, path); }
+    // Value n of the register's settings (1 the program, 2 the certificate counter).
+    void SetSetting(int n, const QString& text)
     {
         tbx::TParams prm;
-        prm.Add("p", tbx::ftString, path);
-        Db().ExecSql("insert into hsettings (hsid, hs_num, hs_text) values (17000000, 1, :p) "
-                     "on conflict (hsid, hs_num) do update set hs_text = excluded.hs_text",
+        prm.Add("p", tbx::ftString, text);
+        Db().ExecSql(QString("insert into hsettings (hsid, hs_num, hs_text) values (17000000, %1, :p) "
+                             "on conflict (hsid, hs_num) do update set hs_text = excluded.hs_text").arg(n),
                      &prm);
     }
 

@@ -239,12 +239,7 @@ void TfrmPunDec::buildSearchUi()
     for (const QString& e : SearchFieldEntries())
         clbFields->AddItem(e.section(QLatin1Char('='), 0, 0));
     // Three columns wide enough for the longest caption, and every row in sight.
-    int widest = 0;
-    for (int i = 0; i < clbFields->Count(); ++i)
-        widest = std::max(widest, clbFields->fontMetrics().horizontalAdvance(clbFields->ItemText(i)));
-    clbFields->setMinimumWidth(3 * (widest + 40) + clbFields->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8
-                               + 2 * clbFields->frameWidth());
-    clbFields->setFixedHeight(7 * (clbFields->fontMetrics().height() + 6) + 2 * clbFields->frameWidth() + 6);
+    clbFields->ShowEveryItem();
     Named(bgbFields, "bgbFields");
     LayoutExtraFields(bgbFields, clbFields, sbSelectAll, sbDeselectAll, sbReverseSelect);
     bgbFields->SetCaption(QStringLiteral("Включване на допълнителни полета от НП"));

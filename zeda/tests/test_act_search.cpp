@@ -4,6 +4,7 @@
 #include "zeda/tests/test_act_fixture.h"
 
 #include "platform/ui/CheckListBox.h"
+#include "tests/support/UserInput.h"
 
 #include <QComboBox>
 #include <QRegularExpression>
@@ -65,11 +66,7 @@ protected:
         title = "Документи";
         EXPECT_FALSE(f.getAddCond(fields, from, title));
     }
-    static void SetMatch(tbx::TNewB* b, int state)
-    {
-        while (b->State() != state)
-            b->click();
-    }
+    static void SetMatch(tbx::TNewB* b, int state) { tbxtest::SetMatch(b, state); }
     QString fields, from, title;
 };
 

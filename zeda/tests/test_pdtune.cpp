@@ -11,7 +11,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestShots.h"
 #include "zeda/tests/test_captions.h"
-#include "zeda/tests/test_regparams.h"
+#include "tests/support/UserInput.h"
 #include "zeda/common/StreamReader.h"
 #include "zeda/states/uPDecStates.h"
 #include "zeda/tests/test_ui_keys.h"
@@ -152,7 +152,7 @@ protected:
         return Scalar("select convert_from(dblob_bin, 'UTF8') from dblobs where dblob_id = 3 and dblob_num = 0");
     }
     // Registration parameters chosen in the host's editor: the register index.
-    void AnswerRegParams(int regind) { zedatest::AnswerRegParams(*dialogs, regind); }
+    void AnswerRegParams(int regind) { tbxtest::AnswerRegParams(*dialogs, regind); }
     QStringList Messages() const
     {
         QStringList out;

@@ -3,6 +3,7 @@
 // and a state algorithm, decrees stored as the registration stores them, and
 // the decree plug made through ZEDA's entry point with its search box.
 
+#include "tests/support/UserInput.h"
 #include "zeda/tests/test_act_fixture.h"
 
 #include "host/app/HostSearch.h"
@@ -140,17 +141,8 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    static void SetMatch(tbx::TNewB* b, int state)
-    {
-        while (b->State() != state)
-            b->click();
-    }
-    static void Tick(tbx::TComboBoxNew* c, int id)
-    {
-        const int i = c->IndexOfId(id);
-        ASSERT_GE(i, 0) << c->objectName().toStdString() << " has no item " << id;
-        c->SetCheckedItem(i, true);
-    }
+    static void SetMatch(tbx::TNewB* b, int state) { tbxtest::SetMatch(b, state); }
+    static void Tick(tbx::TComboBoxNew* c, int id) { tbxtest::Tick(c, id); }
 
     acttest::ActHost* host = nullptr;
     int typeOrder = 0, typeTrade = 0, orgCity = 0, orgArea = 0;

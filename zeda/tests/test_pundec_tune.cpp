@@ -5,7 +5,7 @@
 #include "zeda/tests/test_pundec_fixture.h"
 
 #include "zeda/pundec/uPDTune.h"
-#include "zeda/tests/test_regparams.h"
+#include "tests/support/UserInput.h"
 #include "zeda/states/uPDecStates.h"
 
 #include <QAction>
@@ -89,7 +89,7 @@ TEST_F(PunDecTune, AdministratorSetsATypesParametersAndAlgorithmAndTheFormUsesTh
             formTypes << i.Text;
         EXPECT_EQ(types, formTypes);
         ChooseText(d.cbnPDType, "НП без параметри");
-        zedatest::AnswerRegParams(*dialogs, 7);
+        tbxtest::AnswerRegParams(*dialogs, 7);
         d.sbRegParams->click();
         ChooseText(d.cbAlgs, "Съкратен ред");
         d.btnSave->click();

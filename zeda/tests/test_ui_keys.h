@@ -2,6 +2,8 @@
 // Keys as the user presses them, sent through the application to the widget
 // that has them, so event filters and key handlers see what a person types.
 
+#include "tests/support/UserInput.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -24,24 +26,6 @@ inline void KeyClicks(QWidget* w, const QString& text)
 }
 
 // A text typed into an edit as the user does: focus, text, the user's signal.
-inline void TypeInto(QLineEdit* e, const QString& text)
-{
-    e->setFocus();
-    e->setText(text);
-    emit e->textEdited(text);
-}
+using tbxtest::TypeInto;
 
 } // namespace zedatest
-
-// Readable Qt texts in the failure messages of the tests.
-#include <QStringList>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << "{";
-    for (int i = 0; i < l.size(); ++i)
-        *os << (i ? ", \"" : "\"") << l[i].toStdString() << '"';
-    *os << "}";
-}

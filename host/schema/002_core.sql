@@ -82,14 +82,6 @@ create table regind_counters (
   primary key (rc_regind, rc_year)
 );
 
--- Document-type counters of the host: a running number per row, taken and
--- advanced by whoever numbers documents of that kind.
-create table doctype_nom (
-  doct_id          integer primary key,
-  doct_text        vc200 not null default '',
-  doct_currnumber  integer not null default 1
-);
-
 -- Classifier values, grouped by class (fcval_cid). fcval_uid 0 = shared.
 -- fcval_dii: the registration parameters of a document type kept as a value.
 create sequence gen_fclfvalues_id;

@@ -35,7 +35,8 @@ bool TfrmVNObject::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-        if (isEnter(k) && watched == edCorEIK && mods == Qt::NoModifier) {
+        // As criteria of a report the field leaves Enter to the report's own search.
+        if (isEnter(k) && watched == edCorEIK && mods == Qt::NoModifier && fShowMode != osmSearch) {
             edCorEIKKeyEnter();
             return true;
         }

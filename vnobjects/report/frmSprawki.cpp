@@ -16,7 +16,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFont>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -134,6 +136,11 @@ void TfrmObjReport::Init(tbx::tHQExpBase* HQE)
     fCriteria = std::make_unique<TfrmVNObject>();
     fCriteria->InitForm(HQE);
     dockCriteria();
+    // Enter in a criterion runs the search, as in every search window.
+    for (QWidget* panel : {static_cast<QWidget*>(fCriteria->grpObj), static_cast<QWidget*>(fCriteria->bgbCorDetail)})
+        for (QLineEdit* edit : panel->findChildren<QLineEdit*>())
+            if (!qobject_cast<QComboBox*>(edit->parentWidget()))
+                connect(edit, &QLineEdit::returnPressed, this, [this] { btnMakeReportClick(); });
     // Several types, statuses and zones may be asked for at once.
     for (tbx::TComboBoxNew* cmb : {fCriteria->cmbObjType, fCriteria->cmbStatus, fCriteria->cmbZone})
         cmb->SetCheckBoxes(true);

@@ -300,6 +300,27 @@ TEST_F(ObjReportForm, TheCriteriaOfTheObjectAndItsHolderNarrowTheList)
     EXPECT_EQ(dlg.Calls().size(), 0u);
 }
 
+TEST_F(ObjReportForm, EnterInACriterionRunsTheSearch)
+{
+    auto f = MakeForm();
+    f->SetShowMode(smChooseObject);
+    TfrmVNObject& crit = *f->CriteriaForm();
+    typeText(crit.edObjName, "Хотел");
+    QTest::keyClick(crit.edObjName, Qt::Key_Return);
+    EXPECT_EQ(Ids(*f), QStringList({"501"}));
+
+    // The same from a field of the holder's sheet, after the criteria were cleared.
+    f->btnClearCriteria->click();
+    typeText(crit.edCorEIK, "204567890");
+    QTest::keyClick(crit.edCorEIK, Qt::Key_Return);
+    EXPECT_EQ(Ids(*f), QStringList({"501"}));
+    crit.edCorEIK->clear();
+    typeText(crit.edCorEIK, "999999999");
+    QTest::keyClick(crit.edCorEIK, Qt::Key_Enter);
+    EXPECT_TRUE(Ids(*f).isEmpty());
+    EXPECT_EQ(dlg.Calls().size(), 0u);
+}
+
 TEST_F(ObjReportForm, TheClerksColumnChoiceDecidesWhatIsShown)
 {
     auto f = MakeForm();

@@ -177,7 +177,6 @@ bool TfrmVNOHolder::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmVNOHolder::init(tHQExpBase* HQE)
 {
-    // 1
     InitDocForm(HQE);
     fNoms = std::make_unique<TPlugNoms>(HQE, kPlugId);
     // 2: the registration parameters and the settings are an administrator's
@@ -186,12 +185,10 @@ void TfrmVNOHolder::init(tHQExpBase* HQE)
     btnTune->setVisible(admin);
     if (admin)
         NameKeyInHint(cbnDocType, QStringLiteral("Ctrl+Enter – редакция на видовете документи"));
-    // 3
     loadDocTypes();
     fDBMan->GetDS(QStringLiteral("dsCorRel"),
                   FormatSql(QStringLiteral("select FCVal_id,FCVal_TEXT from  fclfvalues where  FCVal_CID = %d and FCVal_Uid=0 order by FCVal_key"),
                             {fNoms->ClassOf(2)}));
-    // 5
     fProgramPath = ReadVardaProgramPath(*fDBMan);
     bool ok = false;
     fCounterId = tdbputget(fDBMan, kVardaSettingsKey).dbgetvalues(2).trimmed().toInt(&ok);
@@ -378,19 +375,16 @@ bool TfrmVNOHolder::numbersCertificates() const
 void TfrmVNOHolder::cbnDocTypeChange()
 {
     const int id = cbnDocType->Get_ID();
-    // 1
     if (id < 0) {
         fDii.clear();
         sbRegParams->setEnabled(false);
         btnSave->setEnabled(false);
     } else {
-        // 2
         sbRegParams->setEnabled(true);
         fDii = fNoms ? fNoms->GetdiiById(id) : QString();
         if (DocId() == 0)
             btnSave->setEnabled(ShowMode() == 0 && !fDii.isEmpty());
     }
-    // 3
     if (ShowMode() == 0 && DocId() == 0)
         previewCertificate();
 }

@@ -22,7 +22,6 @@ namespace vnobjects {
 
 void TfrmVNOHolder::initObjectForm()
 {
-    // 6
     fObjForm = std::make_unique<TfrmVNObject>();
     fObjForm->InitForm(fHQE);
     PlaceOnto(fObjForm->grpObj, pnlObjectBoxes);
@@ -54,7 +53,6 @@ void TfrmVNOHolder::chooseObject()
 {
     if (ShowMode() != 0 || DocId() > 0 || fObjId > 0)
         return;
-    // 1-2
     int id = 0;
     {
         TfrmObjReport chooser;
@@ -63,7 +61,6 @@ void TfrmVNOHolder::chooseObject()
         ShowModal(&chooser);
         id = chooser.GetSelectedObjId();
     }
-    // 3
     if (id <= 0) {
         TfrmVNObject entry;
         entry.InitForm(fHQE);

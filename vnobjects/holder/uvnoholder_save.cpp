@@ -30,7 +30,6 @@ const QString kSaveFailure = QStringLiteral("Грешка при запис на
 
 bool TfrmVNOHolder::checkSave()
 {
-    // 1
     if (fObjId <= 0) {
         BlinkControl(sbxObject, QStringLiteral("Не е избран обект"), 255, 3);
         return false;
@@ -47,14 +46,12 @@ void TfrmVNOHolder::btnSaveClick()
     guarded(kSaveFailure, [&] {
         if (!checkSave())
             return;
-        // 2
         if (fInEdit) {
             saveEdit();
             return;
         }
         if (DocId() > 0 || ShowMode() != 0)
             return;
-        // 3
         registerNewDoc();
     });
 }
@@ -83,7 +80,6 @@ bool TfrmVNOHolder::registerNewDoc()
     // 5: the new document goes to the register at once; whatever the
     // program answers, the document stays registered.
     exportVNObj(DocId(), fObjId, fDocTypeKey);
-    // 6
     btnSave->setEnabled(false);
     SetInEdit(false);
     return true;
@@ -142,7 +138,6 @@ void TfrmVNOHolder::insertDocRows()
     if (fGivenCertificate > 0)
         fDBMan->ExecSql(FormatSql(QStringLiteral("update vnobjects set vnobj_udnum=%d where vnobj_id=%d"),
                                   {fGivenCertificate, fObjId}));
-    // 4
     RewriteDocCors(id, holderIds());
 }
 

@@ -140,7 +140,6 @@ void TfrmVNOHolder::sbReverseSelectClick()
 
 bool TfrmVNOHolder::getAddCond(QString& addfields, QString& addfrom, QString& ttl)
 {
-    // 1
     addfields.clear();
     addfrom.clear();
     ttl.clear();
@@ -169,13 +168,11 @@ bool TfrmVNOHolder::getAddCond(QString& addfields, QString& addfrom, QString& tt
     checked(cbnSrcCategory, QStringLiteral("vnobj_categ "), QStringLiteral(";Обект категория : "));
     checked(cbnSrcZone, QStringLiteral("vnobj_zone "), QStringLiteral(";Обект зона/район : "));
     checked(cbnSrcDocType, QStringLiteral("vnod_type "), QStringLiteral(";Документ : "));
-    // 3
     if (!c.isEmpty()) {
         const QString where = QStringLiteral(" where ") + c.mid(3);
         NarrowSearchHits(*fDBMan, QStringLiteral(" select vnod_id from vnodocs inner join vnobjects on vnod_objid=vnobj_id ") + where,
                          params, QString());
     }
-    // 4
     getAddFields(clbFields, SearchFieldEntries(), fJoins, addfields);
     addfrom = fJoins.gettbls();
     return false;

@@ -72,24 +72,23 @@ void TfrmVNObject::SetObjectID(int id)
 
 void TfrmVNObject::loadObject(int id)
 {
-    // 1. the object's own controls
+    // The object's own controls
     tbx::TDataSetPtr row = fDBMan->GetDS(fQName + QStringLiteral("obj"), tbx::FormatSql(wcObj->SelectFormat, {id}));
     wcObj->fillctrls(*row);
     fAddressId = row->IsEmpty() ? 0 : row->FieldByName(QStringLiteral("vnobj_addressid")).AsInteger();
     fDBMan->freeDS(fQName + QStringLiteral("obj"));
     chkCategDocDate->setChecked(dtpCategDocDate->HasDate());
     dtpCategDocDate->setVisible(dtpCategDocDate->HasDate());
-    // 2. holders, 3. protocols
+    // Holders, protocols
     loadHolders(id);
     loadProtocols(id);
-    // 4. the address; an object without one shows none, not the last object's
+    // The address; an object without one shows none, not the last object's
     if (fAddressId > 0) {
         fAddress->LoadAddress(fAddressId);
     } else {
         fAddress->ClearAddress();
         fAddress->SetDefaultMunicipality(217);
     }
-    // 5.
     SetInEdit(false);
 }
 

@@ -81,19 +81,18 @@ int TfrmVNObject::SaveObj()
     // The criteria panel of a report writes nothing.
     if (fShowMode == osmSearch || !fDBMan)
         return 0;
-    // 1.
     if (cmbObjType->Get_ID() < 0) {
         tbx::BlinkControl(cmbObjType, QStringLiteral("Изберете вид обект"));
         return 0;
     }
     if (fObjectID > 0) {
-        // 4. an existing object: its changed columns; the address has its own buttons
+        // An existing object: its changed columns; the address has its own buttons
         if (!writeObjChanges())
             return 0;
         SetObjInEdit(false);
         return fObjectID;
     }
-    // 2. A new object takes the holder typed with it, or none when the clerk agrees.
+    // A new object takes the holder typed with it, or none when the clerk agrees.
     bool withHolder = fCurCorid == 0;
     if (withHolder && !CheckCorData()) {
         if (tbx::MessageDlg(QStringLiteral("Не са въведени всички данни за ползвател. Желаетe ли да регистрирате "
@@ -102,7 +101,7 @@ int TfrmVNObject::SaveObj()
             return 0;
         withHolder = false;
     }
-    // 3. The row, its columns, its address and its holder stand or fall together:
+    // The row, its columns, its address and its holder stand or fall together:
     // a failure leaves nothing behind and the form keeps what was typed.
     int id = 0;
     int corId = 0;
@@ -131,7 +130,6 @@ int TfrmVNObject::SaveObj()
         loadHolders(id, false);
         SetCurCorid(corId);
     }
-    // 5.
     SetCorInEdit(false);
     wcObj->setEditMode(1);
     updateSend2Register();
@@ -325,11 +323,11 @@ bool TfrmVNObject::CheckCorData()
 // Steps of a holder's addition; the caller holds the transaction.
 int TfrmVNObject::writeHolder(int objId)
 {
-    // 1. the correspondent
+    // The correspondent
     const int corId = fHQE->InsCor(edCorName->text(), edCorCity->text(), edCorAddr->text(), edCorPhone->text(), QString(),
                                    edCorEIK->text().trimmed(), QString(), edCorComment->text(), edCorMobPhone->text(),
                                    edCorEmail->text());
-    // 2. its zone, and its manager, which the host's insert does not take
+    // Its zone, and its manager, which the host's insert does not take
     if (corId > 0) {
         const int zone = cmbCorZone->Get_ID();
         if (zone > 0)
@@ -341,9 +339,9 @@ int TfrmVNObject::writeHolder(int objId)
                             &p);
         }
     }
-    // 3. one holder per object
+    // One holder per object
     fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("delete from vnocorsrelation where vnocr_vnoid=%d"), {objId}));
-    // 4. the link
+    // The link
     const int linkId = int(fDBMan->SequenceNextVal(QStringLiteral("gen_vnocorsrelation_id")));
     tbx::TParams p;
     const QString phComment = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("comment"), tbx::ftString, edCorComment->text());

@@ -409,20 +409,15 @@ bool TfrmAct::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmAct::Init(tHQExpBase* HQE)
 {
-    // 1-2
     InitDocForm(HQE);
     fSettings = std::make_unique<tdbputget>(fDBMan, 21000000);
-    // 3
     fUser = GetUserInfo(fHQE->GetUserId());
-    // 4
     fRights = std::make_unique<TPlugRights>(fDBMan, fHQE->GetUserId());
     fRights->Init();
     // the type editor is open to class 1 only, so only that class reads of its key
     if (fHQE->GetUserClass() == 1)
         NameKeyInHint(cbnActType, QStringLiteral("Ctrl+Enter – редакция на видовете актове"));
-    // 5
     fHQE->InitOriginalView(orgvAct);
-    // 6
     fAddress = std::make_unique<TfrmAddress>();
     fAddress->init(fDBMan);
     fAddress->DockAddressPanel(grpAddress);
@@ -430,31 +425,23 @@ void TfrmAct::Init(tHQExpBase* HQE)
     // The act's save stores its address; the editor's own buttons would store it twice.
     fAddress->SetShowButtons(false);
     fAddress->vgAddress->setMinimumHeight(330);
-    // 7
     fArticles = std::make_unique<TfrmArticles>();
     fArticles->Init(fHQE, daInsert);
     fArticles->OnNaredbaKeyDown = [this](TComboBoxNew* sender) { cbnNaredbaKeyDown(sender); };
     fNoms = std::make_unique<TPlugNoms>(fHQE, 21);
     fArticles->cbnNaredba->Init(*fNoms->GetCommonFCLFValues(108, 0), 0, 1);
     fArticles->GetInfoPanel(gbViolation);
-    // 8
     fAddDocs = std::make_unique<TfrmAddDocHolder>(fDBMan);
     fAddDocs->initdbpart(QStringLiteral("actdoc"), QStringLiteral("actd_id"));
     fAddDocs->getVG(gbAddDocs);
     bindAddDocRows(fAddDocs.get());
-    // 9
     srcpnlArticles->hide();
-    // 10
     bool ok = false;
     const int day = fSettings->dbgetvalues(2).trimmed().toInt(&ok);
     fLateDay = ok ? day : -1;
-    // 11
     fillCreatorList();
-    // 12
     DocKey().Set(0);
-    // 13
     fillActTypes(*fNoms->GetFCLFValues(0));
-    // 14-16
     cbnMakerPost->Init(*fDBMan->GetDS(QStringLiteral("wq"), QStringLiteral("Select PST_ID, PST_TXT from POSITIONS")), 0, 1);
     {
         TDataSetPtr sd = fDBMan->GetDS(QStringLiteral("wq"), QStringLiteral("Select sd_id, sd_text from subdev"));
@@ -464,7 +451,6 @@ void TfrmAct::Init(tHQExpBase* HQE)
         cbnObjectKind->Init(*ok2, 0, 1);
         srccbnObjectKind->Init(*ok2, 0, 1);
     }
-    // 17
     fWctr = std::make_unique<tdbwctrlext>(fDBMan);
     fWctr->SetUpdateFormat(QStringLiteral("update ActDoc set %s where ActD_ID=%d"));
     fWctr->SetSelectFormat(QStringLiteral("Select * from ActDoc where ActD_ID=%d"));
@@ -492,7 +478,6 @@ void TfrmAct::Init(tHQExpBase* HQE)
     fWctr->AddSetCtrl2Arr(cbnActRajon, QStringLiteral("ActD_Rajonid"), QStringLiteral("Район"), 21000124);
     fWctr->AddSetCtrl2Arr(fArticles->cbnNaredba, QStringLiteral("actd_naredba"), QStringLiteral("Наредба"), 21000125);
     fWctr->AddSetCtrl2Arr(cbnObjectKind, QStringLiteral("actd_objkind"), QStringLiteral("Вид обект"), 21000126);
-    // 18
     const TDateTime today = Date();
     dtpActDate->SetDate(today);
     dtpActDate->SetMaxDate(today);
@@ -500,12 +485,10 @@ void TfrmAct::Init(tHQExpBase* HQE)
     dtpCommitDate->SetMaxDate(today);
     dtpSIssfrom->SetDate(EncodeDate(YearOf(today), 1, 1));
     dtpSIssTo->SetDate(today);
-    // 19
     srccbnNaredba->Init(*fDBMan->GetDS(QStringLiteral("wq"),
                                       FormatSql(QStringLiteral("SELECT distinct fcval_id, fcval_text FROM docarticles LEFT JOIN fclfvalues ON da_naredba = fcval_id LEFT JOIN documents ON doc_id = da_docid WHERE (fcval_cid = 108) and (fcval_uid = 0) and (doc_plugid = %d)"),
                                                 {21})),
                         0, 1);
-    // 20
     fJoins.addtr(QStringLiteral("actdoc"), QStringLiteral("LEFT JOIN actdoc ad on ad.actd_id=d.Doc_Id"));
     fJoins.addtr(QStringLiteral("ActKind"), QStringLiteral("LEFT JOIN fclfvalues ActKind ON ActKind.fcval_id = actd_type"));
     fJoins.addtr(QStringLiteral("Object"), QStringLiteral("LEFT JOIN objectkind_nom on objk_id = actd_objkind"));
@@ -581,13 +564,11 @@ void TfrmAct::bindAddDocRows(TfrmAddDocHolder* h)
 
 void TfrmAct::SetShowMode(int mode)
 {
-    // 1
     KeepShowMode(mode);
     SetInEdit(false);
     sbxAct->verticalScrollBar()->setValue(0);
     const int iAct = pgc->indexOf(tsNewAct);
     if (mode == 2) {
-        // 2
         if (iAct >= 0)
             pgc->setTabText(iAct, QStringLiteral("Въвеждане на нов АУАН"));
         ClearInput();
@@ -621,7 +602,6 @@ void TfrmAct::SetShowMode(int mode)
         setActDateBlank(true);
         setUnboundLocked(false);
     } else {
-        // 3
         if (iAct >= 0)
             pgc->setTabText(iAct, QStringLiteral("Данни за АУАН"));
         fWctr->setEditMode(1);
@@ -638,7 +618,6 @@ void TfrmAct::SetShowMode(int mode)
         actWrong->hide();
         setUnboundLocked(true);
     }
-    // 4
     btnCreatePunDec->setVisible(mode == 1 && fRights && fRights->UserCanRegister(3));
     orgvAct->setVisible(mode == 2);
     orgvAct->SetReadOnly(mode == 1);
@@ -763,7 +742,6 @@ void TfrmAct::showplug(int id)
                              FormatSql(QStringLiteral("select * from actdoc left join documents on actd_id=doc_id  where actd_id=%d"), {id}));
     fDBMan->freeDS(QStringLiteral("ActInfo"));
     TDataSet& ds = *fActInfo;
-    // 3-4
     fWctr->fillctrls(ds);
     const TDateTime commit = ds.FieldByName(QStringLiteral("ActD_CommitDate")).AsDateTime();
     dtpCommitDate->SetDate(commit);
@@ -772,31 +750,22 @@ void TfrmAct::showplug(int id)
     dtpCommitTime->blockSignals(false);
     const TDateTime actDate = ds.FieldByName(QStringLiteral("ActD_DATETIME")).AsDateTime();
     dtpActDate->SetDate(TDateTime(std::floor(actDate.Value)));
-    // 5-6
     fArticles->LoadDocArticles(id, 0);
     fActAddressId = ds.FieldByName(QStringLiteral("ActD_AddressId")).AsInteger();
     fAddress->LoadAddress(fActAddressId);
-    // 7
     setcorid(ds.FieldByName(QStringLiteral("ActD_PerCorId")).AsInteger());
-    // 8
     SetRejected(!ds.FieldByName(QStringLiteral("actd_RejectReason")).AsString().isEmpty());
-    // 9
     cbnActType->setidx(ds.FieldByName(QStringLiteral("actd_type")).AsInteger());
     edActNumber->setText(ds.FieldByName(QStringLiteral("doc_idtxt")).AsString());
-    // 10
     lbRegInfo->setText(Format(QStringLiteral("%s издаден на %s  от %s на длъжност %s  от р-н/сектор %s"),
                               {cbnActType->Text(), FormatDateTime(QStringLiteral("dd.mm.yyyy"), actDate),
                                ds.FieldByName(QStringLiteral("ActD_CREATOR")).AsString(), cbnMakerPost->Text(),
                                cbnActRajon->Text()}));
-    // 11
     fWrong = ds.FieldByName(QStringLiteral("ActD_Wrong")).AsInteger() > 0;
     setActWrong(fWrong);
-    // 12
     fAddDocs->loaddata(ds);
-    // 13
     grpAddress->SetMinimized(true);
     grpAddressCollapse();
-    // 14
     applyEditButtons();
 }
 

@@ -30,12 +30,10 @@ void TfrmAct::btnCreatePunDecClick()
             fPunDec = std::move(made);
         }
         TfrmPunDec& pd = *fPunDec;
-        // 2
         pd.setShowMode(smInput);
         // 3: the act's offender is both persons of the decree
         pd.SetActCorId(fCorId);
         pd.setPerCorId(fCorId);
-        // 4
         TDataSet& act = *fActInfo;
         auto text = [&](const char* field) { return act.FieldByName(QString::fromLatin1(field)).AsString(); };
         pd.edActNum->setText(text("doc_idtxt"));
@@ -50,7 +48,6 @@ void TfrmAct::btnCreatePunDecClick()
         pd.edWitn2Name->setText(text("actd_secwitnname"));
         pd.edWitn2EGN->setText(text("actd_secwitnegn"));
         pd.edAWPost->setText(cbnMakerPost->Text());
-        // 5
         pd.setparentId(fActId);
         // 6: the decree form registers the decree itself
         ShowModal(&pd);

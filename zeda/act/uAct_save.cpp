@@ -273,7 +273,6 @@ bool TfrmAct::checkdata()
         blink(edActNumber, QStringLiteral("Въведете номер на Акт!"));
         return false;
     }
-    // 2
     if (dtpActDate->DisplayFormat() == QLatin1String(" ")) {
         blink(dtpActDate, QStringLiteral("Не сте въвели дата на въвеждане на Акт"));
         return false;
@@ -289,7 +288,6 @@ bool TfrmAct::checkdata()
         blink(dtpCommitDate, QStringLiteral("Датата на извършване не може да бъде след днешната!"));
         return false;
     }
-    // 3
     if (!CheckDate()) {
         blink(dtpActDate, QStringLiteral("Не може да регистрирате Акт от миналия месец!"));
         return false;
@@ -297,37 +295,31 @@ bool TfrmAct::checkdata()
     // 4: a wrong or incomplete act skips everything below
     if (actWrong->isChecked())
         return true;
-    // 5
     if (const auto held = numberTakenBy(fHQE->GetHQDoc(), edActNumber->text())) {
         firstPage();
         ShowMessage(takenText(*held));
         return false;
     }
-    // 6
     if (edActName->text().trimmed().size() < 5) {
         firstPage();
         blink(edActName, QStringLiteral("Изберете кореспондент !"));
         return false;
     }
-    // 7
     if (memoLength(mmViolDescr) < 10) {
         firstPage();
         blink(mmViolDescr, QStringLiteral("Въведете описание на нарушението"));
         return false;
     }
-    // 8
     if (cbnActRajon->Get_ID() < 0) {
         firstPage();
         blink(cbnActRajon, QStringLiteral("Изберете район"));
         return false;
     }
-    // 9
     if (fArticles->cbnNaredba->Get_ID() < 0) {
         firstPage();
         blink(fArticles->cbnNaredba, QStringLiteral("Изберете Наредба !"));
         return false;
     }
-    // 10
     if (fArticles->ArticleCount() == 0) {
         firstPage();
         blink(fArticles->dbhntgrdArticles, QStringLiteral("Изберете Наредба !"));

@@ -212,11 +212,9 @@ void TfrmAct::hitTable(const QString& q, bool spaced, TParams& params)
 
 bool TfrmAct::getAddCond(QString& addfields, QString& addfrom, QString& ttl)
 {
-    // 1
     edSrcActNum->setFocus();
     auto params = std::make_unique<TParams>();
     QString C, S;
-    // 2
     if (cbsrcLate->isChecked())
         C += FormatSql(QStringLiteral("and (extract(days from (doc_dtzav - doc_dtcor)) > %d) "), {fLateDay});
     const QString typeIds = cbnsrcActType->GetCheckedIds();
@@ -291,7 +289,6 @@ bool TfrmAct::getAddCond(QString& addfields, QString& addfrom, QString& ttl)
         C += QStringLiteral("and (actd_servnum is not null)and (actd_servnum <>'')");
         S += QStringLiteral("; изпратени за връчване в други администрации");
     }
-    // 3
     if (!C.isEmpty()) {
         C = C.mid(3);
         const QString q = QStringLiteral(" select ad.actd_id from actdoc ad left join documents d  on ad.actd_id=d.doc_id  where ") + C
@@ -299,7 +296,6 @@ bool TfrmAct::getAddCond(QString& addfields, QString& addfrom, QString& ttl)
         hitTable(q, false, *params);
         ttl = QStringLiteral("и допълнителни критерии по акт");
     }
-    // 4
     params = std::make_unique<TParams>();
     if (fSrcArticles) {
         const QString cond = fSrcArticles->GetSearchCondition(*params);
@@ -308,7 +304,6 @@ bool TfrmAct::getAddCond(QString& addfields, QString& addfrom, QString& ttl)
             S += QStringLiteral("; ограничени по наредба,точка..");
         }
     }
-    // 5
     params = std::make_unique<TParams>();
     if (fSrcAddress) {
         const QString cond = fSrcAddress->GetSeachCondition(*params);
@@ -317,7 +312,6 @@ bool TfrmAct::getAddCond(QString& addfields, QString& addfrom, QString& ttl)
             S += QStringLiteral("; ограничение по адрес на проверката");
         }
     }
-    // 6
     params = std::make_unique<TParams>();
     edSrcActNum->setFocus();
     if (fSrcAddDocs) {
@@ -327,11 +321,9 @@ bool TfrmAct::getAddCond(QString& addfields, QString& addfrom, QString& ttl)
             S += QStringLiteral("; ограничение по допълнителни документи");
         }
     }
-    // 7
     params.reset();
     if (!S.isEmpty())
         ttl += QStringLiteral(" АУАН : ") + S.mid(1);
-    // 8
     fJoins.ClearSelection();
     fJoins.Select(QStringLiteral("actdoc"));
     std::vector<bool> checked;
@@ -339,7 +331,6 @@ bool TfrmAct::getAddCond(QString& addfields, QString& addfrom, QString& ttl)
         checked.push_back(clbFields->Checked(i));
     getAddFields(checked, SearchFieldEntries(), fJoins, addfields);
     addfrom = fJoins.gettbls();
-    // 9
     return false;
 }
 

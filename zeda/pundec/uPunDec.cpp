@@ -468,7 +468,6 @@ void TfrmPunDec::init(tHQExpBase* HQE)
     InitDocForm(HQE);
     fDBMan = HQE->GetHQDoc()->GetDbMan();
     ODS2S(QStringLiteral("TfrmPunDec.init"), QStringLiteral("-2-"));
-    // 2
     fillTypes();
     cbnAutor->Init(*fDBMan->GetDS(QStringLiteral("pdwq"), QStringLiteral("select res_id,res_txt  from  resolutors_nom where  res_state='T' ")), 0, 1);
     cbnActWriter->SetItems(cbnAutor->IdItems());
@@ -476,14 +475,11 @@ void TfrmPunDec::init(tHQExpBase* HQE)
     fillOrganisations();
     fDBMan->freeDS(QStringLiteral("pdwq"));
     ODS2S(QStringLiteral("TfrmPunDec.init"), QStringLiteral("-3-"));
-    // 3
     readdii(diilist, 0);
     ODS2S(QStringLiteral("TfrmPunDec.init"), QStringLiteral("-4-"));
-    // 4
     fPDAIMan = std::make_unique<tPDAIMan>(fDBMan, 3);
     fPDAIMan->ReadfromDB(cbnPDType->Count());
     ODS2S(QStringLiteral("TfrmPunDec.init"), QStringLiteral("-5-"));
-    // 5
     {
         QPalette p = palette();
         p.setColor(QPalette::Window, fHQE->GetBaseColor());
@@ -491,9 +487,7 @@ void TfrmPunDec::init(tHQExpBase* HQE)
     }
     tl_init();
     ODS2S(QStringLiteral("TfrmPunDec.init"), QStringLiteral("-6-"));
-    // 6
     sbTune->setVisible(fHQE->GetUserClass() == 1);
-    // 7
     // the classifier editors are open to class 1 only
     if (fHQE->GetUserClass() == 1) {
         NameKeyInHint(cbnPDType, QStringLiteral("Ctrl+Enter – редакция на видовете постановления"));
@@ -507,7 +501,6 @@ void TfrmPunDec::init(tHQExpBase* HQE)
     }
     fHS->SetOnSave([this](const QString& text) { return savesh(text); });
     ODS2S(QStringLiteral("TfrmPunDec.init"), QStringLiteral("-7-"));
-    // 8
     {
         TDataSetPtr ds = fDBMan->GetDS(QStringLiteral("pdwq"), QStringLiteral("select pl_UAllow from plugins where pl_id =3"));
         fUAllow = ds->IsEmpty() ? QString() : ds->Fields(0).AsString();
@@ -515,7 +508,6 @@ void TfrmPunDec::init(tHQExpBase* HQE)
     }
     applyStateRights(fUAllow);
     ODS2S(QStringLiteral("TfrmPunDec.init"), QStringLiteral("-8-"));
-    // 9
     if (!CheckDefAlg()) {
         PDState->SetReadOnly(true);
         MessageDlgBg(QStringLiteral("Неинициализиран алгоритъм за състоянията на наказателните постановления"), mtWarning, mbOK);
@@ -523,9 +515,7 @@ void TfrmPunDec::init(tHQExpBase* HQE)
         sbTuneClick();
     }
     ODS2S(QStringLiteral("TfrmPunDec.init"), QStringLiteral("-9-"));
-    // 10
     miChangeState->setEnabled(!PDState->ReadOnly());
-    // 11
     setSearchDateRanges();
     ODS2S(QStringLiteral("TfrmPunDec.init"), QStringLiteral("-10-"));
 }
@@ -633,7 +623,6 @@ void TfrmPunDec::__ReadOnly(bool ro)
 
 void TfrmPunDec::ShowPD(int id)
 {
-    // 1
     DocKey().Set(id);
     // 2: the row is copied at once, so that "pdwq" opened by a routine below
     // never changes what this one reads.
@@ -695,10 +684,8 @@ void TfrmPunDec::ShowPD(int id)
     lbCloseDate->setText(fClosed ? QStringLiteral("Приключено на ") + strdt(closed) : QString());
     lbCloseDate->setVisible(fClosed);
     cbCourtData->setEnabled(!fClosed);
-    // 5
     lbADTakes->setText(s("pdec_adtdocidtxt").isEmpty() ? QStringLiteral("Не е изпращано")
                                                        : s("pdec_adtdocidtxt") + QStringLiteral("/") + strdt(d("pdec_adtdate")));
-    // 6
     if (r.FieldByName(QStringLiteral("pdec_dtreceived")).IsNull()) {
         LbPokanaDate->setText(QStringLiteral("Не е получена"));
         SetTextColour(LbPokanaDate, QColor(255, 0, 0));
@@ -706,14 +693,11 @@ void TfrmPunDec::ShowPD(int id)
         LbPokanaDate->setText(FormatDateTime(QStringLiteral("dd.mm.yyyy"), d("pdec_dtreceived")));
         SetTextColour(LbPokanaDate, QColor(0, 128, 0));
     }
-    // 7
     showCourt(r);
     SetShowLocked(cbCourtData, true);
     sbSaveCD->setEnabled(!cbCourtData->isChecked());
-    // 8
     PDState->SetstatusId(n("stl_state"));
     PDStateAfterSetState(PDState, PDState->StateAction());
-    // 9
     pnTKActions->setVisible(!r.FieldByName(QStringLiteral("pdec_tkgendate")).IsNull() && fHQE->GetTakeOk());
     tbbAnul->setEnabled(!PDState->ReadOnly() && !fClosed);
 }

@@ -95,7 +95,6 @@ void TfrmPunDec::reshowCourt()
 
 void TfrmPunDec::_StActSetCase(bool& allow)
 {
-    // 1
     cbCourtData->setChecked(true);
     cbCourtDataClick();
     // The fields are typed into inside the dialog; the box stays as it is
@@ -105,7 +104,6 @@ void TfrmPunDec::_StActSetCase(bool& allow)
     cbCourtData->setEnabled(false);
     int answer = 0;
     try {
-        // 2
         answer = fHQE->ActionDLG(pnProcData, QStringLiteral("Въведете данни за заведено дело"), 0, [this] { return _402CDCheck(); },
                                  [this] { return _402SaveCD(); });
     } catch (...) {
@@ -172,7 +170,6 @@ void TfrmPunDec::sbADVLetterClick()
     guarded(kEditFailed, [&] {
         if (CurrDocId <= 0)
             return;
-        // 1
         bool sent = false;
         {
             TDataSetPtr ds = fDBMan->GetDS(QStringLiteral("pdwq"),
@@ -183,12 +180,10 @@ void TfrmPunDec::sbADVLetterClick()
         if (sent
             && MessageDlgBg(QStringLiteral("Вече е изпращано писмо до НАП. Желаете ли да изпратите ново?"), mtInformation, mbYesNo) != mrYes)
             return;
-        // 2
         int letterId = 0;
         QString number;
         if (!fHQE->insertdoc(CurrDocId, 705, 0, letterId, number) || letterId <= 0)
             return;
-        // 3
         TDateTime registered;
         {
             TDataSetPtr ds = fDBMan->GetDS(QStringLiteral("pdwq"), FormatSql(QStringLiteral("select doc_dtzav from documents where doc_id =%d"), {letterId}));
@@ -196,7 +191,6 @@ void TfrmPunDec::sbADVLetterClick()
                 registered = ds->Fields(0).AsDateTime();
             fDBMan->freeDS(QStringLiteral("pdwq"));
         }
-        // 5
         TParams p;
         const QString num = TDBBaseMan::addprmvalPNM(p, QStringLiteral("PDec_ADTDocIdtxt"), ftString, number);
         const QString dt = TDBBaseMan::addprmvalPNM(p, QStringLiteral("PDec_ADTDate"), ftDateTime,

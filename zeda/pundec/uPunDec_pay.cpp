@@ -123,10 +123,8 @@ void TfrmPunDec::_SetReceiveDate(bool& allow)
 void TfrmPunDec::_GenerateTaking(bool&)
 {
     const QString where = QStringLiteral("_GenerateTaking");
-    // 1
     const TDateTime generated = Now();
     ODS2S(where, QStringLiteral("Enter"));
-    // 2
     if (!fHQE->GetTakeOk())
         return;
     // 3: a type without a receivable kind lets the clerk choose one for this
@@ -138,7 +136,6 @@ void TfrmPunDec::_GenerateTaking(bool&)
             return;
     }
     ODS2S(where, QStringLiteral("tkid=") + IntToStr(takeId));
-    // 4
     bool hadTake = false;
     QString docNumber;
     {
@@ -151,7 +148,6 @@ void TfrmPunDec::_GenerateTaking(bool&)
         fDBMan->freeDS(QStringLiteral("pdwq"));
     }
     ODS2S(where, QStringLiteral("Check PDEC_TKGENDATE"));
-    // 5
     if (hadTake) {
         if (MessageDlgBg(QStringLiteral("Вече е генерирано вземане. Желаете ли да генерираете ново?"), mtConfirmation, mbYesNo) != mrYes)
             return;
@@ -170,7 +166,6 @@ void TfrmPunDec::_GenerateTaking(bool&)
             }
         }
     }
-    // 6
     int result = -3;
     ODS2S(where, QStringLiteral("Before tkInsert"));
     try {
@@ -186,19 +181,15 @@ void TfrmPunDec::_GenerateTaking(bool&)
         result = -3;
     }
     ODS2S(where, QStringLiteral("After tkInsert"));
-    // 7
     if (result <= 0) {
         ShowMessage(QStringLiteral("Не е генерирано вземане "));
         return;
     }
-    // 8
     BlinkControl(edDName,
                  QStringLiteral("Генерирано е задължение в Ревента  на ") + edDName->text() + QStringLiteral("  за ") + edPrice->text(),
                  clBlinkGreen, 4);
-    // 9
     if (!storeDate(QStringLiteral("PDEC_TKGENDATE"), generated))
         return;
-    // 10
     pnTKActions->show();
 }
 
@@ -260,7 +251,6 @@ void TfrmPunDec::tbbPayInfoClick()
         double sum = double(StotinkiOfText(edPrice->text()) - StotinkiOfText(edPaySum->text())) / 100.0;
         TDateTime date = StrToDateDef(Trim(edPDDate->text()), Date());
         QString payDoc;
-        // 2
         if (getpayinfo(QStringLiteral("Ръчно въвеждане на информация за плащания по НП № ") + edPDNum->text() + QStringLiteral(" към ")
                            + edDName->text(),
                        sum, payDoc, date)) {
@@ -282,7 +272,6 @@ void TfrmPunDec::tbbPayInfoClick()
                 return;
             }
         }
-        // 4
         ShowPD(CurrDocId);
     });
 }
@@ -300,15 +289,12 @@ void TfrmPunDec::tbbSynchTaxInfoClick()
     guarded(kEditFailed, [&] {
         if (CurrDocId <= 0)
             return;
-        // 1
         if (!edInv->text().isEmpty()
             && MessageDlgBg(QStringLiteral("Информацията за извършени плащания ще бъде обновена, изтеглена от Калвера\rДа се продължи ли с операцията?"),
                             mtConfirmation, mbYesNo)
                    != mrYes)
             return;
-        // 2
         pdsynchtax(*fDBMan, *fHQE, CurrDocId, true);
-        // 3
         TDataSetPtr ds = fDBMan->GetDS(QStringLiteral("pdwq"),
                                        FormatSql(QStringLiteral("select Pdec_paysum,Pdec_payinfo,doc_price,pdec_paydate from punitivedecree left join "
                                                                 "documents on doc_id=pdec_id where pdec_id=%d"),

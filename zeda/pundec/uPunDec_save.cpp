@@ -98,25 +98,20 @@ void TfrmPunDec::cbnPDTypeChange()
             listed = true;
             dii = e.Text;
         }
-    // 1
     if (id < 0 || !listed) {
         SetTextColour(cbnPDType, QColor(255, 0, 0));
         bgbAct->setEnabled(false);
         gbPun->setEnabled(false);
         return;
     }
-    // 2
     SetTextColour(cbnPDType, QColor(0, 0, 0));
     bgbAct->setEnabled(true);
     gbPun->setEnabled(true);
     const tPDAddInfo set = TypeSettings();
-    // 3
     lbTake->setText(set.TakeName);
     lbTake->setVisible(set.TakeId > 0);
-    // 4
     if (set.AlgId != 0)
         getAlgTrace(set.AlgId);
-    // 5
     const tDInpInfo info(dii);
     if (!cbLinkedTo->isHidden()) {
         cbLinkedTo->setChecked(info.IsLinkedDoc());
@@ -181,7 +176,6 @@ bool TfrmPunDec::checkPerson(bool act)
 
 bool TfrmPunDec::CheckPD()
 {
-    // 1-2
     if (cbnPDType->Get_ID() == -1)
         return blinkFail(cbnPDType, QStringLiteral("Изберете тип на наказателното постановление !"));
     QString dii;
@@ -194,18 +188,14 @@ bool TfrmPunDec::CheckPD()
     // 3: only a listed employee; a typed text would store no author
     if (cbnAutor->Get_ID() < 0)
         return blinkFail(cbnAutor, QStringLiteral("Изберете съставител на НП !"));
-    // 4-5
     if (edOrder->text().trimmed().isEmpty())
         return blinkFail(edOrder, QStringLiteral("Въведете номер на заповедта с която се издава НП"));
     if (edActNum->text().trimmed().isEmpty())
         return blinkFail(edActNum, QStringLiteral("Въведете номер на Акт"));
-    // 6-9
     if (!checkPerson(true) || !checkPerson(false))
         return false;
-    // 10
     if (cbnWitn1Name->currentText().trimmed().isEmpty() && edWitn2Name->text().trimmed().isEmpty())
         return blinkFail(cbnWitn1Name, QStringLiteral("Въведете поне един свидетел!"));
-    // 11
     if (mmReasons->toPlainText().size() < 5)
         return blinkFail(mmReasons, QStringLiteral("Въведете основание за налагане на наказание!"));
     // 12: in whole stotinki
@@ -217,10 +207,8 @@ bool TfrmPunDec::CheckPD()
 
 bool TfrmPunDec::checkTypedNumber()
 {
-    // 13
     if (edPDNum->text().trimmed().isEmpty())
         return blinkFail(edPDNum, QStringLiteral("Въведете номер на НП !"));
-    // 14
     TDateTime regDate;
     if (!TryStrToDate(edPDDate->text().trimmed(), regDate))
         return blinkFail(edPDDate, QStringLiteral("Невалидна Дата"));
@@ -231,11 +219,9 @@ bool TfrmPunDec::checkTypedNumber()
         SetNumDateRO(true);
         return false;
     };
-    // 15
     if (MessageDlg(QStringLiteral("Сигурни ли сте, че искате да въведете НП с РЪЧНО ЗАДАДЕН  № ") + edPDNum->text(), mtConfirmation, mbYesNo)
         == mrNo)
         return refuse();
-    // 16
     TParams p;
     const QString cond = fDBMan->addprmval(p, QStringLiteral("doc_numsrc"), ftString, ANum4Search(edPDNum->text()), mmEquals);
     TDataSetPtr ds = fDBMan->GetDS(QStringLiteral("pdwq"),
@@ -269,7 +255,6 @@ int TfrmPunDec::registerDoc()
         tHQDocbase* d;
         ~TReset() { d->setfUse4Imp(false); }
     } reset{doc};
-    // 1-3
     doc->ClearParams();
     doc->setUserId(fHQE->GetUserId());
     if (!cbLinkedTo->isHidden() && cbLinkedTo->isChecked()) {
@@ -279,7 +264,6 @@ int TfrmPunDec::registerDoc()
     QString dii;
     getdiibyid(cbnPDType->Get_ID(), dii);
     doc->SetFromDii(dii);
-    // 4
     if (sbOldNumber->isChecked()) {
         TDateTime regDate;
         TryStrToDate(edPDDate->text().trimmed(), regDate);
@@ -287,18 +271,15 @@ int TfrmPunDec::registerDoc()
         doc->setdtzav(regDate);
         doc->setfUse4Imp(true);
     }
-    // 5
     QString about = mmAbout->toPlainText();
     if (about.size() > 650)
         about = about.left(650) + QStringLiteral("...");
     doc->setAbout(QStringLiteral("НП - Допуснати нарушения : ") + about);
-    // 6-8
     doc->setprice(StrToFloat(edPrice->text().trimmed()));
     doc->setPlugId(3);
     doc->SetAcor(fActCorId, edAName->text());
     if (fPerCorId != fActCorId)
         doc->SetAcor(fPerCorId, edDName->text());
-    // 9
     const int id = doc->insertDoc(true);
     if (id <= 0)
         throw EDatabaseError(QStringLiteral("Документът не е регистриран"));
@@ -386,22 +367,17 @@ void TfrmPunDec::sbSaveClick()
     guarded(QStringLiteral("Грешка при запис на НП : \r"), [&] {
         if (fShowMode != smInput)
             return;
-        // 1
         if (!CheckPD())
             return;
-        // 2
         const tPDAddInfo set = TypeSettings();
         const int id = SaveDoc();
         if (id <= 0)
             return;
         firstState(id);
-        // 3
         setShowMode(smShow);
         ShowPD(id);
-        // 4
         if (set.TemplateId > 0)
             fHQE->ComposeTemplate(id, 0, set.TemplateId);
-        // 5
         sbRegisterNew->show();
     });
 }

@@ -484,7 +484,6 @@ QString TfrmPunDec::getAddFields()
 
 bool TfrmPunDec::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
 {
-    // 1
     QString C, S;
     TParams params;
     fSrcJoins.ClearSelection();
@@ -498,18 +497,17 @@ bool TfrmPunDec::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
     auto range = [&](const char* column, const char* low, const char* high, TDateEdit* from, TDateEdit* to) {
         return TDBBaseMan::SQLBetween(QString::fromLatin1(column), date(low, DateOf(from->Date()).Value), date(high, endOfDay(to->Date())));
     };
-    // 2
-    // 1. the types ("filled" means ticked: a typed text alone names no id)
+    // The types ("filled" means ticked: a typed text alone names no id)
     if (const QString ids = cbnSPDType->GetCheckedIds(); !ids.isEmpty()) {
         C += QStringLiteral(" AND (PDec_type in (") + ids + QStringLiteral("))");
         S += QStringLiteral("; Видове НП : ") + cbnSPDType->GetCheckedItems();
     }
-    // 2. the number
+    // The number
     if (const QString num = edSPDNum->text().trimmed(); !num.isEmpty()) {
         C += QStringLiteral(" AND (") + text(QStringLiteral("Doc_NumSrc"), ANum4Search(num), nbSPDNum->State()) + QStringLiteral(")");
         S += QStringLiteral("; Номер на НП ") + nbSPDNum->Gets3text() + num;
     }
-    // 3. the issue period; without it every decree registered since the first one
+    // The issue period; without it every decree registered since the first one
     if (cbSIssDate->isChecked()) {
         C += QStringLiteral(" AND (") + range("doc_dtzav", "MinDTZAV", "MaxDTZAV", dtpSIssfrom, dtpSIssTo) + QStringLiteral(")");
         S += Format(QStringLiteral("; НП издадено м/у %s и %s"), {strdt(DateOf(dtpSIssfrom->Date())), strdt(DateOf(dtpSIssTo->Date()))});
@@ -520,17 +518,17 @@ bool TfrmPunDec::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
         dtpSIssfrom->SetMinDate(low);
         C += QStringLiteral(" and (doc_dtzav > ") + date("doc_dtzavMin", low.Value) + QStringLiteral(")");
     }
-    // 4. who issued them
+    // Who issued them
     if (const QString ids = cbnSIssued->GetCheckedIds(); !ids.isEmpty()) {
         C += QStringLiteral(" AND (Doc_Req in(") + ids + QStringLiteral("))");
         S += QStringLiteral("; НП издадени от ") + cbnSIssued->GetCheckedItems();
     }
-    // 5. the order
+    // The order
     if (const QString order = edSOrder->text().trimmed(); !order.isEmpty()) {
         C += QStringLiteral(" AND (") + text(QStringLiteral("PDec_Order"), order, nbSOrder->State()) + QStringLiteral(")");
         S += QStringLiteral("; НП заповед ") + nbSOrder->Gets3text() + QStringLiteral(" ") + order;
     }
-    // 6. the person the decree is against
+    // The person the decree is against
     if (!edSPDPers->text().trimmed().isEmpty()) {
         const bool byName = rbPDNmName->isChecked();
         C += QStringLiteral(" AND (")
@@ -541,28 +539,28 @@ bool TfrmPunDec::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
         S += byName ? QStringLiteral("; НП срещу (име) ") + nbSPDPer->Gets3text() + QStringLiteral(" ") + edSPDPers->text()
                     : QStringLiteral("; НП срещу (ЕГН) ") + edSPDPers->text() + QStringLiteral(" ");
     }
-    // 7. the act's number
+    // The act's number
     if (!edSActNum->text().trimmed().isEmpty()) {
         C += QStringLiteral(" AND (") + text(QStringLiteral("PDec_ActNumber"), edSActNum->text(), nbSActNum->State()) + QStringLiteral(")");
         S += QStringLiteral("; AKT - номер ") + nbSActNum->Gets3text() + QStringLiteral(" ") + edSActNum->text();
     }
-    // 8. the act's period
+    // The act's period
     if (cbADates->isChecked()) {
         C += QStringLiteral(" AND (") + range("PDec_ActDate", "MinActDate", "MaxActDate", dtpADTStart, dtpADtStop) + QStringLiteral(")");
         S += QStringLiteral("; AKT съставен м/у ") + strdt(DateOf(dtpADTStart->Date())) + QStringLiteral(" и ")
              + strdt(DateOf(dtpADtStop->Date()));
     }
-    // 9. the act's writer
+    // The act's writer
     if (!edSAWriter->text().trimmed().isEmpty()) {
         C += QStringLiteral(" AND (") + text(QStringLiteral("PDec_ActWriter"), edSAWriter->text(), mmContains) + QStringLiteral(")");
         S += QStringLiteral("; AKT - съставен от ") + edSAWriter->text();
     }
-    // 10. the act writer's organisation
+    // The act writer's organisation
     if (const QString ids = cbnSAWWP->GetCheckedIds(); !ids.isEmpty()) {
         C += QStringLiteral(" AND (PDec_AWWork in(") + ids + QStringLiteral("))");
         S += QStringLiteral("; AKT - организация съставила акт : ") + cbnSAWWP->GetCheckedItems();
     }
-    // 11. the act's offender (matched as the decree's person is)
+    // The act's offender (matched as the decree's person is)
     if (!edSActPer->text().trimmed().isEmpty()) {
         const bool byName = rbActNmName->isChecked();
         C += QStringLiteral(" AND ( ")
@@ -573,12 +571,12 @@ bool TfrmPunDec::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
         S += (byName ? QStringLiteral("; AKT срещу (име) ") : QStringLiteral("; AKT срещу (ЕГН) ")) + nbSPDPer->Gets3text() + QStringLiteral(" ")
              + edSActPer->text();
     }
-    // 12. the notes, in the document's about text
+    // The notes, in the document's about text
     if (const QString notes = edSActRes->text().trimmed(); !notes.isEmpty()) {
         C += QStringLiteral(" AND (") + text(QStringLiteral("Doc_About"), notes, mmContains) + QStringLiteral(")");
         S += QStringLiteral("; НП - описание на нарушението ~ ") + edSActRes->text();
     }
-    // 13. the current state
+    // The current state
     if (cbCurrState->isChecked()) {
         if (const QString ids = cbnCurrState->GetCheckedIds(); !ids.isEmpty()) {
             C += QStringLiteral(" AND (PDCS.stl_state in (") + ids + QStringLiteral("))");
@@ -586,7 +584,7 @@ bool TfrmPunDec::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
             S += QStringLiteral("; НП - състояние : ") + cbnCurrState->GetCheckedItems();
         }
     }
-    // 14. a state the decree has been in: one state within dates, or any of
+    // A state the decree has been in: one state within dates, or any of
     // the ticked ones at any time
     if (cbPastState->isChecked()) {
         if (cbSPDates->isChecked()) {
@@ -608,12 +606,12 @@ bool TfrmPunDec::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
             S += QStringLiteral("; НП - състояние e било : ") + cbnPastState->GetCheckedItems();
         }
     }
-    // 15. the violated provisions
+    // The violated provisions
     if (!edViolation->text().trimmed().isEmpty()) {
         C += QStringLiteral(" AND (") + text(QStringLiteral("PDEC_Violation"), edViolation->text(), mmContains) + QStringLiteral(")");
         S += QStringLiteral("; Акт - нарушени закони/разпоредби ~") + edViolation->text();
     }
-    // 16. the basis
+    // The basis
     if (!edReason->text().trimmed().isEmpty()) {
         C += QStringLiteral(" AND (") + text(QStringLiteral("PDec_Reason"), edReason->text(), mmContains) + QStringLiteral(")");
         S += QStringLiteral("; Основание за съставяне на НП ~") + edReason->text();
@@ -631,12 +629,12 @@ bool TfrmPunDec::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
              + QStringLiteral(")");
         S += QStringLiteral("; Глоба наказателно <= ") + FloatToStr(high);
     }
-    // 19. the violation
+    // The violation
     if (!edAbout->text().trimmed().isEmpty()) {
         C += QStringLiteral(" AND ( ") + text(QStringLiteral("PDEC_VIOLDESCR"), edAbout->text(), mmContains) + QStringLiteral(")");
         S += QStringLiteral("; Нарушение ~ ") + edAbout->text();
     }
-    // 20. the payments
+    // The payments
     switch (cbPayment->currentIndex()) {
     case 1: C += QStringLiteral(" AND (pdec_paysum < 0.01)"); break;
     case 2: C += QStringLiteral(" AND (pdec_paysum > 0.01) AND ((doc_price - pdec_paysum  )> 0.01)"); break;
@@ -663,12 +661,9 @@ bool TfrmPunDec::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
     fSrcJoins.setselected(QStringLiteral("docs"), false);
     fSrcJoins.setselected(QStringLiteral("PDState"), false);
     fSrcJoins.Select(QStringLiteral("pdec"));
-    // 7-8
     addfields = getAddFields();
     addfrom = fSrcJoins.gettbls();
-    // 9
     ttl = S.mid(1).left(300);
-    // 10
     return true;
 }
 

@@ -115,7 +115,6 @@ int TfrmPunDec::actionOf(int state) const
 
 void TfrmPunDec::PDStateStateChange(tstatman*, int, int newState, int actionId, int, bool& allow)
 {
-    // 1-2
     allow = true;
     runStateAction(actionId, allow);
     // 3: a state the log refuses is not entered
@@ -146,7 +145,6 @@ void TfrmPunDec::miChangeStateClick()
     guarded(QStringLiteral("грешка при редакция на НП\r"), [&] {
         if (PDState->ReadOnly() || !lbCloseDate->isHidden() || CurrDocId <= 0)
             return;
-        // 1-2
         const int previous = PDState->statusId();
         int id = previous;
         QString text;
@@ -181,7 +179,6 @@ void TfrmPunDec::tbbAnulClick()
         // Only who may change states, and only an open decree.
         if (PDState->ReadOnly() || fClosed || CurrDocId <= 0)
             return;
-        // 1-2
         QString reason;
         if (!InputQuery(QStringLiteral("Въведете причина за анулиране на НП"), QStringLiteral("Причина"), reason))
             reason.clear();

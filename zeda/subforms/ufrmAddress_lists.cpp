@@ -188,12 +188,12 @@ TItems TAddressLists::RajonItems(int munid) const
     return out;
 }
 
-TItems TAddressLists::StreetItems(int rjid) const
+TItems TAddressLists::StreetItems(int rjid, int keepId) const
 {
     TItems out;
     out.reserve(rjid > 0 ? 1024 : streets.size());
     for (const auto& s : streets)
-        if (rjid <= 0 || s.rjid == rjid)
+        if (rjid <= 0 || s.rjid == rjid || (keepId > 0 && s.id == keepId))
             out.push_back({s.id, s.listText});
     return out;
 }

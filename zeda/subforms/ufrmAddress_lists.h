@@ -75,7 +75,8 @@ public:
     TItems MunicipalityItems(int dstid) const;             // all when no district
     TItems CityItems(int munid, int dstid) const;          // municipality, else district, else all
     TItems RajonItems(int munid) const;                    // none when no municipality
-    TItems StreetItems(int rjid) const;                    // all when no city district
+    // All when no city district; keepId stays in the list whatever its district.
+    TItems StreetItems(int rjid, int keepId = 0) const;
     static TItems Items(const std::vector<TItem>& list);
 
     // The shown text of an id in a list ("" when there is none).

@@ -138,7 +138,9 @@ void TfrmAddress::refilterAll()
     setItems(editorCity, lists_.CityItems(mun, dst));
     municipalityChanged();
     const int rj = rowValue(editorRajon);
-    setItems(editorStreet, lists_.StreetItems(filterStreets_ && rj > 0 ? rj : 0));
+    // A stored address keeps showing its street even when the street is not
+    // listed under the address's city district.
+    setItems(editorStreet, lists_.StreetItems(filterStreets_ && rj > 0 ? rj : 0, rowValue(editorStreet)));
 }
 
 int TfrmAddress::Rajon() const

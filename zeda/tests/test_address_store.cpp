@@ -66,6 +66,24 @@ TEST_F(AddressStoreTest, LoadShowsTheStoredAddressWithItsLists)
     EXPECT_EQ(frm->GetAddrString(), QStringLiteral("ул. Цар Борис III | р-н Централен |кв. Кършияка | гр./с. Пловдив № 5"));
 }
 
+// Streets are listed by the address's city district; a stored street that is
+// listed under another one (or none) is still shown, and kept by an update.
+TEST_F(AddressStoreTest, AStoredStreetOutsideTheCityDistrictIsStillShown)
+{
+    Db().ExecSql(QStringLiteral("insert into addresses (adr_id, adr_mun, adr_city, adr_rajon, adr_street, adr_number) "
+                                "values (510, 217, 1001, 11, 904, '7')"));
+    ASSERT_TRUE(frm->chkFilterStreets->isChecked());
+    frm->LoadAddress(510);
+    EXPECT_EQ(frm->editorRajon->DisplayText(), QStringLiteral("Младост"));
+    EXPECT_TRUE(frm->editorStreet->DisplayText().contains(QStringLiteral("Цар Борис III")))
+        << frm->editorStreet->DisplayText().toStdString();
+    frm->SetInEdit(true);
+    TypeText(*frm, frm->editorNumber, QStringLiteral("9"));
+    EXPECT_EQ(frm->UpdateAddress(), 510);
+    EXPECT_EQ(Column(510, QStringLiteral("adr_street")), QString::number(strBoris));
+    EXPECT_EQ(Column(510, QStringLiteral("adr_number")), QStringLiteral("9"));
+}
+
 TEST_F(AddressStoreTest, UpdateWritesTheCurrentAddressWhateverTheArgument)
 {
     Db().ExecSql(QStringLiteral("insert into addresses (adr_id, adr_mun, adr_number) values (600, 217, '1'), (601, 217, '1')"));

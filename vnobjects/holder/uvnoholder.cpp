@@ -179,7 +179,7 @@ void TfrmVNOHolder::init(tHQExpBase* HQE)
 {
     InitDocForm(HQE);
     fNoms = std::make_unique<TPlugNoms>(HQE, kPlugId);
-    // 2: the registration parameters and the settings are an administrator's
+    // The registration parameters and the settings are an administrator's
     const bool admin = HQE->GetUserClass() == 1;
     sbRegParams->setVisible(admin);
     btnTune->setVisible(admin);

@@ -77,7 +77,7 @@ bool TfrmVNOHolder::registerNewDoc()
         showStoredCertificate();
     // 3.5
     btnDocument->show();
-    // 5: the new document goes to the register at once; whatever the
+    // The new document goes to the register at once; whatever the
     // program answers, the document stays registered.
     exportVNObj(DocId(), fObjId, fDocTypeKey);
     btnSave->setEnabled(false);

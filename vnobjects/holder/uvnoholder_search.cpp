@@ -146,7 +146,7 @@ bool TfrmVNOHolder::getAddCond(QString& addfields, QString& addfrom, QString& tt
     fJoins.ClearSelection();
     fJoins.Select(QStringLiteral("VnoDocs"));
     fJoins.Select(QStringLiteral("VNOBj"));
-    // 2: the ids are the combos' value ids, written as integers; typed texts
+    // The ids are the combos' value ids, written as integers; typed texts
     // go in as parameters
     TParams params;
     QString c;

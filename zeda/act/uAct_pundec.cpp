@@ -22,7 +22,7 @@ void TfrmAct::btnCreatePunDecClick()
     guarded(QStringLiteral("Грешка при създаване на прозорец за регистриране на наказателно постановление "), [&] {
         if (!fActInfo || fActInfo->IsEmpty())
             return;
-        // 1: made once, kept for every later decree, freed with this form; a
+        // Made once, kept for every later decree, freed with this form; a
         // form whose init failed is not kept
         if (!fPunDec) {
             auto made = std::make_unique<TfrmPunDec>();
@@ -31,7 +31,7 @@ void TfrmAct::btnCreatePunDecClick()
         }
         TfrmPunDec& pd = *fPunDec;
         pd.setShowMode(smInput);
-        // 3: the act's offender is both persons of the decree
+        // The act's offender is both persons of the decree
         pd.SetActCorId(fCorId);
         pd.setPerCorId(fCorId);
         TDataSet& act = *fActInfo;
@@ -49,7 +49,7 @@ void TfrmAct::btnCreatePunDecClick()
         pd.edWitn2EGN->setText(text("actd_secwitnegn"));
         pd.edAWPost->setText(cbnMakerPost->Text());
         pd.setparentId(fActId);
-        // 6: the decree form registers the decree itself
+        // The decree form registers the decree itself
         ShowModal(&pd);
     });
 }

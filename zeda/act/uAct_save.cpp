@@ -266,7 +266,7 @@ bool TfrmAct::saveEdit()
 bool TfrmAct::checkdata()
 {
     auto firstPage = [this] { pcActPages->setCurrentIndex(0); };
-    // 1: the type's prefix, filled in for the clerk, is no number yet
+    // The type's prefix, filled in for the clerk, is no number yet
     const int typeId = cbnActType->Get_ID();
     if (edActNumber->text().size() < 5 || (typeId > 0 && SameText(Trim(edActNumber->text()), Trim(typePrefix(typeId))))) {
         firstPage();
@@ -292,7 +292,7 @@ bool TfrmAct::checkdata()
         blink(dtpActDate, QStringLiteral("Не може да регистрирате Акт от миналия месец!"));
         return false;
     }
-    // 4: a wrong or incomplete act skips everything below
+    // A wrong or incomplete act skips everything below
     if (actWrong->isChecked())
         return true;
     if (const auto held = numberTakenBy(fHQE->GetHQDoc(), edActNumber->text())) {

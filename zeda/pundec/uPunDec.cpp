@@ -121,7 +121,7 @@ void TfrmPunDec::buildUi()
     setObjectName(QStringLiteral("frmPunDec"));
     setWindowTitle(QStringLiteral("Наказателни постановления - регистрация"));
 
-    // 1. registration data
+    // Registration data
     NEW_TOOL(sbOldNumber, QStringLiteral("№"));
     sbOldNumber->setCheckable(true);
     NEW_EDIT(edPDNum, 100);
@@ -160,7 +160,7 @@ void TfrmPunDec::buildUi()
     lbCloseDate->hide();
     cbLinkedTo->hide();
 
-    // 2. the act
+    // The act
     NEW_TOOL(tbbClearActCor, QStringLiteral("..."));
     tbbClearActCor->setProperty("tag", 101);
     Named(lbActName, "lbActName");
@@ -206,7 +206,7 @@ void TfrmPunDec::buildUi()
     limitMemo(mmAbout, 8190);
     limitMemo(mmViolation, 250);
 
-    // 3. the penalty
+    // The penalty
     NEW_TOOL(tbbClearPerCor, QStringLiteral("..."));
     tbbClearPerCor->setProperty("tag", 401);
     NEW_EDIT(edInv, 0, QStringLiteral("Информация за извършени  плащания по наказателното постановление"));
@@ -253,7 +253,7 @@ void TfrmPunDec::buildUi()
     // manual payment stays hidden.
     tbbPayInfo->hide();
 
-    // 4. the additional data of a stored decree
+    // The additional data of a stored decree
     Named(PDState, "PDState");
     PDState->SetCaption(QStringLiteral("Текущо Състояние"));
     PDState->btnHintMul = QStringLiteral("Установява избраното състоянието на НП");
@@ -464,7 +464,7 @@ void TfrmPunDec::fillOrganisations()
 void TfrmPunDec::init(tHQExpBase* HQE)
 {
     ODS2S(QStringLiteral("TfrmPunDec.init"), QStringLiteral("-1-"));
-    // 1: the database manager of the host document object
+    // The database manager of the host document object
     InitDocForm(HQE);
     fDBMan = HQE->GetHQDoc()->GetDbMan();
     ODS2S(QStringLiteral("TfrmPunDec.init"), QStringLiteral("-2-"));
@@ -624,7 +624,7 @@ void TfrmPunDec::__ReadOnly(bool ro)
 void TfrmPunDec::ShowPD(int id)
 {
     DocKey().Set(id);
-    // 2: the row is copied at once, so that "pdwq" opened by a routine below
+    // The row is copied at once, so that "pdwq" opened by a routine below
     // never changes what this one reads.
     TDataSetPtr ds = fDBMan->GetDS(
         QStringLiteral("pdwq"),

@@ -115,7 +115,7 @@ void TfrmPunDec::_StActSetCase(bool& allow)
     for (QWidget* w : std::initializer_list<QWidget*>{edCourtName, edCDelo, dtpCDate, edCPrice, mmCComm})
         SetShowLocked(w, true);
     cbCourtData->setEnabled(!fClosed);
-    // 3: what the form shows is what is stored
+    // What the form shows is what is stored
     allow = answer == 1;
     reshowCourt();
 }
@@ -198,7 +198,7 @@ void TfrmPunDec::sbADVLetterClick()
         fDBMan->ExecSql(FormatSql(QStringLiteral("update punitivedecree set PDec_ADTDocId=%d ,PDec_ADTDocIdtxt=%s,PDec_ADTDate=%s where pdec_id =%d"),
                                   {letterId, num, dt, CurrDocId}),
                         &p);
-        // 4: shown once it is stored
+        // Shown once it is stored
         lbADTakes->setText(number + QStringLiteral("/") + strdt(registered));
     });
 }

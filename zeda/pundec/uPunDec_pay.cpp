@@ -127,7 +127,7 @@ void TfrmPunDec::_GenerateTaking(bool&)
     ODS2S(where, QStringLiteral("Enter"));
     if (!fHQE->GetTakeOk())
         return;
-    // 3: a type without a receivable kind lets the clerk choose one for this
+    // A type without a receivable kind lets the clerk choose one for this
     // generation only
     int takeId = TypeSettings().TakeId;
     if (takeId <= 0) {
@@ -247,14 +247,14 @@ void TfrmPunDec::tbbPayInfoClick()
     guarded(QStringLiteral("Грешка при запис на плащане : "), [&] {
         if (CurrDocId <= 0 || fShowMode != smShow || fClosed || TypeSettings().TakeId > 0)
             return;
-        // 1: what is still owed, and the earliest date a payment can bear
+        // What is still owed, and the earliest date a payment can bear
         double sum = double(StotinkiOfText(edPrice->text()) - StotinkiOfText(edPaySum->text())) / 100.0;
         TDateTime date = StrToDateDef(Trim(edPDDate->text()), Date());
         QString payDoc;
         if (getpayinfo(QStringLiteral("Ръчно въвеждане на информация за плащания по НП № ") + edPDNum->text() + QStringLiteral(" към ")
                            + edDName->text(),
                        sum, payDoc, date)) {
-            // 3: the line is added to what is stored, so that nothing written
+            // The line is added to what is stored, so that nothing written
             // meanwhile is lost
             const long long st = TCashDesk::Stotinki(sum);
             const QString line = Format(QStringLiteral("%s/%s %7.2f"), {payDoc, FormatDateTime(QStringLiteral("dd.mm.yy"), date), double(st) / 100.0})

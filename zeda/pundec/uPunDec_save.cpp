@@ -185,7 +185,7 @@ bool TfrmPunDec::CheckPD()
         listed = listed || e.Id == cbnPDType->Get_ID();
     if (!listed)
         return blinkFail(cbnPDType, QStringLiteral("Липсват данни за регистрация !"));
-    // 3: only a listed employee; a typed text would store no author
+    // Only a listed employee; a typed text would store no author
     if (cbnAutor->Get_ID() < 0)
         return blinkFail(cbnAutor, QStringLiteral("Изберете съставител на НП !"));
     if (edOrder->text().trimmed().isEmpty())
@@ -198,7 +198,7 @@ bool TfrmPunDec::CheckPD()
         return blinkFail(cbnWitn1Name, QStringLiteral("Въведете поне един свидетел!"));
     if (mmReasons->toPlainText().size() < 5)
         return blinkFail(mmReasons, QStringLiteral("Въведете основание за налагане на наказание!"));
-    // 12: in whole stotinki
+    // In whole stotinki
     double fine = 0;
     if (!TryStrToFloat(edPrice->text().trimmed(), fine) || !std::isfinite(fine) || std::llround(fine * 100) <= 0)
         return blinkFail(edPrice, QStringLiteral("Въведете стойност на глобата"));

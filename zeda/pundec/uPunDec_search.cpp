@@ -644,7 +644,7 @@ bool TfrmPunDec::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
     if (cbPayment->currentIndex() >= 1 && cbPayment->currentIndex() <= 3)
         S += QStringLiteral("; НП - ") + cbPayment->currentText();
 
-    // 3: the condition is never empty (the registration bound)
+    // The condition is never empty (the registration bound)
     C = C.mid(4);
     // 4-5: the first plug of a search fills the hit table, the later ones
     // keep only what they match; the flag is set once the statement ran
@@ -656,7 +656,7 @@ bool TfrmPunDec::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
     } catch (const std::exception& e) {
         throw EDatabaseError(QStringLiteral("Грешка при търсене в наказателни постановления \r\n") + ExceptionText(e));
     }
-    // 6: the result's joins. The state history gives a row per state the
+    // The result's joins. The state history gives a row per state the
     // decree was in: it filters the hits and never goes to the result.
     fSrcJoins.setselected(QStringLiteral("docs"), false);
     fSrcJoins.setselected(QStringLiteral("PDState"), false);

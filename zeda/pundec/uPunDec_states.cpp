@@ -117,7 +117,7 @@ void TfrmPunDec::PDStateStateChange(tstatman*, int, int newState, int actionId, 
 {
     allow = true;
     runStateAction(actionId, allow);
-    // 3: a state the log refuses is not entered
+    // A state the log refuses is not entered
     if (allow && newState > 0) {
         try {
             insertStateRow(newState);

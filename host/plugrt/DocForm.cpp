@@ -249,15 +249,11 @@ void TDocForm::guarded(const QString& prefix, const std::function<void()>& handl
     HandlerEdge(prefix, handler);
 }
 
-EDocRefusal::~EDocRefusal() = default;
-
 bool TDocForm::runRoad(const QString& failurePrefix, const std::function<bool()>& work)
 {
     if (!fDBMan)
         throw EProgramError(QStringLiteral("Формата няма връзка с базата данни"));
-    try {
-        // Joined when the caller holds a transaction: then the caller commits.
-        TTransactionGuard tr(*fDBMan, txJoin);
+    return SaveInOneTransaction(*fDBMan, failurePrefix, [&] {
         if (!work())
             return false;
         // Told when the outermost transaction committed, not before.
@@ -267,14 +263,8 @@ bool TDocForm::runRoad(const QString& failurePrefix, const std::function<bool()>
             id->unsaved_ = false;
             emit DocStoredNotifier().DocumentStored(id->DocId());
         });
-        tr.Commit();
         return true;
-    } catch (const EDocRefusal& e) {
-        ShowMessage(e.Message());
-    } catch (const std::exception& e) {
-        ShowError(failurePrefix + ExceptionText(e));
-    }
-    return false;
+    });
 }
 
 bool TDocForm::RegisterNew(const QString& failurePrefix, const std::function<int()>& registerDoc,

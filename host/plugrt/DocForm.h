@@ -20,6 +20,7 @@
 // and a window that opens starts on its first input.
 
 #include "host/hqbase/DocKey.h"
+#include "host/plugrt/SaveRoad.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/PageControl.h"
 
@@ -35,15 +36,6 @@ namespace tbx {
 
 class tHQExpBase;
 class TDBBaseMan;
-
-// A refusal found inside the registration road (a number another clerk took
-// since the check, say): the road rolls back and shows its text as it stands,
-// without the failure prefix.
-class EDocRefusal : public EValidationError {
-public:
-    using EValidationError::EValidationError;
-    ~EDocRefusal() override;
-};
 
 // Tells whoever lists documents (the shell's registry) that a form stored
 // one, once its transaction committed.

@@ -473,6 +473,7 @@ void TfrmVNObject::SetShowMode(int mode)
             // In its search mode the grid takes criteria.
             fAddress->vgAddress->setEnabled(true);
         }
+        clearAddress();
         break;
     default:
         break;
@@ -611,11 +612,24 @@ void TfrmVNObject::ClearForm()
     grdProtocols->SetDataSet(static_cast<tbx::TDataSet*>(nullptr));
     fObjectID = 0;
     SetCurCorid(0);
-    if (fAddress) {
+    clearAddress();
+    updateSend2Register();
+}
+
+// A new address starts in the municipality of the inspectorate; criteria carry
+// no municipality of their own, since the default would leave out every object
+// of another municipality and every object without an address.
+void TfrmVNObject::clearAddress()
+{
+    if (!fAddress)
+        return;
+    if (fShowMode == osmSearch) {
+        fAddress->SetDefaultMunicipality(0);
+        fAddress->ClearAddress();
+    } else {
         fAddress->ClearAddress();
         fAddress->SetDefaultMunicipality(217);
     }
-    updateSend2Register();
 }
 
 void TfrmVNObject::GetAddressCondition(tbx::TParams& params, QString& condition)

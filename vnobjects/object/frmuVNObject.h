@@ -225,6 +225,7 @@ private:
     void loadCorresp(int corId);
     void clearCorControls();
     void clearHolderList();
+    void clearAddress();
     void updateSend2Register();
     void updateEditButton();
 

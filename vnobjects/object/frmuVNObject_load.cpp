@@ -86,8 +86,7 @@ void TfrmVNObject::loadObject(int id)
     if (fAddressId > 0) {
         fAddress->LoadAddress(fAddressId);
     } else {
-        fAddress->ClearAddress();
-        fAddress->SetDefaultMunicipality(217);
+        clearAddress();
     }
     SetInEdit(false);
 }

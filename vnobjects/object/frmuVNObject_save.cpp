@@ -7,6 +7,7 @@
 #include "host/context/HQExpBase.h"
 #include "host/hqbase/DBBaseMan.h"
 #include "host/hqbase/TbxCommon.h"
+#include "host/plugrt/SaveRoad.h"
 #include "host/plugrt/WctrExtender.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/DataGrid.h"
@@ -26,41 +27,13 @@ const QString kObjDataError = QStringLiteral("Грешка при запазва
 const QString kObjChangesError = QStringLiteral("Грешка при запазване на промени за обект ");
 const QString kHolderError = QStringLiteral("Грешка при запис на собственик/ползвател ");
 
-// A failure of one step of a save, already worded with the step's message.
-class EObjSaveStep : public tbx::Exception {
-public:
-    using tbx::Exception::Exception;
-};
-
-// A step of a save: a failure of its own is worded with the step's message.
-void step(const QString& prefix, const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const EObjSaveStep&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw EObjSaveStep(prefix + tbx::ExceptionText(e));
-    }
-}
-
-// Runs the steps in one transaction (joined when the caller holds one). A
-// failure rolls it all back and is shown: a step's own message, or prefix
-// with the error's text; then false.
+// The saves of this form run on the kit's road; their work gives no result of its own.
 bool inOneTransaction(tbx::TDBBaseMan& db, const QString& prefix, const std::function<void()>& work)
 {
-    try {
-        tbx::TTransactionGuard tx(db, tbx::txJoin);
+    return tbx::SaveInOneTransaction(db, prefix, [&] {
         work();
-        tx.Commit();
-    } catch (const EObjSaveStep& e) {
-        tbx::ShowError(e.Message());
-        return false;
-    } catch (const std::exception& e) {
-        tbx::ShowError(prefix + tbx::ExceptionText(e));
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 // The placeholder of a chosen id, NULL when none is chosen.
@@ -111,15 +84,15 @@ int TfrmVNObject::SaveObj()
         fillHiddenPlace();
         QString text;
         if (!wcObj->update(id, text, false))
-            throw EObjSaveStep(kObjDataError + text);
-        step(kObjDataError, [&] {
+            throw tbx::EWordedFailure(kObjDataError + text);
+        tbx::WordFailure(kObjDataError, [&] {
             addressId = fAddress->SaveAddress();
             if (addressId > 0)
                 fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("update vnobjects set vnobj_addressid=%d where vnobj_id=%d"),
                                                {addressId, id}));
         });
         if (withHolder)
-            step(kHolderError, [&] { corId = writeHolder(id); });
+            tbx::WordFailure(kHolderError, [&] { corId = writeHolder(id); });
     });
     if (!saved)
         return 0;
@@ -149,7 +122,7 @@ int TfrmVNObject::insertObject()
                                        {id, cmbObjType->Get_ID(), phName, phClear}),
                         &p);
     } catch (const std::exception& e) {
-        throw EObjSaveStep(kObjInsertError + (fDBMan->FLastErr.isEmpty() ? tbx::ExceptionText(e) : fDBMan->FLastErr));
+        throw tbx::EWordedFailure(kObjInsertError + (fDBMan->FLastErr.isEmpty() ? tbx::ExceptionText(e) : fDBMan->FLastErr));
     }
     return id;
 }
@@ -184,7 +157,7 @@ bool TfrmVNObject::writeObjChanges()
         const bool nameChanged = wcObj->IsChanged(edObjName);
         QString text;
         if (!wcObj->update(fObjectID, text, true))
-            throw EObjSaveStep(kObjChangesError + text);
+            throw tbx::EWordedFailure(kObjChangesError + text);
         if (nameChanged) {
             tbx::TParams p;
             const QString ph = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("clear"), tbx::ftString,
@@ -373,7 +346,7 @@ bool TfrmVNObject::saveCorChanges()
     const bool saved = inOneTransaction(*fDBMan, kHolderError, [&] {
         QString text;
         if (!wcCor->update(fCurCorid, text, true))
-            throw EObjSaveStep(kHolderError + text);
+            throw tbx::EWordedFailure(kHolderError + text);
         const int relation = cmbRelation->Get_ID();
         if (relation > 0 && fObjectID > 0)
             fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("update vnocorsrelation set vnocr_relation=%d "

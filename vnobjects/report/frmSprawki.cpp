@@ -1,6 +1,5 @@
 #include "vnobjects/report/frmSprawki.h"
 
-#include "vnobjects/VNOAddressEditor.h"
 #include "vnobjects/object/frmuVNObject.h"
 
 #include "host/comps/Dialogs.h"
@@ -149,7 +148,6 @@ void TfrmObjReport::Init(tbx::tHQExpBase* HQE)
     fCriteria->SetShowAddressButtons(true);
     fCriteria->SetShowMode(0);
     fCriteria->SetShowClearButtons(true);
-    dropDefaultMunicipality();
 
     for (const TReportColumn& c : ObjReportColumns())
         fColumns.AddFieldDescription(QString::fromUtf8(c.Field), QString::fromUtf8(c.Caption));
@@ -159,17 +157,6 @@ void TfrmObjReport::Init(tbx::tHQExpBase* HQE)
     // The lists that reach every workstation's reports are an administrator's.
     btnTune->setVisible(HQE->GetUserClass() == 1);
     SetShowMode(smSprawka);
-}
-
-// The criteria carry no municipality of their own: the default that an entry
-// form fills in would leave out every object of another municipality and every
-// object with no address.
-void TfrmObjReport::dropDefaultMunicipality()
-{
-    if (TfrmAddress* address = fCriteria->AddressEditor()) {
-        address->SetDefaultMunicipality(0);
-        address->ClearAddress();
-    }
 }
 
 void TfrmObjReport::readSettings()
@@ -251,10 +238,7 @@ void TfrmObjReport::btnCancelNewClick()
 
 void TfrmObjReport::btnClearCriteriaClick()
 {
-    tbx::HandlerEdge(QString(), [&] {
-        fCriteria->ClearForm();
-        dropDefaultMunicipality();
-    });
+    tbx::HandlerEdge(QString(), [&] { fCriteria->ClearForm(); });
 }
 
 void TfrmObjReport::btnToReportsClick()

@@ -146,7 +146,6 @@ private:
     void readSettings();
     void dockCriteria();
     void undockCriteria();
-    void dropDefaultMunicipality();
     QString criteriaCondition(tbx::TParams& params);
     void readyMadeReport(const TStatusIdList& ids, const QString& notSetText, const QString& settingName);
     std::shared_ptr<tbx::TMemTable> shownRows(tbx::TDataSet& result, bool lastProtocol);

@@ -70,12 +70,10 @@ bool TfrmVNOHolder::registerNewDoc()
     // document behind and no number used up.
     if (!RegisterNew(kSaveFailure, [this] { return registerDoc(); }, [this] { insertDocRows(); }))
         return false;
-    // 3.4
     edDocNum->setText(fGivenNumber);
     fDocTypeKey = fNoms->GetKeyByValID(typeId);
     if (fGivenCertificate > 0)
         showStoredCertificate();
-    // 3.5
     btnDocument->show();
     // The new document goes to the register at once; whatever the
     // program answers, the document stays registered.
@@ -92,22 +90,18 @@ int TfrmVNOHolder::registerDoc()
     // document keeps is the one finally given.
     const int certificate = numbersCertificates() ? takeCertificateNumber() : 0;
     tHQDocbase* doc = fHQE->GetHQDoc();
-    // 3.1
     doc->ClearParams();
     doc->setUserId(fHQE->GetUserId());
     doc->setPlugId(17);
     doc->setAbout(mmAbout->toPlainText());
-    // 3.2
     if (sbManualNum->isChecked()) {
         doc->setIdTXT(edDocNum->text());
         doc->setdtzav(dtpRegDate->Date());
         doc->setfUse4Imp(true);
     }
-    // 3.3
     doc->setStr1(mmComment->toPlainText());
     doc->setCADNUM(certificate > 0 ? QString::number(certificate) : objectCertificate());
     doc->SetFromDii(fDii);
-    // 3.4
     const int id = doc->insertDoc(true);
     if (id <= 0)
         throw EDatabaseError(QStringLiteral("Документът не е регистриран"));

@@ -437,9 +437,17 @@ void TfrmVNOHolder::btnCancelObjClick()
 
 void TfrmVNOHolder::exportVNObj(int DocID, int ObjID, int DocType)
 {
-    HandOverToVarda({fHQE, fDBMan, fProgramPath, kVardaTimeoutMs,
-                     [this](int code, int docId, TDateTime time) { SaveVardaSend(code, docId, time); }},
-                    DocID, ObjID, DocType);
+    try {
+        HandOverToVarda({fHQE, fDBMan, fProgramPath, kVardaTimeoutMs,
+                         [this](int code, int docId, TDateTime time) { SaveVardaSend(code, docId, time); }},
+                        DocID, ObjID, DocType);
+    } catch (const std::exception& e) {
+        // Only the send log failed: the document stays as it was stored.
+        ODSSE(QStringLiteral("TfrmVNOHolder.exportVNObj"), e);
+        ShowError(QStringLiteral("Документът е записан, но резултатът от изпращането към ПП Регистър "
+                                 "не може да бъде записан :\r")
+                  + ExceptionText(e));
+    }
 }
 
 void TfrmVNOHolder::SaveVardaSend(int Code, int DocID, TDateTime Time)

@@ -320,7 +320,9 @@ void TfrmVNObject::InitForm(tbx::tHQExpBase* HQE)
     // The whole grid in view: the form scrolls, not the grid.
     fAddress->vgAddress->setMinimumHeight(330);
     fAddress->SetShowMode(asmOther);
-    // After the editor's own save of an address, the object points to it.
+    // The editor's own "Запази" stores the address of a stored object together
+    // with the object's link to it.
+    disconnect(fAddress->btnSave, &QPushButton::clicked, fAddress.get(), &TfrmAddress::btnSaveClick);
     connect(fAddress->btnSave, &QPushButton::clicked, this, [this] { addressSaved(); });
     clearHolderList();
     SetCurCorid(0);

@@ -294,7 +294,6 @@ void TfrmVNObject::connectHandlers()
             [this] { grdHoldersRowChanged(); });
     edCorEIK->installEventFilter(this);
     cmbObjType->installEventFilter(this);
-    tbx::NameKeyInHint(cmbObjType, QStringLiteral("Ctrl+Enter – редакция на видовете обекти"));
 }
 
 void TfrmVNObject::guarded(const QString& prefix, const std::function<void()>& work)
@@ -310,6 +309,8 @@ void TfrmVNObject::InitForm(tbx::tHQExpBase* HQE)
     fDBMan = HQE->GetDBManager();
     fNoms = std::make_unique<tbx::TPlugNoms>(HQE, 17);
     fStatusNoms = std::make_unique<tbx::TPlugNoms>(HQE, 13);
+    if (HQE->GetUserClass() == 1)
+        tbx::NameKeyInHint(cmbObjType, QStringLiteral("Ctrl+Enter – редакция на видовете обекти"));
     bindControls();
     loadLists();
     fProgramPath = ReadVardaProgramPath(*fDBMan);

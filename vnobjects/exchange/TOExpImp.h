@@ -14,7 +14,10 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tbx {
 class TDBBaseMan;
@@ -66,6 +69,8 @@ public:
     // answered before the one transaction of the file opens; any failure rolls
     // all of it back and raises tbx::EProgramError naming the file. Gives the
     // new document's id, or without a document the object's id (0: none).
+    // The document types, their registration parameters and the services'
+    // first states are read once for the exchange object.
     int ImportTO(const QString& FileName);
     // The object the loaded file refers to, or 0 (also for a file with no key
     // to search by, and when the chooser is cancelled).
@@ -124,8 +129,28 @@ private:
     int registerDocument(int ObjID);
     int documentCorrespondent(int ObjID, QString& name);
     bool objectExists(int ObjID);
+    int serviceStartState(int ServiceID);
     void logLine(const QString& text, int kind);
     QString fImportFile;
+    // What the last search found: the object chosen and its holders as rows
+    // of the search gave them (id, name, identifier in search form).
+    struct TFoundHolder {
+        int Id;
+        QString Name, ClearEIK;
+    };
+    int fFoundObject = 0;
+    struct TFoundObject {
+        bool Read = false;
+        QString TypeText, Name, Statut, NewText;
+        int NewId = 0;   // the file's status (0: none with that key)
+    };
+    TFoundObject fFoundRow;
+    std::vector<TFoundHolder> fFoundHolders;
+    // Read once for the exchange object: the document types in list order,
+    // their registration parameters and each service's first state (0 none).
+    std::optional<std::vector<int>> fDocTypes;
+    std::map<int, QString> fDocTypeDii;
+    std::map<int, int> fServiceStart;
 
     std::unique_ptr<TXMLDocExchange> fTOXMLBinder;
     tbx::TDBBaseMan* fDBMan = nullptr;

@@ -49,23 +49,29 @@ TKeyKind statusKey(const QString& text, int& key)
     return kkNumber;
 }
 
+// The object with its holders, its address and the texts of its type and
+// status. The texts are read by subqueries: a statement of a dozen joins
+// costs the server far more to plan than to run.
 const char* const kFindSql =
-    "select t.fcval_text as objtype, o.vnobj_name, c.cor_name, c.cor_egn, o.vnobj_id, rj.rj_text, "
-    "sk.fcval_text as strtkind, st.strt_txt, a.adr_number, a.adr_block, a.adr_floor, a.adr_entr, a.adr_apart, "
-    "n.nbh_txt, z.zn_txt, a.adr_postcode, a.adr_comment, s.fcval_text as statut "
+    "select (select fcval_text from fclfvalues where fcval_id = o.vnobj_type) as objtype, o.vnobj_name, "
+    "c.cor_name, c.cor_egn, o.vnobj_id, "
+    "(select rj_text from rajons where rj_id = a.adr_rajon) as rj_text, "
+    "(select k.fcval_text from streets sk join fclfvalues k on k.fcval_id = sk.strt_type "
+    "where sk.strt_id = a.adr_street) as strtkind, "
+    "(select strt_txt from streets where strt_id = a.adr_street) as strt_txt, "
+    "a.adr_number, a.adr_block, a.adr_floor, a.adr_entr, a.adr_apart, "
+    "(select nbh_txt from neighborhoods where nbh_id = a.adr_nbh) as nbh_txt, "
+    "(select zn_txt from zone_nom where zn_id = a.adr_zone) as zn_txt, "
+    "a.adr_postcode, a.adr_comment, "
+    "(select fcval_text from fclfvalues where fcval_id = o.vnobj_currstatut) as statut, c.cor_id, "
+    "ns.fcval_id as newid, ns.fcval_text as newtext "
     "from vnobjects o "
     "left join vnocorsrelation r on r.vnocr_vnoid = o.vnobj_id "
     "left join coresp c on c.cor_id = r.vnocr_corid "
     "left join addresses a on a.adr_id = o.vnobj_addressid "
-    "left join municipality m on m.mun_id = a.adr_mun "
-    "left join city ct on ct.city_id = a.adr_city "
-    "left join rajons rj on rj.rj_id = a.adr_rajon "
-    "left join neighborhoods n on n.nbh_id = a.adr_nbh "
-    "left join zone_nom z on z.zn_id = a.adr_zone "
-    "left join streets st on st.strt_id = a.adr_street "
-    "left join fclfvalues sk on sk.fcval_id = st.strt_type "
-    "left join fclfvalues t on t.fcval_id = o.vnobj_type "
-    "left join fclfvalues s on s.fcval_id = o.vnobj_currstatut "
+    // the status the file gives, read with the object
+    "left join lateral (select fcval_id, fcval_text from fclfvalues where fcval_cid = 13000005 "
+    "and fcval_key = %1 order by fcval_id limit 1) ns on true "
     "where ";
 
 // The chooser's captions, column by column (vnobj_id, the fifth, is hidden).
@@ -181,6 +187,9 @@ int TOImpExp::CheckObjectExists()
 
 int TOImpExp::findObject(bool raise)
 {
+    fFoundObject = 0;
+    fFoundRow = {};
+    fFoundHolders.clear();
     TXMLDocExchange& x = *fTOXMLBinder;
     TXMLTObject o = x.object();
     const int tobrixId = o.ObjTobrixID();
@@ -204,21 +213,42 @@ int TOImpExp::findObject(bool raise)
         return 0;
     }
     try {
+        int key = 0;
+        const bool isKey = statusKey(o.ObjStatut(), key) == kkNumber && key > 0;
+        const QString keyPh = ph(p, "key", tbx::ftInteger, isKey ? QVariant(key) : QVariant());
         auto ds = fDBMan->GetDS(QStringLiteral("wqTOFind"),
-                                QString::fromUtf8(kFindSql) + cond + QStringLiteral(" order by o.vnobj_id, c.cor_id"), &p);
+                                QString::fromUtf8(kFindSql).arg(keyPh) + cond + QStringLiteral(" order by o.vnobj_id, c.cor_id"),
+                                &p);
         fDBMan->freeDS(QStringLiteral("wqTOFind"));
         if (ds->IsEmpty())
             return candidate;
         for (const auto& [field, caption] : kChooserColumns)
             ds->FieldByName(QString::fromLatin1(field)).SetDisplayLabel(QString::fromUtf8(caption));
         ds->FieldByName(QStringLiteral("vnobj_id")).SetVisible(false);
+        for (const char* hidden : {"cor_id", "newid", "newtext"})
+            ds->FieldByName(QString::fromLatin1(hidden)).SetVisible(false);
         const tbx::TGridDlgLayout layout{800, {150, 100, 250, 250}};
         if (!tbx::DTGridDLG(*ds, QStringLiteral("Избор на обект"),
                             QStringLiteral("Изберете обект от списъка и натиснете \"OK\" или натиснете бутона \"Отказ\" "
                                            "за да откажете синхронизацията на статуса на обекта"),
                             layout))
             return 0;
-        return ds->FieldByName(QStringLiteral("vnobj_id")).AsInteger();
+        const int chosen = ds->FieldByName(QStringLiteral("vnobj_id")).AsInteger();
+        // The chosen object's holders the search listed, for the document's correspondent.
+        fFoundObject = chosen;
+        fFoundRow.Read = true;
+        fFoundRow.TypeText = ds->FieldByName(QStringLiteral("objtype")).AsString();
+        fFoundRow.Name = ds->FieldByName(QStringLiteral("vnobj_name")).AsString();
+        fFoundRow.Statut = ds->FieldByName(QStringLiteral("statut")).AsString();
+        fFoundRow.NewId = ds->FieldByName(QStringLiteral("newid")).AsInteger();
+        fFoundRow.NewText = ds->FieldByName(QStringLiteral("newtext")).AsString();
+        for (ds->First(); !ds->Eof(); ds->Next())
+            if (ds->FieldByName(QStringLiteral("vnobj_id")).AsInteger() == chosen
+                && ds->FieldByName(QStringLiteral("cor_id")).AsInteger() > 0)
+                fFoundHolders.push_back({ds->FieldByName(QStringLiteral("cor_id")).AsInteger(),
+                                         ds->FieldByName(QStringLiteral("cor_name")).AsString(),
+                                         tbx::AClearStr(ds->FieldByName(QStringLiteral("cor_egn")).AsString())});
+        return chosen;
     } catch (const std::exception& e) {
         logLine(tbx::Format(QStringLiteral("Грешка при търсене на обект с Уд. номер  %s и име %s"), {licRaw, o.ObjName()})
                     + QChar(' ') + tbx::ExceptionText(e),
@@ -233,6 +263,8 @@ bool TOImpExp::objectExists(int ObjID)
 {
     if (ObjID <= 0)
         return false;
+    if (ObjID == fFoundObject)
+        return true;   // a row of the search
     tbx::TParams p;
     auto ds = fDBMan->GetDS(QString(),
                             QStringLiteral("select 1 from vnobjects where vnobj_id = ") + ph(p, "id", tbx::ftInteger, ObjID), &p);
@@ -285,37 +317,49 @@ TOImpExp::TStatusChange TOImpExp::askStatusChange(int ObjID)
     if (key <= 0)
         return change;
 
-    tbx::TParams p;
-    auto row = fDBMan->GetDS(
-        QStringLiteral("wqObjdATA"),
-        QStringLiteral("select t.fcval_text as objtype, o.vnobj_name, s.fcval_text as statut, o.vnobj_address "
-                       "from vnobjects o left join fclfvalues t on t.fcval_id = o.vnobj_type "
-                       "left join fclfvalues s on s.fcval_id = o.vnobj_currstatut where o.vnobj_id = ")
-            + ph(p, "id", tbx::ftInteger, ObjID),
-        &p);
-    fDBMan->freeDS(QStringLiteral("wqObjdATA"));
-    if (row->IsEmpty())
-        return change;   // no such object: nothing to change
-    row->FieldByName(QStringLiteral("objtype")).SetDisplayLabel(QStringLiteral("Вид обект"));
-    row->FieldByName(QStringLiteral("vnobj_name")).SetDisplayLabel(QStringLiteral("Обект-име"));
-    row->FieldByName(QStringLiteral("statut")).SetDisplayLabel(QStringLiteral("Текущ статут"));
-    row->FieldByName(QStringLiteral("vnobj_address")).SetDisplayLabel(QStringLiteral("Адрес"));
-    if (fObjInfoForm && !fSilentMode)
-        fObjInfoForm->ShowObjData(*row);
-
-    tbx::TParams sp;
-    auto status = fDBMan->GetDS(QString(),
-                                tbx::FormatSql(QStringLiteral("select fcval_id, fcval_text from fclfvalues "
-                                                              "where fcval_cid = %d and fcval_key = %s"),
-                                               {kStatusClass, ph(sp, "key", tbx::ftInteger, key)}),
-                                &sp);
-    if (status->IsEmpty())
+    // The object as it stands and the new status: from the search's row of
+    // the chosen object, or, where a row is shown or no search found it, read.
+    TFoundObject now;
+    if (ObjID == fFoundObject && fFoundRow.Read && !(fObjInfoForm && !fSilentMode)) {
+        now = fFoundRow;
+    } else {
+        tbx::TParams p;
+        const QString k = ph(p, "key", tbx::ftInteger, key);
+        auto row = fDBMan->GetDS(
+            QStringLiteral("wqObjdATA"),
+            QStringLiteral("select t.fcval_text as objtype, o.vnobj_name, s.fcval_text as statut, o.vnobj_address, "
+                           "n.fcval_id as newid, n.fcval_text as newtext "
+                           "from vnobjects o left join fclfvalues t on t.fcval_id = o.vnobj_type "
+                           "left join fclfvalues s on s.fcval_id = o.vnobj_currstatut "
+                           "left join lateral (select fcval_id, fcval_text from fclfvalues where fcval_cid = %1 "
+                           "and fcval_key = %2 order by fcval_id limit 1) n on true where o.vnobj_id = %3")
+                .arg(QString::number(kStatusClass), k, ph(p, "id", tbx::ftInteger, ObjID)),
+            &p);
+        fDBMan->freeDS(QStringLiteral("wqObjdATA"));
+        if (row->IsEmpty())
+            return change;   // no such object: nothing to change
+        row->FieldByName(QStringLiteral("objtype")).SetDisplayLabel(QStringLiteral("Вид обект"));
+        row->FieldByName(QStringLiteral("vnobj_name")).SetDisplayLabel(QStringLiteral("Обект-име"));
+        row->FieldByName(QStringLiteral("statut")).SetDisplayLabel(QStringLiteral("Текущ статут"));
+        row->FieldByName(QStringLiteral("vnobj_address")).SetDisplayLabel(QStringLiteral("Адрес"));
+        row->FieldByName(QStringLiteral("newid")).SetVisible(false);
+        row->FieldByName(QStringLiteral("newtext")).SetVisible(false);
+        if (fObjInfoForm && !fSilentMode)
+            fObjInfoForm->ShowObjData(*row);
+        now.Read = true;
+        now.TypeText = row->FieldByName(QStringLiteral("objtype")).AsString();
+        now.Name = row->FieldByName(QStringLiteral("vnobj_name")).AsString();
+        now.Statut = row->FieldByName(QStringLiteral("statut")).AsString();
+        now.NewId = row->FieldByName(QStringLiteral("newid")).AsInteger();
+        now.NewText = row->FieldByName(QStringLiteral("newtext")).AsString();
+    }
+    if (now.NewId <= 0)
         return untouched(QStringLiteral("няма статут с ключ %1").arg(key));
-    change.StatusId = status->Fields(0).AsInteger();
-    change.StatusText = status->Fields(1).AsString();
-    change.TypeText = row->FieldByName(QStringLiteral("objtype")).AsString();
-    change.ObjName = row->FieldByName(QStringLiteral("vnobj_name")).AsString();
-    const QString current = row->FieldByName(QStringLiteral("statut")).AsString();
+    change.StatusId = now.NewId;
+    change.StatusText = now.NewText;
+    change.TypeText = now.TypeText;
+    change.ObjName = now.Name;
+    const QString current = now.Statut;
     const QString question =
         current.isEmpty()
             ? tbx::Format(QStringLiteral("Текущия статут на обект от тип %s с име %s ще бъде променен на %s"),
@@ -367,17 +411,23 @@ int TOImpExp::registerDocument(int ObjID)
 {
     try {
         TXMLDocExchange& x = *fTOXMLBinder;
-        auto types = fPlugNom->GetFCLFValues(0);
-        if (types->IsEmpty())
+        if (!fDocTypes) {
+            auto types = fPlugNom->GetFCLFValues(0);
+            std::vector<int> ids;
+            for (types->First(); !types->Eof(); types->Next())
+                ids.push_back(types->Fields(0).AsInteger());
+            fDocTypes = ids;
+        }
+        if (fDocTypes->empty())
             throw tbx::EProgramError(QStringLiteral("Не са въведени данни за регистрация за типове документи"));
         // The type by its place in the list: the first for a declaration, the second for an application.
         int typeId = 0;
         const int docType = x.DocType();
-        const int position = docType == edtDeclaration ? 1 : docType == edtCategorisation ? 2 : 0;
-        if (position > 0 && types->RecordCount() >= position) {
-            types->SetRecNo(position);
-            typeId = types->Fields(0).AsInteger();
-        }
+        const size_t position = docType == edtDeclaration ? 1 : docType == edtCategorisation ? 2 : 0;
+        if (position > 0 && fDocTypes->size() >= position)
+            typeId = (*fDocTypes)[position - 1];
+        if (typeId > 0 && !fDocTypeDii.count(typeId))
+            fDocTypeDii[typeId] = fPlugNom->GetdiiById(typeId);
         tbx::tHQDocbase* doc = fHQDoc;
         if (!doc)
             throw tbx::EProgramError(QStringLiteral("Класът за обмен няма документ на системата"));
@@ -389,7 +439,7 @@ int TOImpExp::registerDocument(int ObjID)
         const int corId = documentCorrespondent(ObjID, corName);
         if (corId > 0)
             doc->SetAcor(corId, corName);
-        doc->SetFromDii(typeId > 0 ? fPlugNom->GetdiiById(typeId) : QString());
+        doc->SetFromDii(typeId > 0 ? fDocTypeDii[typeId] : QString());
         const QString number = x.DocNumber().trimmed();
         const tbx::TDateTime date = x.DocDate();
         const QString lic = x.object().ObjLicNumber().trimmed();
@@ -440,6 +490,17 @@ int TOImpExp::documentCorrespondent(int ObjID, QString& name)
     const QString eik = tbx::AClearStr(h.HoldEIK());
     if (holdName.trimmed().isEmpty() && eik.isEmpty())
         return 0;
+    if (!eik.isEmpty() && ObjID > 0 && ObjID == fFoundObject) {
+        // The object's own holder with that identifier, as the search listed them.
+        const TFoundHolder* best = nullptr;
+        for (const TFoundHolder& f : fFoundHolders)
+            if (f.ClearEIK == eik && (!best || f.Id > best->Id))
+                best = &f;
+        if (best) {
+            name = best->Name;
+            return best->Id;
+        }
+    }
     if (!eik.isEmpty()) {
         // The object's own holder with that identifier, else anyone's (the latest).
         tbx::TParams p;
@@ -480,16 +541,34 @@ int TOImpExp::documentCorrespondent(int ObjID, QString& name)
 bool TOImpExp::StartServiceAlogorithm(int DocID, int ServiceID)
 {
     requireInit();
+    auto known = fServiceStart.find(ServiceID);
+    if (known == fServiceStart.end())
+        known = fServiceStart.emplace(ServiceID, serviceStartState(ServiceID)).first;
+    const int start = known->second;
+    if (start <= 0)
+        return false;   // no service, or an algorithm without states: nothing starts
+    tbx::TParams r;
+    fDBMan->ExecSql(QStringLiteral("insert into statelog (stl_docid, stl_num, stl_type, stl_user, stl_state, stl_genres, "
+                                   "stl_comment) values (%1, 0, %2, 0, %3, 0, %4)")
+                        .arg(ph(r, "doc", tbx::ftInteger, DocID), QString::number(kServiceStateLogType),
+                             ph(r, "st", tbx::ftInteger, start),
+                             ph(r, "cm", tbx::ftString, QStringLiteral("Автоматично генерирано"))),
+                    &r);
+    return true;
+}
+
+int TOImpExp::serviceStartState(int ServiceID)
+{
     tbx::TParams p;
     auto service = fDBMan->GetDS(QString(),
                                  QStringLiteral("select service_statealg from services where service_id = ")
                                      + ph(p, "id", tbx::ftInteger, ServiceID),
                                  &p);
     if (service->IsEmpty())
-        return false;
+        return 0;
     const int key = service->Fields(0).AsInteger();
     if (key < 0)
-        return false;
+        return 0;
     tbx::TParams q;
     auto states = fDBMan->GetDS(
         QStringLiteral("wq"),
@@ -502,17 +581,7 @@ bool TOImpExp::StartServiceAlogorithm(int DocID, int ServiceID)
     fDBMan->freeDS(QStringLiteral("wq"));
     tbx::tstatparser parser;
     parser.fillstates(*states);
-    const int start = parser.StartState();
-    if (start <= 0)
-        return false;   // an algorithm without states starts nothing
-    tbx::TParams r;
-    fDBMan->ExecSql(QStringLiteral("insert into statelog (stl_docid, stl_num, stl_type, stl_user, stl_state, stl_genres, "
-                                   "stl_comment) values (%1, 0, %2, 0, %3, 0, %4)")
-                        .arg(ph(r, "doc", tbx::ftInteger, DocID), QString::number(kServiceStateLogType),
-                             ph(r, "st", tbx::ftInteger, start),
-                             ph(r, "cm", tbx::ftString, QStringLiteral("Автоматично генерирано"))),
-                    &r);
-    return true;
+    return parser.StartState();
 }
 
 // ------------------------------------------------------------------ objects, holders, zones

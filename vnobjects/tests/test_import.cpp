@@ -165,7 +165,7 @@ TEST_F(Import, TheObjectIsFoundByItsKeysOrIsNew)
                                         "ПК", "Коментар", "Текущ статут"}));
         EXPECT_EQ(spy.Width, 800);
         EXPECT_EQ(spy.Widths, std::vector<int>({150, 100, 250, 250}));
-        EXPECT_EQ(spy.Hidden, QStringList{"5:vnobj_id"});
+        EXPECT_EQ(spy.Hidden, QStringList({"5:vnobj_id", "19:cor_id", "20:newid", "21:newtext"}));
     }
     // Nothing was stored by any of them.
     EXPECT_EQ(Count("vnodocs"), 1);
@@ -336,13 +336,16 @@ TEST_F(Import, TheTypeIsTakenByItsPlaceInTheList)
         else
             EXPECT_EQ(result, kObjId);
     }
-    // No type in the list at all: the file is refused, named, and nothing stays.
+    // No type in the list at all: the file is refused, named, and nothing
+    // stays. (An exchange object reads the types once: a fresh one.)
     Exec("update fclfvalues set fcval_cid = 17000099 where fcval_cid = 17000000");
+    TOImpExp fresh;
+    fresh.Init(hqe->GetHQDoc(), &Db());
     dlg.ChooseRow(0, kChooser);
     const QString file = File("<DocType>1</DocType>" + Object("<ObjTobrixID>501</ObjTobrixID>"));
     const long long docs = Count("documents");
     try {
-        exchange.ImportTO(file);
+        fresh.ImportTO(file);
         ADD_FAILURE() << "imported";
     } catch (const tbx::EProgramError& e) {
         EXPECT_EQ(e.Message(), "Файлът " + file + " не е внесен: Не са въведени данни за регистрация за типове документи");

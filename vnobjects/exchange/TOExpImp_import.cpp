@@ -148,19 +148,22 @@ void TOImpExp::fillInfoForm()
     TXMLTObject o = x.object();
     TXMLTAddress a = o.ObjFullAddress();
     TXMLTHolder h = x.holder();
-    auto line = [&](const char* fmt, const QString& v) { fObjInfoForm->AddLine(tbx::Format(QString::fromUtf8(fmt), {v})); };
-    fObjInfoForm->AddLine(QStringLiteral("----------Данни за обект-----------------"));
-    line("Тип - %s", o.ObjType());
-    line("Име - %s", o.ObjName());
-    line("Район - %s", a.Rajon());
-    line("Бул/ул - %s", a.Street());
-    line("Бул/ул № - %s", a.StreetNumber());
-    line("Блок - %s", a.Block());
-    line("Вход - %s", a.Entrance());
-    fObjInfoForm->AddLine(QStringLiteral("----------Данни за ползувател-----------------"));
-    line("Име - %s", h.HoldName());
-    line("ЕИК - %s", h.HoldEIK());
-    line("Адрес - %s", h.HoldAddress());
+    const QString lines[] = {
+        QStringLiteral("----------Данни за обект-----------------"),
+        tbx::Format(QStringLiteral("Тип - %s"), {o.ObjType()}),
+        tbx::Format(QStringLiteral("Име - %s"), {o.ObjName()}),
+        tbx::Format(QStringLiteral("Район - %s"), {a.Rajon()}),
+        tbx::Format(QStringLiteral("Бул/ул - %s"), {a.Street()}),
+        tbx::Format(QStringLiteral("Бул/ул № - %s"), {a.StreetNumber()}),
+        tbx::Format(QStringLiteral("Блок - %s"), {a.Block()}),
+        tbx::Format(QStringLiteral("Вход - %s"), {a.Entrance()}),
+        QStringLiteral("----------Данни за ползувател-----------------"),
+        tbx::Format(QStringLiteral("Име - %s"), {h.HoldName()}),
+        tbx::Format(QStringLiteral("ЕИК - %s"), {h.HoldEIK()}),
+        tbx::Format(QStringLiteral("Адрес - %s"), {h.HoldAddress()}),
+    };
+    for (const QString& line : lines)
+        fObjInfoForm->AddLine(line);
     int key = 0;
     QString text;
     if (statusKey(o.ObjStatut(), key) == kkNumber) {

@@ -4,6 +4,7 @@
 #include "pelvane/projects/PRholder.h"
 
 #include "host/comps/Dialogs.h"
+#include "host/comps/ShowLock.h"
 #include "host/comps/TComboBoxNew.h"
 #include "host/comps/TNewB.h"
 #include "host/common/KeyFilters.h"
@@ -107,11 +108,11 @@ void TfrmPRHolder::buildUi()
                     Field(QStringLiteral("Нач. дата"), Item(TBX_NEW(dtpStart))),
                     Field(QStringLiteral("Срок за кандидатстване"), Item(TBX_NEW(dtpApplay))),
                     Field(QStringLiteral("Крайна дата"), Item(TBX_NEW(dtpEnd))),
+                }),
+                Grid(1, {
                     Field(QStringLiteral("Финансиране"), Item(TBX_NEW(cbnFinance))),
                     Field(QStringLiteral("Статус"), Item(TBX_NEW(cbnStatus))),
                     Field(QStringLiteral("Програма"), Item(TBX_NEW(edProgram))),
-                }),
-                Grid(1, {
                     Field(QStringLiteral("Изпълнител"), Item(TBX_NEW(edExecutor))),
                     Field(QStringLiteral("Място на изпълнение"), Item(TBX_NEW(edPlace))),
                     Field(QStringLiteral("Етапи"), Item(TBX_NEW(cbnEtaps))),
@@ -402,7 +403,7 @@ void TfrmPRHolder::setShowMode(tShowMode mode)
         btnTeam->hide();
         lblClose->hide();
         DocKey().Set(0);
-        cbnPrjType->setEnabled(true);
+        SetShowLocked(cbnPrjType, false);
         pcHolder->setTabText(pcHolder->indexOf(tsINShow), QStringLiteral("Нов Проект"));
     } else {
         pcHolder->SetSheetVisible(tsINShow, true);
@@ -411,12 +412,13 @@ void TfrmPRHolder::setShowMode(tShowMode mode)
         fWctr->setEditMode(1);
         sbHandNumber->hide();
         setNumberTyped(false);
+        SetShowLocked(edPrjNumber, true);
         sbRegParams->hide();
         sbConsultant->hide();
         sbLeader->hide();
         lblClose->show();
         // The type of a stored project stays as registered.
-        cbnPrjType->setEnabled(false);
+        SetShowLocked(cbnPrjType, true);
     }
     // A new project's window shows its sheet alone, without tabs.
     pcHolder->tabBar()->setVisible(mode != smInput);
@@ -426,6 +428,7 @@ void TfrmPRHolder::setShowMode(tShowMode mode)
 
 void TfrmPRHolder::setNumberTyped(bool typed)
 {
+    SetShowLocked(edPrjNumber, false);
     edPrjNumber->setReadOnly(!typed);
     dtpRegDate->setEnabled(typed);
 }
@@ -459,6 +462,9 @@ void TfrmPRHolder::ShowPlug(int docId)
     dtpRegDate->SetDate(ds->FieldByName(QStringLiteral("doc_dtzav")).AsDateTime());
     // The bound fields, the subject, the leader and the end date among them.
     fWctr->fillctrls(*ds);
+    for (QLineEdit* sum : {edWantedPrice, edApprovedPrice})
+        if (!sum->text().isEmpty())
+            sum->setText(Format(QStringLiteral("%.2f"), {sum->text().toDouble()}));
     showConsultant(ds->FieldByName(QStringLiteral("plv_consultant")).AsInteger(),
                    ds->FieldByName(QStringLiteral("cor_name")).AsString(), ds->FieldByName(QStringLiteral("cor_city")).AsString());
     showTeam(ds->FieldByName(QStringLiteral("plv_empl")).AsString());

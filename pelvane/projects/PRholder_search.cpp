@@ -104,6 +104,12 @@ void TfrmPRHolder::buildSearchUi()
         {chbSrcEnd, {dtpSrcEndFrom, dtpSrcEndTo}},
         {chbSrcClose, {dtpSrcCloseFrom, dtpSrcCloseTo}},
     };
+    // The three periods' pickers stand one under the other.
+    int boxWidth = 0;
+    for (QCheckBox* b : {chbSrcStart, chbSrcEnd, chbSrcClose})
+        boxWidth = std::max(boxWidth, b->sizeHint().width());
+    for (QCheckBox* b : {chbSrcStart, chbSrcEnd, chbSrcClose})
+        b->setMinimumWidth(boxWidth);
     // Ticking a period's box enables its two pickers.
     for (const auto& [box, pickers] : periods) {
         TDateEdit* from = pickers.first;

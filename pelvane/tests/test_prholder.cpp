@@ -308,7 +308,7 @@ TEST_F(PRHolder, AStoredProjectShowsEverythingWithItsTeamConsultantAndOpenCloseL
     EXPECT_EQ(f.cbnFinance->Get_ID(), kFinance);
     EXPECT_EQ(f.cbnStatus->Get_ID(), kStatus);
     EXPECT_EQ(f.edProgram->text(), "Региони в растеж");
-    EXPECT_EQ(f.edWantedPrice->text(), "1200.5");
+    EXPECT_EQ(f.edWantedPrice->text(), "1200.50");
     EXPECT_EQ(f.edApprovedPrice->text(), "1100.25");
     EXPECT_EQ(f.edHandingNbr->text(), "ВХ-5");
     EXPECT_EQ(f.cbnEtaps->Count(), 3);

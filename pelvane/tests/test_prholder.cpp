@@ -508,7 +508,20 @@ TEST_F(PRHolder, CtrlEnterOnTheStagesEditsTheStagesOfTheTypeForClassOne)
     EXPECT_GE(f.cbnEtaps->findText("Мониторинг"), 0);
     EXPECT_EQ(Scalar("select fcval_master from fclfvalues where fcval_text = 'Мониторинг'"), QString::number(kType));
 
-    // the type list is class 1's as well; a clerk of class 2 gets no editor
+    // the other three lists, each under its own caption
+    const std::pair<QWidget*, QString> lists[] = {
+        {f.cbnPrjType, "Видове проекти"}, {f.cbnFinance, "Видове Финансиране"}, {f.cbnStatus, "Статус на проекти"}};
+    for (const auto& [combo, caption] : lists) {
+        dlg.ClearRecords();
+        dlg.Modal([](QWidget&) { return int(tbx::mrCancel); }, "HostFCLFEditor");
+        QApplication::sendEvent(combo, &ctrlEnter);
+        ASSERT_EQ(dlg.Calls().size(), 1u) << combo->objectName().toStdString();
+        EXPECT_EQ(dlg.Calls()[0].Caption, caption);
+    }
+    EXPECT_EQ(f.cbnPrjType->Get_ID(), kType) << "the chosen type stays after its list was edited";
+
+    // the lists are class 1's; a clerk of class 2 gets no editor
+    dlg.ClearRecords();
     Exec("update resolutors_nom set res_class = 2 where res_id = " + QString::number(maria));
     tbx::tHQExpBase clerk(Db(), maria);
     auto plug2 = MakePlug(&clerk);
@@ -517,7 +530,21 @@ TEST_F(PRHolder, CtrlEnterOnTheStagesEditsTheStagesOfTheTypeForClassOne)
     for (QWidget* c : {static_cast<QWidget*>(g.cbnPrjType), static_cast<QWidget*>(g.cbnFinance),
                        static_cast<QWidget*>(g.cbnStatus), static_cast<QWidget*>(g.cbnEtaps)})
         QApplication::sendEvent(c, &ctrlEnter);
-    EXPECT_TRUE(dlg.Calls().size() == 1u);
+    EXPECT_TRUE(dlg.Calls().empty());
+}
+
+TEST_F(PRHolder, TheSumsTakeOnlyTheCharactersOfANumber)
+{
+    auto plug = MakePlug();
+    TfrmPRHolder& f = StartNew(*plug);
+    for (QLineEdit* sum : {f.edWantedPrice, f.edApprovedPrice}) {
+        sum->setFocus();
+        for (const QString& key : {"1", "2", "а", "x", ",", "5", " ", "0"}) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+            QApplication::sendEvent(sum, &press);
+        }
+        EXPECT_EQ(sum->text(), "12.50") << sum->objectName().toStdString();
+    }
 }
 
 TEST_F(PRHolder, Picture)

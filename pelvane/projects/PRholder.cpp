@@ -83,7 +83,7 @@ void TfrmPRHolder::buildUi()
     using namespace tbx::ui;
     setObjectName(QStringLiteral("frmPRHolder"));
     setWindowTitle(QStringLiteral("Проекти"));
-    resize(1120, 780);
+    resize(1120, 700);
     buildSearchUi();
     auto picked = [](QWidget* field, QWidget* button) { return Row({Item(field).Stretch(1), Item(button)}); };
     TBX_NEW(sbRegParams);
@@ -130,6 +130,7 @@ void TfrmPRHolder::buildUi()
                     Field(QStringLiteral("Ръководител"), picked(TBX_NEW(cbnLeader), sbLeader)),
                     Field(QStringLiteral("Консултант"), picked(TBX_NEW(edConsultant), sbConsultant)),
                 }),
+                Label(QStringLiteral("Екип на проекта")),
                 Item(TBX_NEW(lbTeam)),
                 Row({Stretch(), Item(TBX_NEW(btnTeam))}),
             })),

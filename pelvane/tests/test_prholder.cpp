@@ -552,13 +552,13 @@ TEST_F(PRHolder, Picture)
     auto plug = MakePlug();
     TfrmPRHolder& f = StartNew(*plug);
     FillNew(f);
-    f.resize(1120, 780);
+    f.resize(1120, 700);
     Settle();
     ASSERT_TRUE(f.grab().save(tbxtest::ShotPath("prholder-new.png")));
     tbxtest::ExpectLooksRight(&f);
 
     plug->SetDTSBeforeShow(kStoredId, 0);
-    f.resize(1120, 780);
+    f.resize(1120, 700);
     Settle();
     ASSERT_TRUE(f.grab().save(tbxtest::ShotPath("prholder-stored.png")));
     tbxtest::ExpectLooksRight(&f);

@@ -84,6 +84,24 @@ TEST_F(PRHolder, ANewProjectStartsClearedWithTheClerkAsLeaderAndAnEndInSixtyDays
     EXPECT_EQ(f.RegParams(), QString("regind=%1").arg(regind));
 }
 
+TEST_F(PRHolder, ATypeGivenItsRegistrationParametersCanBeRegistered)
+{
+    auto plug = MakePlug();
+    TfrmPRHolder& f = StartNew(*plug);
+    Pick(f.cbnPrjType, kBareType);
+    EXPECT_FALSE(f.btnSave->isEnabled());
+    tbxtest::AnswerRegParams(dlg, regind);
+    f.sbRegParams->click();
+    EXPECT_EQ(dlg.Pending(), 0);
+    EXPECT_TRUE(f.btnSave->isEnabled());
+    EXPECT_EQ(Scalar(QString("select fcval_dii from fclfvalues where fcval_id = %1").arg(kBareType)), f.RegParams());
+    Type(f.edPrjName, "Проучване на мнението");
+    Type(f.mmPrjAbout, "Анкета сред гражданите");
+    f.btnSave->click();
+    ASSERT_GT(f.DocId(), 0);
+    EXPECT_EQ(Scalar(QString("select doc_idtxt from documents where doc_id = %1").arg(f.DocId())), "ПР-1");
+}
+
 TEST_F(PRHolder, TheStagesOfferedFollowTheType)
 {
     auto plug = MakePlug();

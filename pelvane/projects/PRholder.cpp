@@ -178,9 +178,12 @@ void TfrmPRHolder::buildUi()
     btnTeam->setText(QStringLiteral("Избор на Служители работещи по проекта"));
     cbnEtaps->SetCheckBoxes(true);
     // An empty contract date shows a blank, a chosen one dd.MM.yyyy.
+    // A click lands in the picker's own edit.
     for (TDateEdit* d : {dtpStart, dtpApplay, dtpEnd, dtpHandingDate, dtpSignatureDate}) {
         d->setMinimumWidth(110);
         d->installEventFilter(this);
+        if (auto* inner = d->findChild<QLineEdit*>())
+            inner->installEventFilter(this);
     }
     SetKeyFilter(edWantedPrice, kfRealNumber);
     SetKeyFilter(edApprovedPrice, kfRealNumber);
@@ -249,7 +252,8 @@ bool TfrmPRHolder::eventFilter(QObject* watched, QEvent* event)
     // A click in an empty date gives today; the keyboard passing through
     // leaves it empty (the arrows and a digit start from today themselves).
     if (event->type() == QEvent::MouseButtonPress) {
-        if (auto* d = qobject_cast<TDateEdit*>(watched))
+        QObject* picker = qobject_cast<QLineEdit*>(watched) ? watched->parent() : watched;
+        if (auto* d = qobject_cast<TDateEdit*>(picker))
             if (d->IsEmpty() && d->isEnabled() && !d->isReadOnly()) {
                 d->UserSetDate(Date());
                 d->setFocus(Qt::MouseFocusReason);

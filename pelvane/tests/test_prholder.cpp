@@ -502,7 +502,10 @@ TEST_F(PRHolder, AnEmptyDateStaysEmptyUnderTheKeyboardAndAClickGivesToday)
     EXPECT_TRUE(f.dtpStart->IsEmpty());
     EXPECT_TRUE(f.dtpApplay->IsEmpty());
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(f.dtpStart, &press);
+    // where the click lands: the picker's own edit
+    QWidget* inner = f.dtpStart->findChild<QLineEdit*>();
+    ASSERT_NE(inner, nullptr);
+    QApplication::sendEvent(inner, &press);
     EXPECT_EQ(f.dtpStart->QDateValue(), QDate::currentDate());
     EXPECT_TRUE(f.dtpStart->UserChosen());
 }

@@ -27,8 +27,8 @@ from (values
   (6, 'Кандидатстване', 2), (7, 'Изпълнение', 2), (8, 'Отчет', 2)
 ) as s(k, t, typekey);
 
-insert into coresp(cor_id, cor_name, cor_city, cor_addr, cor_phone) values
-  (51, 'Консулт Проекти ООД', 'София', 'ул. Граф Игнатиев 20', '02 980 40 40');
+insert into coresp(cor_name, cor_city, cor_addr, cor_phone) values
+  ('Консулт Проекти ООД', 'София', 'ул. Граф Игнатиев 20', '02 980 40 40');
 
 -- Two stored projects, numbered as the projects index numbers them.
 insert into regind_counters(rc_regind, rc_year, rc_last)
@@ -53,7 +53,8 @@ select d.doc_id, t.id, 'Детски площадки Средец', 1, localtim
        'Оперативна програма "Региони в растеж"', 'Столична община', 'гр. София, район Средец',
        (select string_agg(fcval_id::text, ',' order by fcval_key) from fclfvalues
          where fcval_cid = 15000003 and fcval_key in (1, 2, 3)),
-       'Безопасни и достъпни площадки за игра', 'Обновени шест площадки', 51, 'ВХ-112',
+       'Безопасни и достъпни площадки за игра', 'Обновени шест площадки',
+       (select min(cor_id) from coresp where cor_name = 'Консулт Проекти ООД'), 'ВХ-112',
        localtimestamp - interval '50 days', 250000, localtimestamp - interval '30 days', 238500.50, ' 4,5'
 from d, t;
 

@@ -382,6 +382,7 @@ void TfrmOmbrels::ShowPlug(int docId)
         QString(), FormatSql(QStringLiteral("Select * from OMLOTS where OML_ID = %d order by OML_NUM"), {docId})));
     cgLots->SetTop(0);
     LoadBuyerProfile();
+    SetBPEditing(false);
     SetEditState(false);
 }
 

@@ -1,5 +1,6 @@
 #include "ombrels/procurement/uOmbrelLots.h"
 
+#include "host/comps/ShowLock.h"
 #include "platform/data/MemTable.h"
 #include "platform/ui/Layout.h"
 
@@ -96,8 +97,13 @@ TLotsStrip::TLotsStrip(TMemTable& lots, QWidget* parent) : QWidget(parent), t_(l
     nav->addWidget(navButton(btnPrior, "btnLotPrior", QStringLiteral("<"), QStringLiteral("Предишна позиция")));
     nav->addWidget(navButton(btnNext, "btnLotNext", QStringLiteral(">"), QStringLiteral("Следваща позиция")));
     nav->addWidget(navButton(btnLast, "btnLotLast", QStringLiteral(">|"), QStringLiteral("Последна позиция")));
-    nav->addWidget(navButton(btnInsert, "btnLotInsert", QStringLiteral("+"), QStringLiteral("Нова позиция")));
-    nav->addWidget(navButton(btnDelete, "btnLotDelete", QStringLiteral("-"), QStringLiteral("Изтрива позицията")));
+    navLotsEdit = new QWidget;
+    navLotsEdit->setObjectName(QStringLiteral("navLotsEdit"));
+    auto* edit = new QHBoxLayout(navLotsEdit);
+    edit->setContentsMargins(0, 0, 0, 0);
+    edit->addWidget(navButton(btnInsert, "btnLotInsert", QStringLiteral("+"), QStringLiteral("Нова позиция")));
+    edit->addWidget(navButton(btnDelete, "btnLotDelete", QStringLiteral("-"), QStringLiteral("Изтрива позицията")));
+    nav->addWidget(navLotsEdit);
     nav->addStretch(1);
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -207,10 +213,9 @@ void TLotsStrip::fillCard(Card& c)
     for (QWidget* w : {static_cast<QWidget*>(c.edNum), static_cast<QWidget*>(c.edWinner),
                        static_cast<QWidget*>(c.mmDesc), static_cast<QWidget*>(c.mmResult)})
         w->setEnabled(has);
-    c.edNum->setReadOnly(!writable_);
-    c.edWinner->setReadOnly(!writable_);
-    c.mmDesc->setReadOnly(!writable_);
-    c.mmResult->setReadOnly(!writable_);
+    for (QWidget* w : {static_cast<QWidget*>(c.edNum), static_cast<QWidget*>(c.edWinner),
+                       static_cast<QWidget*>(c.mmDesc), static_cast<QWidget*>(c.mmResult)})
+        SetShowLocked(w, !writable_);
     filling_ = false;
 }
 

@@ -33,6 +33,8 @@ public:
     };
     Card cards[2];
     QWidget* navLots = nullptr;
+    // The navigator's buttons that change the lots: they follow the edit state.
+    QWidget* navLotsEdit = nullptr;
     QToolButton* btnFirst = nullptr;
     QToolButton* btnPrior = nullptr;
     QToolButton* btnNext = nullptr;

@@ -4,6 +4,7 @@
 
 #include "host/common/KeyFilters.h"
 #include "host/comps/Dialogs.h"
+#include "host/comps/ShowLock.h"
 #include "host/comps/TComboBoxNew.h"
 #include "host/context/HQExpBase.h"
 #include "host/hqbase/DBBaseMan.h"
@@ -196,7 +197,8 @@ void TfrmOmbrels::buildUi()
     cbnType->installEventFilter(this);
 }
 
-// The twelve bound controls; the lots navigator follows the edit state.
+// The twelve bound controls; the lots navigator's edit buttons follow the
+// edit state (its moves serve a procurement that is only shown as well).
 void TfrmOmbrels::bindControls()
 {
     fExt = std::make_unique<tWctrExtender>(this);
@@ -213,7 +215,7 @@ void TfrmOmbrels::bindControls()
     fExt->SetCtrldescr(edDocumentationPrice, QStringLiteral("om_docprice"), 14000010, QStringLiteral("Цена документация"));
     fExt->SetCtrldescr(dtpDocumentationEndDate, QStringLiteral("om_docterm"), 14000011,
                        QStringLiteral("Крайна дата закупуване на документация"));
-    fExt->SetCtrldescr(cgLots->navLots, QString(), 0, QString());
+    fExt->SetCtrldescr(cgLots->navLotsEdit, QString(), 0, QString());
 }
 
 bool TfrmOmbrels::eventFilter(QObject* watched, QEvent* event)
@@ -310,9 +312,9 @@ void TfrmOmbrels::setShowMode(tShowMode mode)
         chkDocEnd->setEnabled(true);
         cgLots->SetWritable(true);
         btnSetWinner->setEnabled(true);
-        edtAEGN->setReadOnly(false);
         cbnType->setEnabled(true);
-        mmoProcName->setReadOnly(false);
+        SetShowLocked(mmoProcName, false);
+        SetShowLocked(edtAEGN, false);
     } else {
         btnSave->hide();
         btnNewOM->hide();
@@ -330,15 +332,16 @@ void TfrmOmbrels::SetEditState(bool on)
     fExt->setEditMode(fInEdit ? 2 : 1);
     btnSetWinner->setEnabled(fInEdit);
     btnSave->setVisible(fInEdit);
-    edtAEGN->setReadOnly(!fInEdit);
+    SetShowLocked(edtAEGN, !fInEdit);
     cgLots->SetWritable(fInEdit);
     chkOfferEnd->setEnabled(fInEdit);
     chkDocEnd->setEnabled(fInEdit);
-    dtpEndDate->setEnabled(fInEdit && chkOfferEnd->isChecked());
-    dtpDocumentationEndDate->setEnabled(fInEdit && chkDocEnd->isChecked());
+    // Shown, a deadline stands locked as every bound field; in edit its box enables it.
+    dtpEndDate->setEnabled(!fInEdit || chkOfferEnd->isChecked());
+    dtpDocumentationEndDate->setEnabled(!fInEdit || chkDocEnd->isChecked());
     // The type and the procedure's name stand as registered.
     cbnType->setEnabled(false);
-    mmoProcName->setReadOnly(true);
+    SetShowLocked(mmoProcName, true);
     edtNumber->setEnabled(false);
     dtpRegDate->setEnabled(false);
     btnVisibleBP->setEnabled(DocId() > 0);

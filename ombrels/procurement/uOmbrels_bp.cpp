@@ -72,6 +72,8 @@ public:
             const int f = FieldOfColumn(index.column());
             return Table().IsNullAt(index.row(), f) ? QString() : TypeText(Table().ValueAt(index.row(), f).toInt());
         }
+        if (isTypeColumn(index.column()) && role == Qt::TextAlignmentRole)
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
         return TMemTableModel::data(index, role);
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
@@ -270,6 +272,7 @@ void TfrmOmbrels::LoadBuyerProfile()
     fDBMan->freeDS(QStringLiteral("wq"));
     mtBP->LoadFromDataSet(*ds);
     fBPModel->Refresh();
+    cxgtblBuyerProfile->resizeColumnsToContents();
     fLoadingBP = false;
 }
 
@@ -541,6 +544,7 @@ void TfrmOmbrels::ShowBPAddress(const QString& docGuid)
     fDBMan->freeDS(QStringLiteral("wq"));
     const QString base = ds->IsEmpty() ? kDefaultBPBase : ds->Fields(0).AsString();
     edUrlBP->setText(EncodeUrl(base + QStringLiteral("Document/") + docGuid));
+    edUrlBP->setCursorPosition(0);
 }
 
 } // namespace ombrels

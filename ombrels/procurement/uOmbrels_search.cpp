@@ -13,6 +13,7 @@
 #include "platform/ui/Layout.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QToolButton>
@@ -84,9 +85,14 @@ void TfrmOmbrels::prepareSearchpan()
     fResultFields = SearchFieldEntries();
     clbFields->clear();
     const QString checkedAtStart = QStringLiteral(",0,3,");
-    for (int i = 0; i < fResultFields.size(); ++i)
-        clbFields->AddItem(fResultFields[i].section(QLatin1Char('='), 0, 0), -1,
-                           checkedAtStart.contains(QStringLiteral(",%1,").arg(i)));
+    int widest = 0;
+    for (int i = 0; i < fResultFields.size(); ++i) {
+        const QString caption = fResultFields[i].section(QLatin1Char('='), 0, 0);
+        clbFields->AddItem(caption, -1, checkedAtStart.contains(QStringLiteral(",%1,").arg(i)));
+        widest = std::max(widest, clbFields->fontMetrics().horizontalAdvance(caption));
+    }
+    // Three columns, each as wide as the longest caption and its check box.
+    clbFields->setMinimumWidth(3 * (widest + 40) + 8);
 }
 
 void TfrmOmbrels::clearconditions() {}

@@ -4,7 +4,14 @@
 // written.
 #include "ombrels/tests/ombrels_fixture.h"
 
+#include "host/comps/ShowLock.h"
 #include "host/plugrt/WctrExtender.h"
+#include "tests/support/FormLook.h"
+#include "tests/support/TestShots.h"
+
+#include <QGroupBox>
+#include <QTableView>
+#include <QVBoxLayout>
 
 using namespace ombrels;
 using namespace omtest;
@@ -39,6 +46,7 @@ TEST_F(Ombrels, InputAndDisplay)
     EXPECT_TRUE(f.btnEdit->isVisibleTo(&f));
     EXPECT_EQ(f.mmoProcName->toPlainText(), "Ремонт на улици в район Център");
     EXPECT_TRUE(f.mmoProcName->isReadOnly());
+    EXPECT_TRUE(f.edtAEGN->isReadOnly());
     EXPECT_FALSE(f.cbnType->isEnabled());
     EXPECT_TRUE(f.edtNumber->text().startsWith("ОП-")) << f.edtNumber->text().toStdString();
     EXPECT_TRUE(f.chkOfferEnd->isChecked());
@@ -369,4 +377,87 @@ TEST_F(Ombrels, SettingsAreForTheAdministrator)
         p2.SetFormBeforeShow(0, 0);
         EXPECT_FALSE(p2.Form()->btnTune->isEnabled());
     }
+}
+
+// The three sheets of a stored procurement, the data sheet of a new one, the
+// search box and the settings dialog, each as a clerk sees it.
+TEST_F(Ombrels, Picture)
+{
+    const int id = Register("Ремонт и реконструкция на улична мрежа в район Център, етап II");
+    ASSERT_GT(id, 0);
+    Db().ExecSql(QString("update ombrels set om_procres='Сключен договор', om_winner='Строй Инвест ООД', om_winnerid=%1, "
+                         "om_url='https://app.eop.bg/today/1234', om_savnum='1203/2024', om_zapnum='РД-09-44', "
+                         "om_contract='ДГ-17/2024', om_docprice=25.5, om_docterm='2024-05-01 17:00' where om_id=%2")
+                     .arg(winner).arg(id));
+    Db().ExecSql(QString("insert into omlots (oml_id, oml_num, oml_desc, oml_winner, oml_winnername, oml_result) values "
+                         "(%1, 1, 'Бул. Витоша, от пл. Македония до бул. Патриарх Евтимий', %2, 'Строй Инвест ООД', 'Договор'), "
+                         "(%1, 2, 'Ул. Граф Игнатиев', null, null, 'В оценка'), (%1, 3, 'Ул. Солунска', null, null, null)")
+                     .arg(id).arg(winner));
+    Db().ExecSql(QString("insert into buyerprofile (bp_omid, bp_number, bp_typeid, bp_datepost, bp_price, bp_comment) values "
+                         "(%1, 'Обявление 7/2024', %2, '2024-04-02', 1250.5, 'в Държавен вестник'), "
+                         "(%1, 'ДГ-17/2024', %3, '2024-06-11', 480000, 'подписан')")
+                     .arg(id).arg(kBPNotice).arg(kBPContract));
+
+    TfrmOmbrels& f = Stored(id);
+    QWidget* w = plug->InputForm;
+    ASSERT_NE(w, nullptr);
+    w->show();
+    Settle();
+    struct Sheet {
+        QWidget* page;
+        const char* file;
+    };
+    for (const Sheet& s : {Sheet{f.tsOMInfo, "ombrels-stored.png"}, Sheet{f.tsLots, "ombrels-lots.png"},
+                           Sheet{f.tsBuyerProfile, "ombrels-buyerprofile.png"}}) {
+        SCOPED_TRACE(s.file);
+        f.pgcLots->SetActivePage(s.page);
+        Settle();
+        EXPECT_EQ(f.pgcLots->ActivePage(), s.page);
+        tbxtest::ExpectLooksRight(w);
+        const QString path = tbxtest::ShotPath(s.file);
+        ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
+    }
+    // What the sheets show.
+    EXPECT_TRUE(tbx::IsShowLocked(f.dtpEndDate));
+    EXPECT_TRUE(tbx::IsShowLocked(f.dtpDocumentationEndDate));
+    EXPECT_TRUE(tbx::IsShowLocked(f.mmoProcName));
+    EXPECT_EQ(f.edtWinner->text(), "Строй Инвест ООД");
+    EXPECT_EQ(f.edtAEGN->text(), "203040506");
+    EXPECT_TRUE(f.chkDocEnd->isChecked());
+    EXPECT_EQ(f.cgLots->cards[0].edWinner->text(), "Строй Инвест ООД");
+    EXPECT_EQ(f.cgLots->cards[1].mmDesc->toPlainText(), "Ул. Граф Игнатиев");
+    EXPECT_TRUE(f.cgLots->btnNext->isEnabled());
+    EXPECT_EQ(f.cxgtblBuyerProfile->model()->rowCount(), 2);
+
+    // A new one.
+    NewForm();
+    w->show();
+    Settle();
+    tbxtest::ExpectLooksRight(w);
+    ASSERT_TRUE(w->grab().save(tbxtest::ShotPath("ombrels-new.png")));
+
+    // The search box as the host docks it.
+    plug->SetSPanBeforeShow();
+    QWidget* box = f.bgbSearch;
+    QWidget host;
+    auto* lay = new QVBoxLayout(&host);
+    box->setParent(&host);
+    lay->addWidget(box);
+    host.resize(760, 300);
+    host.show();
+    Settle();
+    tbxtest::ExpectLooksRight(&host);
+    ASSERT_TRUE(host.grab().save(tbxtest::ShotPath("ombrels-search.png")));
+    f.GiveSearchBoxBack();
+
+    // The settings dialog.
+    dlg.Modal(
+        [&](QWidget& tune) {
+            tbxtest::ExpectLooksRight(&tune);
+            EXPECT_TRUE(tune.grab().save(tbxtest::ShotPath("ombrels-settings.png")));
+            return int(tbx::mrOk);
+        },
+        "frmOmbrelTune");
+    f.btnTune->click();
+    EXPECT_EQ(dlg.Pending(), 0);
 }

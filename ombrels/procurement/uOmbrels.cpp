@@ -364,7 +364,9 @@ void TfrmOmbrels::ShowPlug(int docId)
     if (ds->IsEmpty()) {
         DocKey().Set(0);
         SetEditState(false);
-        ShowMessage(QStringLiteral("Не са намерени данните за обществена поръчка"));
+        // No document asked for (id 0): an empty sheet, nothing to tell.
+        if (docId > 0)
+            ShowMessage(QStringLiteral("Не са намерени данните за обществена поръчка"));
         return;
     }
     auto f = [&](const char* name) -> TField& { return ds->FieldByName(QString::fromLatin1(name)); };

@@ -220,6 +220,15 @@ void TfrmOmbrels::bindControls()
 
 bool TfrmOmbrels::eventFilter(QObject* watched, QEvent* event)
 {
+    // In the buyer-profile grid Enter edits the current cell while "Редакция" is down.
+    if (watched == cxgtblBuyerProfile && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier &&
+            btnBPEdit->isChecked() && cxgtblBuyerProfile->currentIndex().isValid()) {
+            cxgtblBuyerProfile->edit(cxgtblBuyerProfile->currentIndex());
+            return true;
+        }
+    }
     if (watched == cbnType && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (k->modifiers() & Qt::ControlModifier)) {

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -307,4 +308,20 @@ TEST_F(BuyerProfile, PublicAddressAndItsCopy)
     EXPECT_EQ(f.edUrlBP->text(), "https://%EE%E1%F9%E8%ED%E0.%E1%E3/%EF%F0%EE%F4%E8%EB%20%EA%F3%EF%F3%E2%E0%F7/Document/" + guid);
     f.btnCopyUrl->click();
     EXPECT_EQ(QApplication::clipboard()->text(), f.edUrlBP->text());
+}
+
+TEST_F(BuyerProfile, KeyboardInTheGrid)
+{
+    Entry("Решение 1");
+    TfrmOmbrels& f = Open();
+    QTableView* g = f.cxgtblBuyerProfile;
+    g->setCurrentIndex(g->model()->index(0, 4));
+    // Enter edits only while "Редакция" is down.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(g, &enter);
+    EXPECT_EQ(g->viewport()->findChild<QLineEdit*>(), nullptr);
+    f.btnBPEdit->click();
+    g->setCurrentIndex(g->model()->index(0, 4));
+    QApplication::sendEvent(g, &enter);
+    EXPECT_NE(g->viewport()->findChild<QLineEdit*>(), nullptr);
 }

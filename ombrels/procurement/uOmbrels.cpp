@@ -405,8 +405,12 @@ void TfrmOmbrels::ShowPlug(int docId)
 void TfrmOmbrels::btnEditClick()
 {
     guarded(QString(), [&] {
-        if (!btnEdit->isChecked() && fInEdit)
+        if (!btnEdit->isChecked() && fInEdit) {
+            // Released without "Запис": the procurement as stored.
             fExt->ClearEditFlg();
+            ShowPlug(DocId());
+            return;
+        }
         SetEditState(btnEdit->isChecked());
     });
 }

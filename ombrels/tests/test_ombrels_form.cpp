@@ -262,6 +262,20 @@ TEST_F(Ombrels, EditAsksWritesAndLogs)
     EXPECT_EQ(Count("doccor", QString("dc_docid=%1").arg(id)), 1);
 }
 
+TEST_F(Ombrels, ReleasingEditShowsTheStoredData)
+{
+    const int id = Register();
+    TfrmOmbrels& f = Stored(id);
+    f.btnEdit->click();
+    tbxtest::TypeInto(f.edtComment, "не е записано");
+    f.btnEdit->click();
+    EXPECT_FALSE(f.InEdit());
+    EXPECT_FALSE(f.btnSave->isVisibleTo(&f));
+    EXPECT_EQ(f.edtComment->text(), "");
+    EXPECT_TRUE(dlg.Calls().empty());
+    EXPECT_EQ(Count("ombrels", QString("om_id=%1 and om_comment is null").arg(id)), 1);
+}
+
 TEST_F(Ombrels, WinnerChosenWithTheButtonIsLinked)
 {
     const int id = Register();

@@ -27,7 +27,8 @@ bool TMemTableModel::setData(const QModelIndex& index, const QVariant& value, in
     t_.SetRecNo(index.row() + 1);
     t_.Edit();
     TField& f = t_.Fields(field);
-    if (!value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty())) {
+    const bool emptyText = value.typeId() == QMetaType::QString && value.toString().isEmpty();
+    if (!value.isValid() || (value.isNull() && !emptyText) || (emptyText && EmptyTextIsNull)) {
         f.Clear();
     } else if (IsTextType(def.DataType)) {
         QString text = value.toString();

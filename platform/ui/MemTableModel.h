@@ -20,6 +20,7 @@ public:
     TMemTable& Table() const { return t_; }
     bool Editable = false;
     QSet<QString> ReadOnlyFields;   // never edited, by field name (lower case)
+    bool EmptyTextIsNull = true;    // an emptied cell holds NULL, else an empty text
     // Called with the row (from 0) once a cell was posted, and once a row was added.
     std::function<void(int row)> AfterPost;
     std::function<void(int row)> OnNewRow;

@@ -306,6 +306,7 @@ void TfrmAct::buildUi()
     sbxAct->setWidget(content);
     sbxAct->setWidgetResizable(true);
     sbxAct->setFrameShape(QFrame::NoFrame);
+    ScrollsDownOnly(sbxAct);
     Named(orgvAct, "orgvAct");
     orgvAct->setMinimumWidth(190);
     orgvAct->setMaximumWidth(240);

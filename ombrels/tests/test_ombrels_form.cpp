@@ -10,6 +10,7 @@
 #include "tests/support/TestShots.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -382,6 +383,40 @@ TEST_F(Ombrels, SettingsAreForTheAdministrator)
         "frmOmbrelTune");
     f.btnTune->click();
     EXPECT_TRUE(shown);
+
+    // Inside it: the types' editor, the registration parameters only for a chosen type.
+    dlg.Modal(
+        [&](QWidget& tune) {
+            auto* regParams = tune.findChild<QPushButton*>("btnRegParams");
+            auto* types = tune.findChild<tbx::TComboBoxNew*>("cbnType");
+            EXPECT_NE(regParams, nullptr);
+            EXPECT_NE(types, nullptr);
+            if (!regParams || !types)
+                return int(tbx::mrCancel);
+            types->setidx(-1);
+            regParams->click();
+            EXPECT_FALSE(dlg.Blinks().empty());
+            if (!dlg.Blinks().empty())
+                EXPECT_EQ(dlg.Blinks().back().Text, "Изберете тип на обществена поръчка!");
+            dlg.Modal([](QWidget& editor) {
+                EXPECT_EQ(editor.windowTitle(), "Типове док. в Профил на купувача");
+                return int(tbx::mrOk);
+            });
+            tune.findChild<QPushButton*>("btnBPTypes")->click();
+            return int(tbx::mrOk);
+        },
+        "frmOmbrelTune");
+    f.btnTune->click();
+    EXPECT_EQ(dlg.Pending(), 0);
+
+    // Ctrl+Enter on the type opens the types' editor for the administrator.
+    dlg.Modal([](QWidget& editor) {
+        EXPECT_EQ(editor.windowTitle(), "Тип Обществена поръчка");
+        return int(tbx::mrOk);
+    });
+    QKeyEvent ctrlEnter(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QApplication::sendEvent(f.cbnType, &ctrlEnter);
+    EXPECT_EQ(dlg.Pending(), 0);
 
     const int clerk = Scalar("insert into resolutors_nom (res_txt, res_class) values ('Иван Колев', 2) returning res_id").toInt();
     TChooserHQE ctx(Db(), clerk);

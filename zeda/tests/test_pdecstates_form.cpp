@@ -672,3 +672,19 @@ TEST_F(StatesEditor, ShownModallyThroughTheDialogService)
 }
 
 } // namespace
+
+// On a database whose collation does not upper-case Cyrillic the server and
+// Qt disagree: both names go through the server's upper(), so the same name
+// typed again still asks first.
+TEST_F(StatesEditor, TheSameNameAsksFirstWhereTheServerDoesNotUpperCaseCyrillic)
+{
+    SeedDecreeAlgorithm();
+    Db().ExecSql("alter table pndstates alter column pndst_txt type text collate \"C\"");
+    auto& f = OpenForm(1);
+    const long long before = Count("pndstates");
+    Type(f.edStateTXT, "Обжалвано");
+    dialogs->Answer(tbx::mrNo, "Съществува състояние със същото име");
+    f.btnAdd->click();
+    EXPECT_EQ(dialogs->Pending(), 0);
+    EXPECT_EQ(Count("pndstates"), before);
+}

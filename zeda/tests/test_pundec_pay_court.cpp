@@ -296,3 +296,28 @@ TEST_F(PundecCourt, RenderPaidAndUnpaid)
 }
 
 } // namespace
+
+// The court-case box follows the decree alone, as it is shown and after a
+// state's dialog: enabled while the decree is open, locked once it is closed.
+TEST_F(PundecCourt, TheCourtBoxIsEnabledExactlyWhileTheDecreeIsOpen)
+{
+    struct Case {
+        const char* Name;
+        bool Closed;
+        bool AfterDialog;
+    };
+    for (const Case c : {Case{"open, shown", false, false}, Case{"open, after the dialog", false, true},
+                         Case{"closed, shown", true, false}, Case{"closed, after the dialog", true, true}}) {
+        SCOPED_TRACE(c.Name);
+        const int id = NewDecree(typeOrd, "50");
+        if (c.Closed)
+            Exec(QString("update documents set doc_dtclose = localtimestamp where doc_id = %1").arg(id));
+        auto& f = Show(id);
+        if (c.AfterDialog) {
+            dialogs->Modal([](QWidget&) { return tbx::mrCancel; }, "HostActionDialog");
+            Press(sCase);
+            f.ShowPD(id);
+        }
+        EXPECT_EQ(f.cbCourtData->isEnabled(), !c.Closed);
+    }
+}

@@ -17,6 +17,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/VerticalGrid.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 
 #include <QApplication>
@@ -972,6 +973,7 @@ TEST(FormKitKeys, EveryButtonOfAShownFormHasAnAcceleratorOfItsOwn)
     QApplication::sendEvent(save, &enter);
     EXPECT_EQ(pressed, 1);
     f.grab().save(tbxtest::ShotPath("formkit_accelerators.png"));
+    tbxtest::ExpectLooksRight(&f);
 }
 
 // ------------------------------------------------------------------ the save road's held dialogs

@@ -728,9 +728,10 @@ void TfrmPunDec::fillPayInfo(double paid, double price, const QString& info)
 
 void TfrmPunDec::sbCancelClick()
 {
+    // A form of its own window closes with the modal result cancel.
     guarded(QString(), [&] {
         if (window() == this)
-            close();
+            SetModalResult(this, mrCancel);
     });
 }
 

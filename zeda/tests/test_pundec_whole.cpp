@@ -5,6 +5,10 @@
 #include "zeda/tests/test_pundec_pay_fixture.h"
 #include "zeda/tests/test_dialog_watch.h"
 
+#include "host/comps/HostDialogs.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 using namespace pdpaytest;
@@ -150,4 +154,46 @@ TEST_F(PundecWhole, TheAnnulmentIsOpenToAClerkWhoMayNotMoveStates)
     pd->tbbAnul->click();
     EXPECT_EQ(Live(id), 0);
     EXPECT_EQ(Scalar(QString("select doc_dtclose is not null from documents where doc_id = %1").arg(id)), "True");
+}
+
+// Typed texts take at most what their columns hold: a longer comment is
+// given back to the clerk to shorten, never lost to the server's refusal.
+TEST_F(PundecWhole, FreeTextsTakeAtMostTheirColumnsLength)
+{
+    const int id = NewDecree(typeOrd, "50");
+    auto& f = Show(id);
+    EXPECT_EQ(f.edAWPost->maxLength(), 250);
+    ASSERT_TRUE(f.cbnActWriter->lineEdit() && f.cbnWitn1Name->lineEdit());
+    EXPECT_EQ(f.cbnActWriter->lineEdit()->maxLength(), 250);
+    EXPECT_EQ(f.cbnWitn1Name->lineEdit()->maxLength(), 250);
+
+    const QString tooLong(601, QChar(u'б'));
+    QString given;
+    dialogs->Modal([&](QWidget& w) {
+        auto& d = static_cast<tbx::THostTextDialog&>(w);
+        d.mmText->setPlainText(tooLong);
+        d.btnOK->click();
+        return tbx::mrNone;
+    }, "HostTextDialog");
+    dialogs->Answer(mrOk, "Текстът е дълъг 601 знака, а се записват най-много 600");
+    dialogs->Modal([&](QWidget& w) {
+        auto& d = static_cast<tbx::THostTextDialog&>(w);
+        given = d.mmText->toPlainText();
+        d.mmText->setPlainText(tooLong.left(600));
+        d.btnOK->click();
+        return tbx::mrNone;
+    }, "HostTextDialog");
+    f.mmCommentDblClick();
+    EXPECT_EQ(dialogs->Pending(), 0);
+    EXPECT_EQ(given, tooLong) << "what was typed comes back whole";
+    EXPECT_EQ(Col(id, "length(pdec_comment)"), "600");
+}
+
+// The decree in a window of its own closes on "Отказ" with the modal result cancel.
+TEST_F(PundecWhole, CancelGivesTheModalResultCancel)
+{
+    auto& f = Show(NewDecree(typeOrd, "50"));
+    ASSERT_EQ(f.window(), &f);
+    f.sbCancel->click();
+    EXPECT_EQ(tbx::ModalResult(&f), tbx::mrCancel);
 }

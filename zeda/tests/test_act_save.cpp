@@ -435,6 +435,7 @@ TEST_F(ActSave, FailedInsertLeavesNothingAndTheSecondPressWorks)
     dialogs->Answer(tbx::mrOk, "Грешка при запис на документ :\r");
     f.btnSave->click();
     EXPECT_TRUE(dialogs->Last().Text.contains("актът не се приема"));
+    EXPECT_EQ(dialogs->Last().MsgType, tbx::mtError) << "a failure is an error, not an information";
     EXPECT_EQ(DocCount(), 0);
     EXPECT_EQ(ActCount(), 0);
     EXPECT_EQ(Count("coresp"), cors);

@@ -4,6 +4,8 @@
 #include "zeda/tests/test_dialog_watch.h"
 #include "zeda/tests/test_pundec_fixture.h"
 
+#include <thread>
+
 using namespace pdtest;
 using zeda::TfrmPunDec;
 
@@ -114,4 +116,50 @@ TEST_F(PunDecFirstState, ATypedNumberTakenSinceTheQuestionIsAskedAnew)
     ASSERT_GT(f.CurrentId(), 0);
     EXPECT_EQ(Int("select count(*) from documents where doc_numsrc = '77' and doc_plugid = 3"), 2);
     EXPECT_TRUE(watch.OpenedInTransaction.empty());
+}
+
+// Another clerk registers the same typed number at the same moment: his
+// registration holds the number's lock when this clerk's save runs, so the
+// look-up inside this registration waits for his commit, sees his decree and
+// refuses; nothing of this decree is stored, and the next press asks anew.
+TEST_F(PunDecFirstState, ATypedNumberRegisteredAtTheSameMomentWaitsForTheLockAndIsAskedAnew)
+{
+    TfrmPunDec& f = NewForm();
+    FillGood(f);
+    f.sbOldNumber->click();
+    Type(f.edPDNum, "77");
+    Type(f.edPDDate, "3.2.2026");
+
+    auto other = database_->Connect();
+    tbx::tHQDocbase otherDoc(*other);
+    other->starttransaction();
+    ASSERT_TRUE(otherDoc.TypedNumberHolders("77").empty());
+    otherDoc.ClearParams();
+    otherDoc.setPlugId(3);
+    otherDoc.SetFromDii("regind=7");
+    otherDoc.setIdTXT("77");
+    otherDoc.setfUse4Imp(true);
+    const int otherId = otherDoc.insertDoc(true);
+    ASSERT_GT(otherId, 0);
+    bool waited = false;
+    std::thread commitLater([&] {
+        waited = tbxtest::WaitsForALock(*database_, Db().BackendPid());
+        other->commit();
+    });
+    const int docs = Int("select count(*) from documents");
+    dialogs->Answer(tbx::mrYes, "Сигурни ли сте, че искате да въведете НП с РЪЧНО ЗАДАДЕН  № 77");
+    dialogs->Answer(tbx::mrOk, "Междувременно е регистриран документ със същия номер");
+    f.sbSave->click();
+    commitLater.join();
+    EXPECT_TRUE(waited) << "the registration waited for the other clerk's number";
+    EXPECT_EQ(dialogs->Pending(), 0);
+    EXPECT_EQ(f.CurrentId(), 0);
+    EXPECT_EQ(Int("select count(*) from documents"), docs + 1) << "only the other clerk's decree";
+
+    dialogs->Answer(tbx::mrYes, "Сигурни ли сте, че искате да въведете НП с РЪЧНО ЗАДАДЕН  № 77");
+    dialogs->Answer(tbx::mrYes, "Има следните документи заведени с избраният номер");
+    f.sbSave->click();
+    EXPECT_EQ(dialogs->Pending(), 0);
+    ASSERT_GT(f.CurrentId(), 0);
+    EXPECT_EQ(Int("select count(*) from documents where doc_numsrc = '77'"), 2);
 }

@@ -554,6 +554,12 @@ void TfrmAct::bindAddDocRows(TfrmAddDocHolder* h)
     h->initfield(QStringLiteral("cxVGePDReqNum"), QStringLiteral("ActD_PDReqNum"), ftString);
     h->initfield(QStringLiteral("cxVGePDReqDate"), QStringLiteral("ActD_PDReqdate"), ftDateTime);
     h->initfield(QStringLiteral("cxVGePDReqRajonId"), QStringLiteral("actd_PDReqRajonid"), ftInteger);
+    // The typed texts take at most what their columns hold.
+    for (const auto& [rowName, length] : std::initializer_list<std::pair<const char*, int>>{
+             {"cxvgeServRajNum", 100}, {"cxvgeServRajon", 250}, {"cxvgeExplNum", 100}, {"cxvgeExplCor", 250},
+             {"cxvgeObjNum", 100}, {"cxvgeObjCor", 250}, {"cxvgePDNum", 100}, {"cxVGePDReqNum", 100}})
+        if (TcxEditorRow* row = h->cxVGAddDocs->RowByName(QString::fromLatin1(rowName)))
+            row->SetMaxLength(length);
     h->cxvgePDRajonId->Properties()->LoadItemsFromDataSet(
         *fDBMan->GetDS(QStringLiteral("wq"), QStringLiteral("Select rj_id, rj_text from rajons where rj_munid = 217 and rj_active = 'T'")), 0, 1);
     h->cxVGePDReqRajonId->Properties()->LoadItemsFromDataSet(

@@ -2,6 +2,8 @@
 // transaction), saving an edit, the annulment and the wrong mark.
 #include "zeda/tests/test_act_fixture.h"
 #include "zeda/tests/test_dialog_watch.h"
+#include "zeda/subforms/uAddDocHolder.h"
+#include "platform/ui/VerticalGrid.h"
 
 #include "host/plugrt/DBPutGet.h"
 #include "zeda/common/TimeUtils.h"
@@ -644,4 +646,21 @@ TEST_F(ActSave, TheWrongMarkQuestionDefaultsToNo)
     dialogs->Answer(tbx::mrNo, "сгрешен/непълен");
     f.actWrong->click();
     EXPECT_EQ(dialogs->Last().DefaultButton, tbx::mbNo);
+}
+
+// Every typed text of the act takes at most what its column holds.
+TEST_F(ActSave, TypedTextsTakeAtMostTheirColumnsLength)
+{
+    TfrmAct& f = NewActForm();
+    const std::pair<QLineEdit*, int> fields[] = {
+        {f.edFirstWitnWork, 250}, {f.edSecWitnWork, 250}, {f.edActPerWork, 250}, {f.edActPerPost, 250},
+        {f.edActRepresentiv, 250}, {f.edActCity, 100}, {f.edActAddr, 250},
+    };
+    for (const auto& [field, length] : fields)
+        EXPECT_EQ(field->maxLength(), length) << field->objectName().toStdString();
+    for (const char* row : {"cxvgeServRajNum", "cxvgeExplNum", "cxvgeObjNum", "cxvgePDNum", "cxVGePDReqNum"}) {
+        tbx::TcxEditorRow* r = f.AddDocs()->cxVGAddDocs->RowByName(row);
+        ASSERT_NE(r, nullptr) << row;
+        EXPECT_EQ(r->MaxLength(), 100) << row;
+    }
 }

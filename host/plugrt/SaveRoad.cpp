@@ -2,6 +2,7 @@
 
 #include "host/comps/Dialogs.h"
 #include "host/hqbase/DBBaseMan.h"
+#include "host/hqbase/TbxCommon.h"
 
 #include <memory>
 #include <utility>
@@ -38,7 +39,13 @@ void runHeld(const THeldSteps& steps, bool committed)
             continue;
         if (s.When == TAfterSave::RolledBack && committed)
             continue;
-        s.Step();
+        // What was stored stays stored: a step that fails now neither undoes
+        // it nor keeps the steps after it from showing.
+        try {
+            s.Step();
+        } catch (const std::exception& e) {
+            ODSSE(QStringLiteral("SaveInOneTransaction"), e);
+        }
     }
 }
 

@@ -83,6 +83,8 @@ public:
         auto* lay = new QVBoxLayout(this);
         text_ = new QLabel(this);
         text_->setObjectName(QStringLiteral("lblWait"));
+        text_->setMinimumWidth(360);
+        lay->setContentsMargins(24, 18, 24, 18);
         lay->addWidget(text_);
     }
     void ShowSeconds(qint64 seconds, std::uint32_t limitMs)

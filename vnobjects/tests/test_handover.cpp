@@ -5,6 +5,8 @@
 #include "vnobjects/exchange/VardaSend.h"
 #include "vnobjects/exchange/toexchangexsd.h"
 #include "vnobjects/tests/vno_fixture.h"
+#include "tests/support/FormLook.h"
+#include "tests/support/TestShots.h"
 
 #include "host/hqbase/TbxCommon.h"
 
@@ -315,6 +317,10 @@ TEST_F(HandOver, TheHostShowsThatItWaitsAndTakesNoOtherInput)
         if (!w || w->objectName() != "VardaWaitNotice")
             return;
         TSeen s;
+        if (seen.empty()) {
+            tbxtest::ExpectLooksRight(w);
+            EXPECT_TRUE(w->grab().save(tbxtest::ShotPath("vno-handover-wait.png")));
+        }
         s.Title = w->windowTitle();
         s.Text = w->findChild<QLabel*>("lblWait")->text();
         s.Modal = w->isModal();

@@ -9,6 +9,7 @@
 
 #include "host/hqbase/HQDocbase.h"
 #include "host/context/HQExpBase.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 #include "platform/ui/DataGrid.h"
 
@@ -498,6 +499,7 @@ TEST_F(Import, TheInformationFormShowsWhatTheRegisterSends)
     // The object as the register holds it.
     EXPECT_EQ(form.grdObjData->ColumnCaptions(), QStringList({"Вид обект", "Обект-име", "Текущ статут", "Адрес"}));
     form.show();
+    tbxtest::ExpectLooksRight(&form);
     const QString path = tbxtest::ShotPath("vno-import-info.png");
     ASSERT_TRUE(form.grab().save(path)) << path.toStdString();
 }

@@ -17,6 +17,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 using namespace vnobjects;
 using namespace vnotest;
@@ -170,6 +173,14 @@ TEST_F(Import, TheObjectIsFoundByItsKeysOrIsNew)
     }
     // Nothing was stored by any of them.
     EXPECT_EQ(Count("vnodocs"), 1);
+    EXPECT_EQ(Status(), "880003|");
+    // A cancelled chooser still registers the file's document, about no object.
+    dlg.ClearRecords();
+    dlg.Cancel(kChooser);
+    const int id = exchange.ImportTO(File("<DocType>1</DocType><DocNumber>ВР-5</DocNumber>" +
+                                          Object("<ObjTobrixID>501</ObjTobrixID><ObjNewStatut>8</ObjNewStatut>")));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Scalar(QString("select coalesce(vnod_objid::text, 'null') from vnodocs where vnod_id = %1").arg(id)), "null");
     EXPECT_EQ(Status(), "880003|");
 }
 
@@ -502,4 +513,25 @@ TEST_F(Import, TheInformationFormShowsWhatTheRegisterSends)
     tbxtest::ExpectLooksRight(&form);
     const QString path = tbxtest::ShotPath("vno-import-info.png");
     ASSERT_TRUE(form.grab().save(path)) << path.toStdString();
+}
+
+TEST_F(Import, ThePictureOfTheChooser)
+{
+    // The real chooser, looked at and then cancelled as a clerk would.
+    tbx::TDialogService* scripted = tbx::SetDialogService(nullptr);
+    bool looked = false;
+    QTimer::singleShot(300, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        looked = true;
+        EXPECT_EQ(d->windowTitle(), "Избор на обект");
+        EXPECT_EQ(d->width(), 800);
+        tbxtest::ExpectLooksRight(d);
+        EXPECT_TRUE(d->grab().save(tbxtest::ShotPath("vno-import-chooser.png")));
+        d->reject();
+    });
+    const int id = exchange.ImportTO(File("<DocType>0</DocType>" + Object("<ObjTobrixID>501</ObjTobrixID>")));
+    tbx::SetDialogService(scripted);
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(id, 0);
 }

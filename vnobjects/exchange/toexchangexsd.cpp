@@ -448,7 +448,7 @@ TXMLDocExchange NewDocExchange() { return TXMLDocExchange(newDocument()); }
 namespace {
 
 struct TParseError {
-    int Domain = 0, Code = 0, Line = 0;
+    int Domain = 0, Code = 0, Line = 0, Column = 0;
     QString Text;
 };
 
@@ -457,7 +457,7 @@ void collectError(void* ctx, xmlErrorPtr e)
     if (!e)
         return;
     static_cast<QList<TParseError>*>(ctx)->append(
-        {e->domain, e->code, e->line, e->message ? QString::fromUtf8(e->message).trimmed() : QString()});
+        {e->domain, e->code, e->line, e->int2, e->message ? QString::fromUtf8(e->message).trimmed() : QString()});
 }
 
 void ignoreGeneric(void*, const char*, ...) {}
@@ -547,8 +547,24 @@ TPlace placeAt(const QByteArray& data, qsizetype offset)
 
 QString where(const TPlace& p)
 {
-    return p.Element.isEmpty() ? QStringLiteral("ред %1").arg(p.Line)
-                               : QStringLiteral("ред %1, елемент %2").arg(p.Line).arg(p.Element);
+    if (p.Element.isEmpty())
+        return QStringLiteral("ред %1").arg(p.Line);
+    const QString name = p.Element.size() > 60 ? p.Element.left(60) + QChar(0x2026) : p.Element;
+    return QStringLiteral("ред %1, елемент %2").arg(p.Line).arg(name);
+}
+
+// The byte offset of a line and column as the parser counts them (from 1).
+qsizetype offsetOf(const QByteArray& data, int line, int column)
+{
+    qsizetype at = 0;
+    for (int l = 1; l < line && at >= 0; ++l) {
+        at = data.indexOf('\n', at);
+        if (at >= 0)
+            ++at;
+    }
+    if (at < 0)
+        return data.size();
+    return std::min<qsizetype>(data.size(), at + std::max(0, column - 1));
 }
 
 [[noreturn]] void refuse(const QString& text, const QList<TParseError>& errors)
@@ -564,15 +580,17 @@ QString parseFailure(const QByteArray& data, const QList<TParseError>& errors)
 {
     const QString enc = declaredEncoding(data);
     bool encodingError = false, tooLarge = false;
-    int line = 0;
+    int line = 0, column = 0;
     for (const TParseError& e : errors) {
         encodingError |= e.Domain == XML_FROM_I18N || e.Code == XML_ERR_INVALID_CHAR
             || e.Code == XML_ERR_INVALID_ENCODING || e.Code == XML_I18N_CONV_FAILED;
         tooLarge |= e.Code == XML_ERR_NAME_TOO_LONG || e.Text.contains(QLatin1String("huge"), Qt::CaseInsensitive)
             || e.Text.contains(QLatin1String("too big"), Qt::CaseInsensitive)
             || e.Text.contains(QLatin1String("too long"), Qt::CaseInsensitive);
-        if (!line && e.Line > 0)
+        if (!line && e.Line > 0) {
             line = e.Line;
+            column = e.Column;
+        }
     }
     if (encodingError) {
         const qsizetype at = badByte(data, enc);
@@ -582,11 +600,12 @@ QString parseFailure(const QByteArray& data, const QList<TParseError>& errors)
                      where(placeAt(data, at)));
         return QStringLiteral("Файлът за обмен съдържа байтове, които не са знаци в кодировката %1").arg(enc);
     }
+    const QString at = line > 0 ? where(placeAt(data, offsetOf(data, line, column))) : QStringLiteral("ред 1");
     if (tooLarge)
-        return QStringLiteral("Файлът за обмен съдържа текст, по-голям от допустимия (ред %1)").arg(line);
+        return QStringLiteral("Файлът за обмен съдържа текст, по-голям от допустимия (%1)").arg(at);
     if (data.trimmed().isEmpty())
         return QStringLiteral("Файлът не е файл за обмен: той е празен");
-    return QStringLiteral("Файлът не е файл за обмен: не е правилен XML (ред %1)").arg(line);
+    return QStringLiteral("Файлът не е файл за обмен: не е правилен XML (%1)").arg(at);
 }
 
 bool hasInclusion(xmlNodePtr n)

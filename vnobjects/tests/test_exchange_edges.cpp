@@ -133,11 +133,11 @@ TEST(ExchangeEdges, WhyAFileIsRefused)
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DocExchange>\n<DocAbout>a\xC3\x28</DocAbout>\n</DocExchange>",
          QStringLiteral("Файлът за обмен съдържа байт 0xC3, който не е знак в кодировката UTF-8 (ред 3, елемент DocAbout)")},
         {"a name too long", "<DocExchange><" + longName + "/></DocExchange>",
-         QStringLiteral("Файлът за обмен съдържа текст, по-голям от допустимия (ред 1)")},
+         QStringLiteral("Файлът за обмен съдържа текст, по-голям от допустимия (ред 1, елемент DocExchange)")},
         {"a text too large", "<DocExchange><DocAbout><![CDATA[" + bigText + "]]></DocAbout></DocExchange>",
-         QStringLiteral("Файлът за обмен съдържа текст, по-голям от допустимия (ред 1)")},
+         QStringLiteral("Файлът за обмен съдържа текст, по-голям от допустимия (ред 1, елемент DocAbout)")},
         {"a broken XML", "<DocExchange>\n<object>\n</DocExchange>",
-         QStringLiteral("Файлът не е файл за обмен: не е правилен XML (ред 3)")},
+         QStringLiteral("Файлът не е файл за обмен: не е правилен XML (ред 3, елемент object)")},
         {"no XML at all", "просто текст", QStringLiteral("Файлът не е файл за обмен: не е правилен XML (ред 1)")},
         {"empty", "  \n", QStringLiteral("Файлът не е файл за обмен: той е празен")},
         {"another root", "<Other/>", QStringLiteral("Файлът не е файл за обмен: липсва елементът DocExchange")},
@@ -158,7 +158,7 @@ TEST(ExchangeEdges, WhyAFileIsRefused)
         SCOPED_TRACE(c.name);
         const TRefusal r = Refusal(c.bytes);
         EXPECT_TRUE(r.Refused);
-        EXPECT_EQ(r.Message, c.message);
+        EXPECT_EQ(r.Message.toStdString(), c.message.toStdString());
         EXPECT_EQ(r.Stderr, "");
     }
     // The handlers are the thread's own again: a good file still reads.

@@ -2,7 +2,9 @@
 // or repeats, the file written under a temporary name, and why a file from
 // outside is refused, said in Bulgarian with its line and element, with
 // nothing on standard error.
+#include "vnobjects/exchange/TOExpImp.h"
 #include "vnobjects/exchange/toexchangexsd.h"
+#include "vnobjects/tests/vno_fixture.h"
 #include "platform/rtl/Cp1251.h"
 
 #include <QDir>
@@ -199,4 +201,29 @@ TEST(ExchangeEdges, TheFileIsRenamedIntoPlace)
     EXPECT_THROW(x.SaveToFile(link), tbx::EProgramError);
     ASSERT_TRUE(t.open(QIODevice::ReadOnly));
     EXPECT_EQ(t.readAll(), QByteArray("чужд"));
+}
+
+namespace {
+class ExchangeEdgesStored : public vnotest::RegisterTest {};
+} // namespace
+
+// A stored registration time in the hour a clock change skips or repeats
+// reaches the file as it is stored, and reads back the same.
+TEST_F(ExchangeEdgesStored, AStoredTimeInAClockChangeIsWrittenAsItStands)
+{
+    TZone sofia("Europe/Sofia");
+    InsertSampleRegister();
+    for (const char* stored : {"2025-03-30 03:30:00", "2025-10-26 03:30:00"}) {
+        SCOPED_TRACE(stored);
+        Exec(QString("update documents set doc_dtzav = '%1' where doc_id = 9001").arg(stored));
+        TOImpExp exchange;
+        exchange.Init(hqe->GetHQDoc(), &Db());
+        const QString file = Temp() + "/dst.xml";
+        exchange.ExportTO(vnotest::kDocId, vnotest::kObjId, edtDeclaration, file);
+        TXMLDocExchange x = LoadDocExchange(file);
+        QString text = QString::fromLatin1(stored);
+        text[10] = QChar('T');
+        EXPECT_TRUE(x.XML().contains("<DocDate>" + text + "</DocDate>")) << x.XML().toStdString();
+        EXPECT_EQ(tbx::FormatDateTime("yyyy-mm-dd hh:nn:ss", x.DocDate()), QString::fromLatin1(stored));
+    }
 }

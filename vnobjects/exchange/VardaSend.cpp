@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <exception>
 #include <thread>
 
 namespace vnobjects {
@@ -112,8 +113,13 @@ bool callWaiting(const QString& exe, const QString& param, std::uint32_t& exitCo
     std::atomic<bool> done{false};
     bool result = false;
     std::uint32_t code = 0;
+    std::exception_ptr failure;
     std::thread worker([&] {
-        result = TOImpExp::CallWithExitCode(exe, param, code, timeoutMs);
+        try {
+            result = TOImpExp::CallWithExitCode(exe, param, code, timeoutMs);
+        } catch (...) {
+            failure = std::current_exception();   // raised here, after the wait
+        }
         done = true;
     });
     {
@@ -134,6 +140,8 @@ bool callWaiting(const QString& exe, const QString& param, std::uint32_t& exitCo
         notice.exec();
     }
     worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
     exitCode = code;
     return result;
 }

@@ -14,6 +14,7 @@
 #include "vnobjects/exchange/toexchangexsd.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -72,8 +73,8 @@ TEST_F(CPHolder, AStoredProtocolIsHandedOverAndItsHistoryShown)
     auto plug = MakePlug();
     TfrmCPHolder& f = *plug->Form();
     plug->SetDTSBeforeShow(7001, 0);
-    EXPECT_EQ(f.lblNumber->text(), "КП-12");
-    EXPECT_EQ(f.lblObject->text(), "Вила Роза");
+    EXPECT_EQ(f.edNumber->text(), "КП-12");
+    EXPECT_EQ(f.edObjName->text(), "Вила Роза");
     EXPECT_EQ(f.grpHeader->title(), "Документ № КП-12");
     EXPECT_EQ(f.ObjectId(), 61);
     ASSERT_TRUE(f.btnSend2Register->isVisibleTo(&f));

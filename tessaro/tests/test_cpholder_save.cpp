@@ -184,9 +184,9 @@ TEST_F(CPSave, AStoredProtocolShowsItsCopyAndEverySaveIsHandedOver)
     EXPECT_EQ(f.grpHeader->title(), "Документ № КП-7");
     EXPECT_FALSE(f.cbnType->isEnabled());
     EXPECT_TRUE(f.chkDeadline->isChecked());
-    EXPECT_TRUE(f.dtpDeadline->isVisibleTo(&f));
+    EXPECT_FALSE(f.dtpDeadline->isHidden());
     EXPECT_FALSE(f.chkCertDate->isChecked());
-    EXPECT_FALSE(f.dtpCertDate->isVisibleTo(&f));
+    EXPECT_TRUE(f.dtpCertDate->isHidden());
     EXPECT_FALSE(f.btnSave->isEnabled());
     for (const char* text : {"първа промяна", "втора промяна"}) {
         f.btnEdit->click();
@@ -266,9 +266,11 @@ TEST_F(CPSave, CtrlEnterOnAnEmptyHolderPanelFindsNobody)
     EXPECT_TRUE(dlg.Calls().empty());
     // A typed name finds the correspondent; chosen, it becomes the holder.
     Type(f.edCorName, "Родина");
-    dlg.ChooseRow(0, "Изберете Кореспондент");
+    dlg.ChooseRow(0);
     QApplication::sendEvent(f.edCorName, &key);
     EXPECT_EQ(dlg.Pending(), 0);
+    ASSERT_FALSE(dlg.Calls().empty());
+    EXPECT_EQ(dlg.Calls().back().Caption, "Изберете Кореспондент");
     EXPECT_EQ(f.HolderId(), Int("select cor_id from coresp where cor_name = 'Родина Турс ЕООД'"));
     EXPECT_EQ(f.edCorEIK->text(), "204567890");
 }

@@ -45,9 +45,9 @@ const QStringList& TfrmCPHolder::SearchFieldEntries()
                        "then 'Да представи необходимите документи и да заплати втора половина от дължима сума' "
                        "when coalesce(tts.tts_docs,'0')<>'0' then 'Да представи необходимите документи' "
                        "when tts.tts_taxsecpart='T' then 'Да заплати втора половина от дължима сума' end as ttsPresc@tts"),
-        QStringLiteral("Срок предписание=case when tts.tts_deadline > '01-01-1900' then to_char(tts.tts_deadline,'DD.MM.YYYY') "
+        QStringLiteral("Срок предписание=case when tts.tts_deadline > '1900-01-01' then to_char(tts.tts_deadline,'DD.MM.YYYY') "
                        "end as ttsdeadline"),
-        QStringLiteral("Документ за категоризация=case when tts.tts_category_date > '01-01-1900' "
+        QStringLiteral("Документ за категоризация=case when tts.tts_category_date > '1900-01-01' "
                        "then coalesce(tts.tts_category_doc,'')||'/'||to_char(tts.tts_category_date,'DD.MM.YYYY') "
                        "when coalesce(tts.tts_category_doc,'')<>'' then tts.tts_category_doc end as ttsCategDoc@tts"),
     };

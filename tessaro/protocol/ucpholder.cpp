@@ -3,6 +3,7 @@
 #include "tessaro/protocol/ucpholder.h"
 
 #include "host/comps/Dialogs.h"
+#include "host/comps/ShowLock.h"
 #include "host/comps/TComboBoxNew.h"
 #include "host/context/HQExpBase.h"
 #include "host/hqbase/DBBaseMan.h"
@@ -250,6 +251,7 @@ QWidget* TfrmCPHolder::buildPersonsPage()
                         Field(QStringLiteral("В присъстнието на"), Item(TBX_NEW(edRepresentative))),
                         Field(QStringLiteral("В качеството на"), Item(TBX_NEW(cbnReprQuality))),
                     }),
+                    Stretch(),
                 }))),
                 Item(Group(TBX_NEW(grpLinks), QStringLiteral("Намерени собственици/ползватели за обекта"),
                            Column({Item(TBX_NEW(grdLinks))}))).Stretch(1),
@@ -769,8 +771,20 @@ void TfrmCPHolder::showEditState()
         grpHeader->setTitle(QStringLiteral("Регистриране на Констативен протокол"));
         setCaptionColour(grpHeader, QColor(0, 0, 0));
         cbnType->setEnabled(true);
+        SetShowLocked(cbnRelation, false);
+        SetShowLocked(edNumber, false);
+        dtpProtDate->setEnabled(true);
+        setNumberTyped(sbManualNum->isChecked());
         return;
     }
+    // What only the register holds (the object's numbers and status, the
+    // holder's comment and kind) is shown, never edited, on a stored
+    // protocol; the protocol's own copy follows its edit state.
+    wcObj->setEditMode(1);
+    wcCor->setEditMode(1);
+    SetShowLocked(cbnRelation, true);
+    SetShowLocked(edNumber, true);
+    dtpProtDate->setEnabled(false);
     if (fInEdit) {
         grpHeader->setTitle(QStringLiteral("Редактиране данни за констативен протокол № ") + edNumber->text());
         setCaptionColour(grpHeader, QColor(255, 0, 0));

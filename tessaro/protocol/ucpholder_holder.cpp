@@ -111,12 +111,12 @@ void TfrmCPHolder::SetHolder(int corId)
         return;
     }
     wcCor->FillCtrls(fCorId);
+    markEik(edCorEIK, false);
     wcCor->setEditMode(1);
     fCorName = edCorName->text();
     btnCorRemove->show();
     btnCorEdit->show();
     btnSearchEIK->hide();
-    markEik(edCorEIK, false);
 }
 
 // ------------------------------------------------------------------ handlers

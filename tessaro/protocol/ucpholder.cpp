@@ -941,7 +941,8 @@ void TfrmCPHolder::btnHintClick(QWidget* field)
     guarded(QString(), [&] {
         if (DocId() > 0 && !fInEdit)
             return;
-        fHS->ShowList(field, tagCaption(field), QString());
+        // The lists are the form's wherever its sheet stands (lent to the host's window, say).
+        fHS->ShowList(field, tagCaption(field), QStringLiteral("frmCPHolder.") + field->objectName());
         field->setFocus();
     });
 }

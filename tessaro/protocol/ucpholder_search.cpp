@@ -80,6 +80,7 @@ void TfrmCPHolder::buildSearchUi()
         Item(TBX_NEW(chkSrcNotFulfilled)),
         Item(TBX_NEW(chkSrcSendFailed)),
         Item(grpSrcFields),
+        Stretch(),
     }));
     grpSrcProt->setTitle(QStringLiteral("Критерии по констативни протоколи"));
     chkSrcRegDate->setText(QStringLiteral("Регистр. от"));

@@ -480,9 +480,9 @@ void TfrmAct::Init(tHQExpBase* HQE)
     fWctr->AddSetCtrl2Arr(cbnObjectKind, QStringLiteral("actd_objkind"), QStringLiteral("Вид обект"), 21000126);
     const TDateTime today = Date();
     dtpActDate->SetDate(today);
-    dtpActDate->SetMaxDate(today);
+    dtpActDate->SetMaxToday();
     dtpCommitDate->SetDate(today);
-    dtpCommitDate->SetMaxDate(today);
+    dtpCommitDate->SetMaxToday();
     dtpSIssfrom->SetDate(EncodeDate(YearOf(today), 1, 1));
     dtpSIssTo->SetDate(today);
     srccbnNaredba->Init(*fDBMan->GetDS(QStringLiteral("wq"),

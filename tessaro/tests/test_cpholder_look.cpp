@@ -29,8 +29,8 @@ void Shoot(QWidget* w, const QString& name)
 TEST_F(CPLook, TheThreePagesOfANewProtocol)
 {
     auto plug = MakePlug();
-    TfrmCPHolder& f = Start(*plug, vnotest::kObjId);
-    ASSERT_EQ(f.ObjectId(), vnotest::kObjId);
+    TfrmCPHolder& f = Start(*plug, cptest::kObjId);
+    ASSERT_EQ(f.ObjectId(), cptest::kObjId);
     FillProtocol(f, userId, "КП0001");
     const std::pair<QWidget*, const char*> pages[] = {
         {f.tsPersons, "cpholder-new-persons.png"},
@@ -48,7 +48,7 @@ TEST_F(CPLook, TheThreePagesOfANewProtocol)
 TEST_F(CPLook, AStoredProtocolDockedAsTheShellDocksIt)
 {
     auto plug = MakePlug();
-    plug->SetDTSBeforeShow(vnotest::kProtId, 0);
+    plug->SetDTSBeforeShow(cptest::kProtId, 0);
     QWidget window;
     window.setObjectName("wndDocument");
     new QVBoxLayout(&window);

@@ -32,7 +32,7 @@ TEST_F(CPTest, FromTheShellsNewDocumentToTheHandOverAndBack)
                 row = i;
         ASSERT_GE(row, 0);
         w.lstKinds->setCurrentRow(row);
-        ChooseObject(vnotest::kObjId);
+        ChooseObject(cptest::kObjId);
         w.btnNewDoc->click();
         Settle();
         QWidget* f = nullptr;

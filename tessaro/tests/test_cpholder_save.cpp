@@ -40,8 +40,8 @@ TEST_F(CPSave, TheChecksStopTheSaveInTheirOrder)
         {"12", false, false, "Изберете вид протокол!", "cbnType"},
     };
     auto plug = MakePlug();
-    TfrmCPHolder& f = Start(*plug, vnotest::kObjId);
-    ASSERT_EQ(f.ObjectId(), vnotest::kObjId);
+    TfrmCPHolder& f = Start(*plug, cptest::kObjId);
+    ASSERT_EQ(f.ObjectId(), cptest::kObjId);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         dlg.ClearRecords();
@@ -77,7 +77,7 @@ TEST_F(CPSave, TheChecksStopTheSaveInTheirOrder)
 TEST_F(CPSave, ANewProtocolWithANewHolderIsRegisteredInOneGoAndHandedOver)
 {
     auto plug = MakePlug();
-    TfrmCPHolder& f = Start(*plug, vnotest::kBareObjId);
+    TfrmCPHolder& f = Start(*plug, cptest::kBareObjId);
     EXPECT_EQ(f.edObjName->text(), "Къща за гости Бор");
     EXPECT_EQ(f.HolderId(), 0);
     FillProtocol(f, userId, "КП0042");
@@ -98,7 +98,7 @@ TEST_F(CPSave, ANewProtocolWithANewHolderIsRegisteredInOneGoAndHandedOver)
     EXPECT_EQ(Scalar(QString("select doc_idtxt from documents where doc_id = %1").arg(id)), "КП0042");
     const QString row = QString("select %2 from totessaro where tts_id = %1").arg(id);
     EXPECT_EQ(Scalar(row.arg("tts_type")).toInt(), kProtType);
-    EXPECT_EQ(Scalar(row.arg("tts_objid")).toInt(), vnotest::kBareObjId);
+    EXPECT_EQ(Scalar(row.arg("tts_objid")).toInt(), cptest::kBareObjId);
     EXPECT_EQ(Scalar(row.arg("tts_objname")), "Къща за гости Бор");
     EXPECT_EQ(Scalar(row.arg("tts_username")), "Бор Хоспиталити ООД");
     EXPECT_EQ(Scalar(row.arg("tts_usereik")), "175123456");
@@ -124,7 +124,7 @@ TEST_F(CPSave, WithoutAHolderTheClerkIsAskedBeforeAnythingIsWritten)
     for (const int answer : {int(tbx::mrNo), int(tbx::mrYes)}) {
         SCOPED_TRACE(answer);
         auto plug = MakePlug();
-        TfrmCPHolder& f = Start(*plug, vnotest::kBareObjId);
+        TfrmCPHolder& f = Start(*plug, cptest::kBareObjId);
         FillProtocol(f, userId, answer == tbx::mrYes ? "КП0100" : "КП0101");
         const long long before = Written();
         dlg.Answer(answer, "Желаете ли да регистрирате Констативен протокол без данни за ползвател/собственик?");
@@ -153,7 +153,7 @@ TEST_F(CPSave, AFailedRowWriteLeavesNoDocumentNoHolderAndNoLink)
     Exec("create function tts_fail() returns trigger language plpgsql as $$ begin raise exception 'отказан ред'; end $$");
     Exec("create trigger tts_fail before update on totessaro for each row execute function tts_fail()");
     auto plug = MakePlug();
-    TfrmCPHolder& f = Start(*plug, vnotest::kBareObjId);
+    TfrmCPHolder& f = Start(*plug, cptest::kBareObjId);
     FillProtocol(f, userId, "КП0200");
     Type(f.edCorName, "Бор Хоспиталити ООД");
     Type(f.edCorEIK, "175123456");
@@ -177,7 +177,7 @@ TEST_F(CPSave, AStoredProtocolShowsItsCopyAndEverySaveIsHandedOver)
 {
     Exec("update vnobjects set vnobj_name = 'Хотел Родина след ремонта' where vnobj_id = 501");
     auto plug = MakePlug();
-    plug->SetDTSBeforeShow(vnotest::kProtId, 0);
+    plug->SetDTSBeforeShow(cptest::kProtId, 0);
     TfrmCPHolder& f = *plug->Form();
     EXPECT_EQ(f.edObjName->text(), "Хотел Родина (при проверката)");
     EXPECT_EQ(f.edCorName->text(), "Родина Турс ЕООД");
@@ -210,7 +210,7 @@ TEST_F(CPSave, AFailedUpdateOfAStoredProtocolStaysInEditAndHandsNothingOver)
     Exec("create function tts_fail() returns trigger language plpgsql as $$ begin raise exception 'отказан ред'; end $$");
     Exec("create trigger tts_fail before update on totessaro for each row execute function tts_fail()");
     auto plug = MakePlug();
-    plug->SetDTSBeforeShow(vnotest::kProtId, 0);
+    plug->SetDTSBeforeShow(cptest::kProtId, 0);
     TfrmCPHolder& f = *plug->Form();
     f.btnEdit->click();
     Type(f.mmNonconf, "нещо ново");
@@ -226,7 +226,7 @@ TEST_F(CPSave, AFailedUpdateOfAStoredProtocolStaysInEditAndHandsNothingOver)
 TEST_F(CPSave, ARenamedHolderAnsweredYesIsEnteredAsANewCorrespondent)
 {
     auto plug = MakePlug();
-    TfrmCPHolder& f = Start(*plug, vnotest::kObjId);
+    TfrmCPHolder& f = Start(*plug, cptest::kObjId);
     const int first = f.HolderId();
     ASSERT_GT(first, 0);
     EXPECT_EQ(f.edCorName->text(), "Родина Турс ЕООД");
@@ -256,7 +256,7 @@ TEST_F(CPSave, ARenamedHolderAnsweredYesIsEnteredAsANewCorrespondent)
 TEST_F(CPSave, CtrlEnterOnAnEmptyHolderPanelFindsNobody)
 {
     auto plug = MakePlug();
-    TfrmCPHolder& f = Start(*plug, vnotest::kBareObjId);
+    TfrmCPHolder& f = Start(*plug, cptest::kBareObjId);
     dlg.ClearRecords();
     f.edCorCity->setFocus();
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);

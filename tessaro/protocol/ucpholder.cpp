@@ -365,6 +365,8 @@ QWidget* TfrmCPHolder::buildFindingsPage()
     chkHasSign->setText(QStringLiteral("Външен надпис за вид на обекта"));
     chkInspDate->setText(QStringLiteral("Дата проверка"));
     tmInspTime->setDisplayFormat(QStringLiteral("HH:mm"));
+    // The inspection date keeps its time (tts_start_time), which the time picker sets.
+    dtpInspDate->SetWithTime(true);
     mmAuditSubject->setFixedHeight(44);
     mmProvidedOther->setFixedHeight(44);
     mmOtherFindings->setMinimumHeight(60);

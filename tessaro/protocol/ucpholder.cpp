@@ -753,6 +753,8 @@ void TfrmCPHolder::showplug(int docId)
         fClosed = ShowCloseDate(lblClosed, ds->FieldByName(QStringLiteral("doc_dtclose")).AsDateTime(),
                                 QStringLiteral("Документът не е приключен"));
         fDii = fNoms->GetdiiById(cbnType->Get_ID());
+        // The kind of relation is the register's, not the protocol's.
+        cbnRelation->SetItemIndex(-1);
         wcProt->ClearEditFlg();
     }
     fDBMan->freeDS(QStringLiteral("DTTS"));

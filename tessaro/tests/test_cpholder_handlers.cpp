@@ -8,6 +8,7 @@
 #include "vnobjects/object/frmuVNObject.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTimeEdit>
 
 using namespace tessaro;
@@ -161,4 +162,44 @@ TEST_F(CPHandlers, CtrlEnterOnTheObjectPanelFindsAnObjectWhenNoneIsSet)
     EXPECT_EQ(dlg.Calls().back().Caption, "Изберете обект");
     EXPECT_EQ(f.ObjectId(), kBareObjId);
     EXPECT_EQ(f.edObjName->text(), "Къща за гости Бор");
+}
+
+TEST_F(CPHandlers, WithoutAnObjectNothingIsWrittenAndTheFormCloses)
+{
+    auto plug = MakePlug();
+    plug->SetFormBeforeShow(0, 0);
+    TfrmCPHolder& f = *plug->Form();
+    const long long before = Written();
+    dlg.Modal(
+        [](QWidget& chooser) {
+            chooser.findChild<QPushButton*>("btnCancelNew")->click();
+            return int(tbx::mrNone);
+        },
+        "frmObjReport");
+    dlg.Modal([](QWidget&) { return int(tbx::mrCancel); }, "frmVNObject");
+    dlg.Answer(tbx::mrOk, "За да въведете констативен протокол трябва да изберете или въведете обект");
+    f.show();
+    EXPECT_TRUE(dlg.Calls().empty()) << "nothing opens inside the show";
+    Settle();
+    EXPECT_EQ(dlg.Pending(), 0);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(Written(), before);
+}
+
+TEST_F(CPHandlers, AClosedProtocolIsNotEdited)
+{
+    Exec("update documents set doc_dtclose = '2024-06-01' where doc_id = 9002");
+    auto plug = MakePlug();
+    plug->SetDTSBeforeShow(kProtId, 0);
+    TfrmCPHolder& f = *plug->Form();
+    EXPECT_TRUE(f.btnEdit->isHidden());
+    EXPECT_EQ(f.lblClosed->text(), "Приключен na 01.06.2024");
+    f.SetInEdit(true);
+    EXPECT_FALSE(f.InEdit());
+    EXPECT_FALSE(f.btnSave->isEnabled());
+    // An open one is.
+    Exec("update documents set doc_dtclose = null where doc_id = 9002");
+    plug->SetDTSBeforeShow(kProtId, 0);
+    EXPECT_EQ(f.lblClosed->text(), "Документът не е приключен");
+    EXPECT_FALSE(f.btnEdit->isHidden());
 }

@@ -1037,11 +1037,12 @@ bool TfrmCPHolder::eventFilter(QObject* watched, QEvent* event)
                 cbnObjTypeKeyCtrlEnter();
                 return true;
             }
-            if (grpHolder->isAncestorOf(w)) {
+            // Only a field the clerk may type into searches.
+            if (grpHolder->isAncestorOf(w) && !IsShowLocked(w)) {
                 holderKeyCtrlEnter();
                 return true;
             }
-            if (grpObject->isAncestorOf(w)) {
+            if (grpObject->isAncestorOf(w) && !IsShowLocked(w)) {
                 objectKeyCtrlEnter();
                 return true;
             }

@@ -286,3 +286,17 @@ TEST_F(CPSave, AClerkSeesNoRegistrationParametersButton)
     admin->SetFormBeforeShow(0, 0);
     EXPECT_TRUE(admin->Form()->sbRegParams->isVisibleTo(admin->Form()));
 }
+
+TEST_F(CPSave, TheNumberTypedByHandGoesInTrimmed)
+{
+    auto plug = MakePlug();
+    TfrmCPHolder& f = Start(*plug, kObjId);
+    FillProtocol(f, userId, " КП0077 ");
+    dlg.Answer(tbx::mrOk, kSent);
+    f.btnSave->click();
+    EXPECT_EQ(dlg.Pending(), 0);
+    ASSERT_GT(f.DocId(), 0);
+    EXPECT_EQ(Scalar(QString("select doc_idtxt from documents where doc_id = %1").arg(f.DocId())), "КП0077");
+    EXPECT_EQ(f.edNumber->text(), "КП0077");
+    EXPECT_EQ(f.grpHeader->title(), "Документ № КП0077");
+}

@@ -193,7 +193,7 @@ TEST_F(CPHandlers, AClosedProtocolIsNotEdited)
     plug->SetDTSBeforeShow(kProtId, 0);
     TfrmCPHolder& f = *plug->Form();
     EXPECT_TRUE(f.btnEdit->isHidden());
-    EXPECT_EQ(f.lblClosed->text(), "Приключен na 01.06.2024");
+    EXPECT_EQ(f.lblClosed->text(), "Приключен на 01.06.2024");
     f.SetInEdit(true);
     EXPECT_FALSE(f.InEdit());
     EXPECT_FALSE(f.btnSave->isEnabled());

@@ -10,7 +10,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestShots.h"
-#include "zeda/tests/test_captions.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/UserInput.h"
 #include "zeda/common/StreamReader.h"
 #include "zeda/states/uPDecStates.h"
@@ -30,7 +30,7 @@ using namespace zeda;
 
 namespace {
 
-using zedatest::CutCaptions;
+using tbxtest::CutCaptions;
 
 // What the decree form keeps of the registration-parameter texts and how it
 // stores them: every type's text in one dblobs row, a line "<type id>;<text>"

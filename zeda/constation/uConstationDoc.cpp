@@ -700,10 +700,19 @@ void TfrmConstationDoc::ShowPlug(int docId)
     cbnFPType->blockSignals(false);
     edPrNumber->setText(doc->GetIdTXT());
     fAddress->LoadAddress(ds.FieldByName(QStringLiteral("cntd_objaddressid")).AsInteger());
-    fArticles->LoadDocArticles(docId, 0);
-    fArticles->LoadNaredba(ds.FieldByName(QStringLiteral("cntd_naredba")).AsInteger());
-    // the kinds of problem of the stored ordinance, before the grid shows its value
+    // The ordinances the type offers, and the stored one even when the type's
+    // list no longer holds it: it shows and an edit save keeps it.
+    fillOrdinancesOfType();
     const int naredba = ds.FieldByName(QStringLiteral("cntd_naredba")).AsInteger();
+    if (naredba > 0 && fArticles->cbnNaredba->IndexOfId(naredba) < 0) {
+        TDataSetPtr n = fDBMan->GetDS(QStringLiteral("wq"), FormatSql(QStringLiteral("select fcval_text from fclfvalues where fcval_id = %d"), {naredba}));
+        fDBMan->freeDS(QStringLiteral("wq"));
+        if (!n->IsEmpty())
+            fArticles->cbnNaredba->AddItem(naredba, n->Fields(0).AsString());
+    }
+    fArticles->LoadDocArticles(docId, 0);
+    fArticles->LoadNaredba(naredba);
+    // the kinds of problem of the stored ordinance, before the grid shows its value
     editorProblemType->Properties()->LoadItemsFromDataSet(*fNoms->GetFCLFValues(3, naredba), 0, 1);
     fVGMan->LoadData(docId);
     fAddDocs->loaddata(ds);

@@ -693,12 +693,17 @@ void TfrmConstationDoc::ShowPlug(int docId)
     dtpCheckTime->blockSignals(false);
     dtpProtDate->SetDate(TDateTime(std::floor(when.Value)));
     tHQDocbase* doc = fHQE->GetHQDoc();
-    doc->LoadDocument(docId);
+    // A missing row is tolerated: the display shows what the row holds, and
+    // the host document (its key) exists whenever the row does.
+    if (!ds.IsEmpty())
+        doc->LoadDocument(docId);
+    const QString number = ds.IsEmpty() ? QString() : doc->GetIdTXT();
+    const TDateTime registered = ds.IsEmpty() ? TDateTime() : doc->DtZav;
     // The type is shown as it is stored: no new-document step runs for it.
     cbnFPType->blockSignals(true);
     cbnFPType->setidx(ds.FieldByName(QStringLiteral("cntd_type")).AsInteger());
     cbnFPType->blockSignals(false);
-    edPrNumber->setText(doc->GetIdTXT());
+    edPrNumber->setText(number);
     fAddress->LoadAddress(ds.FieldByName(QStringLiteral("cntd_objaddressid")).AsInteger());
     // The ordinances the type offers, and the stored one even when the type's
     // list no longer holds it: it shows and an edit save keeps it.
@@ -721,7 +726,7 @@ void TfrmConstationDoc::ShowPlug(int docId)
     fCheckObjCorId = ds.FieldByName(QStringLiteral("cntd_checkobjid")).AsInteger();
     fActId = ds.FieldByName(QStringLiteral("cntd_actid")).AsInteger();
     lbRegInfo->setText(Format(QStringLiteral("%s № %s/%s изготвен от %s - %s"),
-                              {cbnFPType->Text(), doc->GetIdTXT(), strdt(doc->DtZav), cbnMadeBy->Text(), cbnMakerPost->Text()}));
+                              {cbnFPType->Text(), number, strdt(registered), cbnMadeBy->Text(), cbnMakerPost->Text()}));
     grpAddress->SetMinimized(true);
     grpAddressCollapse();
     fAddDocs->ColapseAll();

@@ -291,12 +291,12 @@ bool TfrmConstationDoc::GetAddCond(QString& addfields, QString& addfrom, QString
     if (!srcedTermRange->IsNull()) {
         const TDateTime d = DateOf(TDateTime::FromQDate(srcedTermRange->Value().toDate()));
         // A term on the start day is found: the range starts with that day.
-        R += Format(QStringLiteral("and(cntd_prescribtionterm >= %s)"),
+        R += FormatSql(QStringLiteral("and(cntd_prescribtionterm >= %s)"),
                     {TDBBaseMan::addprmvalPNM(*params, QStringLiteral("cntd_prescribtiontermMin"), ftDateTime, d.Value)});
     }
     if (!srcedTermRangeEnd->IsNull()) {
         const TDateTime d = TDateTime::FromQDate(srcedTermRangeEnd->Value().toDate());
-        R += Format(QStringLiteral("and(cntd_prescribtionterm <= %s)"),
+        R += FormatSql(QStringLiteral("and(cntd_prescribtionterm <= %s)"),
                     {TDBBaseMan::addprmvalPNM(*params, QStringLiteral("cntd_prescribtiontermMax"), ftDateTime, endOfDay(d))});
     }
     if (!srcedFullFilled->IsNull())
@@ -344,13 +344,13 @@ bool TfrmConstationDoc::GetAddCond(QString& addfields, QString& addfrom, QString
         case 2: value = AClearStr(text); op = QStringLiteral("="); break;
         default: value = n + QStringLiteral("%"); break;
         }
-        R += Format(QStringLiteral("and(udf_aclearstr(%s) %s %s)"),
+        R += FormatSql(QStringLiteral("and(udf_aclearstr(%s) %s %s)"),
                     {QString::fromLatin1(column), op, TDBBaseMan::addprmvalPNM(*params, QLatin1String(name), ftString, value)});
     };
     cleared(srcObJName, srcbtn3stObjName, "cntd_checkobj", "clrobjname");
     cleared(srcObjEIK, srcbtn3StateEIK, "cntd_checkobjeik", "clrobjeik");
     if (!srcComment->text().trimmed().isEmpty())
-        R += Format(QStringLiteral("and(udf_aclearstr(cntd_comment) ilike %s)"),
+        R += FormatSql(QStringLiteral("and(udf_aclearstr(cntd_comment) ilike %s)"),
                     {TDBBaseMan::addprmvalPNM(*params, QStringLiteral("clrcomment"), ftString,
                                               QStringLiteral("%") + EscapeLike(AClearStr(srcComment->text().trimmed())) + QStringLiteral("%"))});
     auto fourPersons = [&](const QString& text, const QStringList& columns, int mode) {
@@ -359,7 +359,7 @@ bool TfrmConstationDoc::GetAddCond(QString& addfields, QString& addfrom, QString
         QStringList parts;
         for (const QString& c : columns)
             parts << fDBMan->addprmval(*params, c, ftString, text, mode);
-        R += Format(QStringLiteral("and((%s) or (%s) or (%s) or (%s))"), {parts[0], parts[1], parts[2], parts[3]});
+        R += FormatSql(QStringLiteral("and((%s) or (%s) or (%s) or (%s))"), {parts[0], parts[1], parts[2], parts[3]});
     };
     fourPersons(srcWitnName->text(), {QStringLiteral("cntd_witn1name"), QStringLiteral("cntd_witn2name"), QStringLiteral("cntd_firmwitn1name"), QStringLiteral("cntd_firmwitn2name")},
                 srcbtn3stWitn->State());

@@ -137,6 +137,7 @@ void TfrmConstationDoc::buildUi()
     dtpCheckTime->setDisplayFormat(QStringLiteral("HH:mm"));
     NEW_TOOL(btnGetMadeBy, QStringLiteral("..."), QStringLiteral("Избор на служител"));
     NEW_BTN(btnCheckObject, QStringLiteral("Проверен обект/фирма"));
+    btnCheckObject->setMinimumWidth(btnCheckObject->sizeHint().width() + 8);
 
     auto* reg = new QGridLayout;
     reg->setHorizontalSpacing(6);
@@ -233,6 +234,9 @@ void TfrmConstationDoc::buildUi()
     editorStatus = vgCheckData->AddEditorRow(QStringLiteral("editorStatus"), QStringLiteral("Статус"), ekList);
     editorProblemType = vgCheckData->AddEditorRow(QStringLiteral("editorProblemType"), QStringLiteral("Вид проблем"), ekList);
     editorObjectKind = vgCheckData->AddEditorRow(QStringLiteral("editorObjectKind"), QStringLiteral("Вид обект"), ekList);
+    // Every row shows at once: a grid that scrolls inside the scrolling sheet
+    // would hide rows from the eye and from the keyboard's order.
+    vgCheckData->setMinimumHeight(310);
     Named(grpbPerscribtions, "grpbPerscribtions");
     Apply(grpbPerscribtions, Item(vgCheckData));
     grpbPerscribtions->setTitle(QStringLiteral("Предписания и Данни за проверката"));
@@ -240,7 +244,6 @@ void TfrmConstationDoc::buildUi()
     Named(grpVazrajenie, "grpVazrajenie");
     grpVazrajenie->setTitle(QStringLiteral("Покана,Възражение,Обяснение"));
     new QVBoxLayout(grpVazrajenie);
-    grpVazrajenie->setMinimumHeight(260);
 
     // buttons
     Named(pnlBottom, "pnlBottom");
@@ -425,6 +428,7 @@ void TfrmConstationDoc::Init(tHQExpBase* HQE)
     fAddDocs->initdbpart(QStringLiteral("CONSTATIONDOCS"), QStringLiteral("CNTD_ID"));
     fAddDocs->getVG(grpVazrajenie);
     InitAddDocVGMan(fAddDocs.get());
+    fAddDocs->cxVGAddDocs->setMinimumHeight(300);
 
     fVGMan = std::make_unique<TcxVGMan>(vgCheckData);
     fVGMan->InitDBPart(fDBMan, QStringLiteral("constationdocs"), QStringLiteral("CNTD_ID"));
@@ -569,6 +573,8 @@ void TfrmConstationDoc::SetShowMode(int mode)
         SetCPDocID(0);
         for (QPushButton* b : {btnChooseFirmWit1, btnChooseFirmWit2, btnChooseWitn1, btnChooseWitn2})
             b->setEnabled(true);
+        btnCheckObject->setEnabled(true);
+        btnGetMadeBy->setEnabled(true);
         cbWrong->show();
         lblWrong->hide();
         grpAddress->SetMinimized(false);

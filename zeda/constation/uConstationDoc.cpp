@@ -585,6 +585,9 @@ void TfrmConstationDoc::SetShowMode(int mode)
         if (iNew >= 0)
             pgc->setTabText(iNew, QStringLiteral("Данни Констативен протокол"));
         fWctr->setEditMode(1);
+        // A stored document saves its edits whatever its type's parameters.
+        btnSave->setEnabled(true);
+        cbnFPType->setPalette(palette());
         cbWrong->hide();
         fVGMan->SetInInsert(false);
         fArticles->SetMode(daShow);

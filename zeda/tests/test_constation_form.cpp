@@ -189,6 +189,15 @@ TEST_F(CdForm, ShowingAStoredDocumentTakesNoNewDocumentSteps)
     v.ShowPlug(id);
     EXPECT_EQ(doc->RegIndId, Scalar(QString("select doc_regind from documents where doc_id=%1").arg(id)).toInt());
     EXPECT_EQ(v.edPrNumber->text(), Scalar(QString("select doc_idtxt from documents where doc_id=%1").arg(id)));
+    // "Запис" serves an edit even when the form entered a type without parameters before
+    TfrmConstationDoc& u = NewCd();
+    Choose(u.cbnFPType, typeBare);
+    ASSERT_FALSE(u.btnSave->isEnabled());
+    u.SetShowMode(1);
+    u.ShowPlug(id);
+    u.btnEdit->setChecked(true);
+    u.btnEditClick();
+    EXPECT_TRUE(u.btnSave->isEnabled());
     // a stored ordinance the type no longer offers still shows, and an edit keeps it
     zeda::tCDAIMan lists(&Db(), 20000001);
     lists.ReadfromDB(2, 0);
@@ -344,4 +353,23 @@ TEST_F(CdForm, TheSettingsMenu)
     QTimer::singleShot(0, [&] { f.pmSetUp->close(); });
     f.btnTune->click();
     EXPECT_EQ(dialogs->Pending(), 0);
+}
+
+TEST_F(CdForm, EveryPanelGoesHomeBeforeItsSubFormIsFreed)
+{
+    const int id = Registered();
+    for (int round = 0; round < 2; ++round) {
+        auto f = std::make_unique<TfrmConstationDoc>();
+        f->Init(&Host());
+        f->SetShowMode(2);
+        f->SetShowMode(1);
+        f->ShowPlug(id);
+        f->PrepareSearchPan();
+        f->sbNaredbaTreeClick();
+        ASSERT_NE(f->SrcArticles(), nullptr);
+        EXPECT_TRUE(f->srcgrbArticles->isVisibleTo(f.get()) || !f->isVisible());
+        QPointer<QWidget> grid = f->Address()->vgAddress;
+        f.reset();
+        EXPECT_TRUE(grid.isNull());
+    }
 }

@@ -275,7 +275,6 @@ public:
     tbx::TcxEditorRow* srcedCheckConstation = nullptr;
     tbx::TcxEditorRow* srcedPrescrbText = nullptr;
     tbx::TcxEditorRow* srcedTermRange = nullptr;
-    tbx::TcxEditorRow* srcedTermRangeEnd = nullptr;
     tbx::TcxEditorRow* srcedUntermed = nullptr;
     tbx::TcxEditorRow* srcedFullFilled = nullptr;
     QGroupBox* srcgrpAddress = nullptr;

@@ -141,10 +141,9 @@ void TfrmConstationDoc::buildSearchUi()
     srcedCheckConstation = srcvgCheckData->AddEditorRow(QStringLiteral("srcedCheckConstation"), QStringLiteral("При проверката се установи"), ekText);
     srcedPrescrbText = srcvgCheckData->AddEditorRow(QStringLiteral("srcedPrescrbText"), QStringLiteral("Предписание"), ekMemo);
     srcedPrescrbText->SetMemoLines(2);
-    srcedTermRange = srcvgCheckData->AddEditorRow(QStringLiteral("srcedTermRange"), QStringLiteral("Срок : Начална дата"), ekDate);
-    srcedTermRangeEnd = srcvgCheckData->AddEditorRow(QStringLiteral("srcedTermRangeEnd"), QStringLiteral("Крайна дата"), ekDate);
-    srcedUntermed = srcvgCheckData->AddEditorRow(QStringLiteral("srcedUntermed"), QStringLiteral("Безсрочно"), ekCheck);
-    srcedFullFilled = srcvgCheckData->AddEditorRow(QStringLiteral("srcedFullFilled"), QStringLiteral("Изпълнено"), ekCheck);
+    srcedTermRange = srcvgCheckData->AddEditorRow(QStringLiteral("srcedTermRange"), QStringLiteral("Срок : Начална дата"), ekDateRange);
+    srcedUntermed = srcvgCheckData->AddEditorRow(QStringLiteral("srcedUntermed"), QStringLiteral("Безсрочно"), ekCheck3);
+    srcedFullFilled = srcvgCheckData->AddEditorRow(QStringLiteral("srcedFullFilled"), QStringLiteral("Изпълнено"), ekCheck3);
     Named(srcgrbCheckData, "srcgrbCheckData");
     srcgrbCheckData->setTitle(QStringLiteral("Предписания и Данни за проверката"));
     Apply(srcgrbCheckData, Item(srcvgCheckData));
@@ -231,7 +230,7 @@ void TfrmConstationDoc::ClearConditions()
     if (fSrcVGMan)
         fSrcVGMan->ClearData();
     srcedTermRange->Clear();
-    srcedTermRangeEnd->Clear();
+    srcedUntermed->Clear();
     srcedFullFilled->Clear();
 }
 
@@ -288,14 +287,14 @@ bool TfrmConstationDoc::GetAddCond(QString& addfields, QString& addfrom, QString
         if (!f.isEmpty())
             C += QStringLiteral("and") + f;
     }
-    if (!srcedTermRange->IsNull()) {
-        const TDateTime d = DateOf(TDateTime::FromQDate(srcedTermRange->Value().toDate()));
+    if (!srcedTermRange->RangeFrom().isNull()) {
+        const TDateTime d = DateOf(TDateTime(srcedTermRange->RangeFrom().toDouble()));
         // A term on the start day is found: the range starts with that day.
         R += FormatSql(QStringLiteral("and(cntd_prescribtionterm >= %s)"),
                     {TDBBaseMan::addprmvalPNM(*params, QStringLiteral("cntd_prescribtiontermMin"), ftDateTime, d.Value)});
     }
-    if (!srcedTermRangeEnd->IsNull()) {
-        const TDateTime d = TDateTime::FromQDate(srcedTermRangeEnd->Value().toDate());
+    if (!srcedTermRange->RangeTo().isNull()) {
+        const TDateTime d = TDateTime(srcedTermRange->RangeTo().toDouble());
         R += FormatSql(QStringLiteral("and(cntd_prescribtionterm <= %s)"),
                     {TDBBaseMan::addprmvalPNM(*params, QStringLiteral("cntd_prescribtiontermMax"), ftDateTime, endOfDay(d))});
     }

@@ -254,14 +254,14 @@ TEST_F(CdForm, ThePrescriptionGridRules)
 {
     TfrmConstationDoc& f = NewCd();
     f.show();
-    f.editorPrescrbTerm->SetValue(QDate(2026, 5, 1));
+    f.editorPrescrbTerm->SetValue(tbx::EncodeDate(2026, 5, 1).Value);
     // the clerk ticks "Безсрочно": the term goes, the box stays ticked
     f.editorPrescrbUntermed->SetValue("T");
     emit f.vgCheckData->EditValueChanged(f.editorPrescrbUntermed);
     EXPECT_TRUE(f.editorPrescrbTerm->IsNull());
     EXPECT_EQ(f.editorPrescrbUntermed->Value().toString(), "T");
     // the clerk's own term unticks it
-    f.editorPrescrbTerm->SetValue(QDate(2026, 6, 1));
+    f.editorPrescrbTerm->SetValue(tbx::EncodeDate(2026, 6, 1).Value);
     emit f.vgCheckData->EditValueChanged(f.editorPrescrbTerm);
     EXPECT_EQ(f.editorPrescrbUntermed->Value().toString(), "F");
     // an ordinance brings its kinds of problem

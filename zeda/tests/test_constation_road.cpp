@@ -168,7 +168,7 @@ TEST_F(CdRoad, TheHostSearchNarrowsByTheDocumentsCriteria)
         Type(f.edtCheckObject, "Фирма 100% Био");
         f.edtWitn1EGN->clear();
         Type(f.edtWitn1EGN, "8812124444");
-        f.editorPrescrbTerm->SetValue(QDate(2026, 3, 1));
+        f.editorPrescrbTerm->SetValue(tbx::EncodeDate(2026, 3, 1).Value);
     });
     ASSERT_GT(a, 0);
     ASSERT_GT(b, 0);
@@ -198,7 +198,18 @@ TEST_F(CdRoad, TheHostSearchNarrowsByTheDocumentsCriteria)
              form->srcCDDateMin->SetDate(tbx::Date());
              form->srcCDDateMax->SetDate(tbx::Date());
          }, {a, b}},
-        {"a term on its start day", [&] { form->srcedTermRange->SetValue(QDate(2026, 3, 1)); }, {b}},
+        {"a term on its start day", [&] {
+             form->srcedTermRange->SetValue(QVariantList{tbx::EncodeDate(2026, 3, 1).Value, QVariant()});
+         }, {b}},
+        {"a term range ending on the term's day", [&] {
+             form->srcedTermRange->SetValue(QVariantList{QVariant(), tbx::EncodeDate(2026, 3, 1).Value});
+         }, {b}},
+        {"a term range before the term", [&] {
+             form->srcedTermRange->SetValue(QVariantList{QVariant(), tbx::EncodeDate(2026, 2, 28).Value});
+         }, {}},
+        {"fulfilled, not given", [&] { form->srcedFullFilled->Clear(); }, {a, b}},
+        {"fulfilled, ticked", [&] { form->srcedFullFilled->SetValue("T"); }, {}},
+        {"fulfilled, unticked", [&] { form->srcedFullFilled->SetValue("F"); }, {a, b}},
         {"an empty check list is no criterion", [&] { form->srcCDType->SetAllChecked(false); }, {a, b}},
         {"a ticked type", [&] { form->srcCDType->SetCheckedItemsbyids(QString::number(typeBare)); }, {}},
         {"wrong only", [&] { form->srccbWrong->setChecked(true); }, {}},

@@ -141,14 +141,17 @@ void TfrmConstationDoc::buildUi()
 
     auto* reg = new QGridLayout;
     reg->setHorizontalSpacing(6);
-    reg->addLayout(Build(Row({Item(lblAnul), Item(lbRegInfo).Stretch(1), Item(cbWrong), Item(btnAct)})), 0, 0, 1, 8);
+    // The wrong mark is ticked in a new document and shown in a stored one: the
+    // box and its label share the place after the time, and a new document
+    // starts on its type.
+    reg->addLayout(Build(Row({Item(lblAnul), Item(lbRegInfo).Stretch(1), Item(btnAct)})), 0, 0, 1, 8);
     reg->addWidget(caption(QStringLiteral("Вид")), 1, 0);
     reg->addWidget(TBX_NEW(cbnFPType), 1, 1, 1, 3);
     reg->addWidget(caption(QStringLiteral("№")), 1, 4);
     reg->addWidget(NEW_EDIT(edPrNumber, 50), 1, 5);
     KeepPrefixOnFocus(edPrNumber);
     reg->addLayout(Build(Row({Item(caption(QStringLiteral("от"))), Item(TBX_NEW(dtpProtDate)),
-                              Item(caption(QStringLiteral("/"))), Item(dtpCheckTime), Item(lblWrong)})),
+                              Item(caption(QStringLiteral("/"))), Item(dtpCheckTime), Item(cbWrong), Item(lblWrong)})),
                    1, 6, 1, 2);
     reg->addWidget(caption(QStringLiteral("Изготвен от")), 2, 0);
     reg->addLayout(Build(Row({Item(TBX_NEW(cbnMadeBy)).Stretch(1), Item(btnGetMadeBy)})), 2, 1, 1, 3);
@@ -274,7 +277,8 @@ void TfrmConstationDoc::buildUi()
     orgvCDoc->setMaximumWidth(240);
     orgvCDoc->setToolTip(QStringLiteral("Прикачени оригинали"));
     Named(tsNewProt, "tsNewProt");
-    Apply(tsNewProt, Column({Row({Item(orgvCDoc), Item(sbxCDoc).Stretch(1)}).Stretch(1), Item(pnlBottom)}));
+    // The originals stand beside the document, as in the act: the sheet opens on its type.
+    Apply(tsNewProt, Column({Row({Item(sbxCDoc).Stretch(1), Item(orgvCDoc)}).Stretch(1), Item(pnlBottom)}));
     tsNewProt->layout()->setContentsMargins(4, 4, 4, 4);
 
     pmSetUp = new QMenu(this);

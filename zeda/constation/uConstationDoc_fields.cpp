@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimeEdit>
 #include <QToolButton>
 
@@ -277,7 +278,15 @@ void TfrmConstationDoc::btnNewCDocClick()
 void TfrmConstationDoc::btnTuneClick()
 {
     // From the keyboard the menu opens at the button, else at the mouse.
-    const QPoint at = btnTune->underMouse() ? QCursor::pos() : btnTune->mapToGlobal(QPoint(0, btnTune->height()));
+    if (btnTune->underMouse()) {
+        pmSetUp->popup(QCursor::pos());
+        return;
+    }
+    // Under the button, or above it when the screen ends below.
+    QPoint at = btnTune->mapToGlobal(QPoint(0, btnTune->height()));
+    const int h = pmSetUp->sizeHint().height();
+    if (const QScreen* screen = btnTune->screen(); screen && at.y() + h > screen->availableGeometry().bottom())
+        at = btnTune->mapToGlobal(QPoint(0, -h));
     pmSetUp->popup(at);
 }
 

@@ -5,6 +5,8 @@
 
 #include "host/hqbase/HQDocbase.h"
 #include "host/plugrt/DBPutGet.h"
+#include "host/comps/TNewB.h"
+#include "platform/ui/CheckListBox.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -372,4 +374,101 @@ TEST_F(CdForm, EveryPanelGoesHomeBeforeItsSubFormIsFreed)
         f.reset();
         EXPECT_TRUE(grid.isNull());
     }
+}
+
+TEST_F(CdForm, ChoosersFillThePartiesAndAChooserThatGivesNoneLeavesWhatWasTyped)
+{
+    const int cor = NewCor("Сладкарница Роза ООД", "130130130");
+    TfrmConstationDoc& f = NewCd();
+    f.show();
+    ActHost& h = HostOf(hosts.size() - 1);
+    // nothing typed: no chooser at all
+    f.btnCheckObject->click();
+    EXPECT_TRUE(h.CorCalls.empty());
+    // the chooser gives none: the id stays 0, the fields as typed
+    Type(f.edtCheckObject, "Роза");
+    h.CorAnswers = {0};
+    f.btnCheckObject->click();
+    ASSERT_EQ(h.CorCalls.size(), 1u);
+    EXPECT_EQ(h.CorCalls[0].Kind, 0);
+    EXPECT_EQ(f.CheckObjCorId(), 0);
+    EXPECT_EQ(f.edtCheckObject->text(), "Роза");
+    // by the identifier first
+    Type(f.edtCheckObjEIK, "130");
+    h.CorAnswers = {cor};
+    f.btnCheckObject->click();
+    EXPECT_EQ(h.CorCalls.back().Kind, 1);
+    EXPECT_EQ(h.CorCalls.back().Key, "130");
+    EXPECT_EQ(f.CheckObjCorId(), cor);
+    EXPECT_EQ(f.edtCheckObject->text(), "Сладкарница Роза ООД");
+    EXPECT_EQ(f.edtCheckObjEIK->text(), "130130130");
+    // a person present
+    Type(f.edtFirmWitn1Name, "Сладк");
+    h.CorAnswers = {-1};
+    f.btnChooseFirmWit1->click();
+    EXPECT_EQ(f.FirmWitn1CorId(), 0);
+    EXPECT_EQ(f.edtFirmWitn1Name->text(), "Сладк");
+    h.CorAnswers = {cor};
+    f.btnChooseFirmWit2->click();   // nothing typed in line 2
+    EXPECT_EQ(f.FirmWitn2CorId(), 0);
+    h.CorAnswers = {cor};
+    f.btnChooseFirmWit1->click();
+    EXPECT_EQ(f.FirmWitn1CorId(), cor);
+    EXPECT_EQ(f.edtfirmWitn1EGN->text(), "130130130");
+    // a witness from the employees: name, card number and position
+    dialogs->ChooseId(authorId, "Служител");
+    f.btnChooseWitn2->click();
+    EXPECT_EQ(f.edtWitn2Name->text(), "Мария Георгиева");
+    EXPECT_EQ(f.edtWitn2EGN->text(), "ИК-2002");
+    EXPECT_EQ(f.edtWitn2Post->text(), "Старши инспектор");
+    // the employee picker sets the author
+    h.UserAnswers = {archivistId};
+    f.btnGetMadeBy->click();
+    EXPECT_EQ(f.cbnMadeBy->Get_ID(), archivistId);
+}
+
+TEST_F(CdForm, TheCheckTimeGoesWithTheDateAndTheCalendarWarnsOfALateDate)
+{
+    Exec("insert into hsettings(hsid, hs_num, hs_text) values (20000000, 2, '1')");
+    TfrmConstationDoc& f = NewCd();
+    f.show();
+    f.dtpProtDate->UserSetDate(tbx::Date());
+    f.dtpCheckTime->setTime(QTime(9, 30));
+    EXPECT_EQ(f.dtpProtDate->dateTime().time(), QTime(9, 30));
+    EXPECT_EQ(f.dtpProtDate->QDateValue(), QDate::currentDate());
+    f.dtpProtDate->UserSetDate(tbx::TDateTime::FromQDate(QDate::currentDate().addMonths(-1)));
+    dialogs->Answer(tbx::mrOk, "Не може да регистрирате КП от миналия месец!");
+    emit f.dtpProtDate->CloseUp();
+    EXPECT_EQ(dialogs->Pending(), 0);
+}
+
+TEST_F(CdForm, ClearingTheSearchKeepsWhatTheClerkKeeps)
+{
+    TfrmConstationDoc& f = NewCd(0, 0);
+    f.PrepareSearchPan();
+    Type(f.srcCDNumber, "КП-1");
+    Type(f.srcCarNumber, "СА");
+    Type(f.srcWitnPost, "инсп");
+    f.srccbbAnul->setChecked(true);
+    f.srccbWrong->setChecked(true);
+    f.srccbCreatedDate->setChecked(true);
+    f.srccbnObjectKind->setidx(1);
+    f.srccbNaredba->setidx(ordRed);
+    f.srcCDType->SetCheckedItemsbyids(QString::number(typeKP));
+    f.srcbtn3stObjName->SetState(2);
+    f.clbFields->SetChecked(0, true);
+    f.ClearConditions();
+    EXPECT_EQ(f.srcCDNumber->text(), "");
+    EXPECT_FALSE(f.srccbCreatedDate->isChecked());
+    EXPECT_TRUE(f.srcCDType->CheckedIdList().empty());
+    EXPECT_EQ(f.srcCDDateMin->QDateValue(), QDate::currentDate().addDays(-30));
+    EXPECT_EQ(f.srcCDDateMax->QDateValue(), QDate::currentDate());
+    EXPECT_EQ(f.srcCarNumber->text(), "СА");
+    EXPECT_EQ(f.srcWitnPost->text(), "инсп");
+    EXPECT_TRUE(f.srccbbAnul->isChecked());
+    EXPECT_TRUE(f.srccbWrong->isChecked());
+    EXPECT_EQ(f.srccbnObjectKind->Get_ID(), 1);
+    EXPECT_EQ(f.srccbNaredba->Get_ID(), ordRed);
+    EXPECT_EQ(f.srcbtn3stObjName->State(), 2);
+    EXPECT_TRUE(f.clbFields->Checked(0));
 }

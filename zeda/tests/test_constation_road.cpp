@@ -258,3 +258,33 @@ TEST_F(CdRoad, AFailureOfTheRowCriteriaStopsTheSearchWithItsMessage)
     }
     EXPECT_TRUE(message.startsWith("Грешка при търсене по данни на Констативен протокол \r\n")) << message.toStdString();
 }
+
+TEST_F(CdRoad, AFailedLinkIsShownAndTheActStays)
+{
+    const int id = RegisterThroughPlug("КП-5000005");
+    ASSERT_GT(id, 0);
+    Exec("create function cd_nolink() returns trigger language plpgsql as $$ begin "
+         "if new.cntd_actid > 0 then raise exception 'връзката е отказана'; end if; return new; end $$");
+    Exec("create trigger cd_nolink before update on constationdocs for each row execute function cd_nolink()");
+    zeda::tZEDAFindProtPlug* viewer = NewPlug();
+    viewer->SetDTSBeforeShow(id, 0);
+    auto* v = qobject_cast<TfrmConstationDoc*>(viewer->InputForm);
+    dialogs->Modal([&](QWidget& w) {
+        auto* act = qobject_cast<zeda::TfrmAct*>(&w);
+        if (!act)
+            return tbx::mrCancel;
+        Choose(act->cbnActType, typeNor);
+        act->edActNumber->clear();
+        Type(act->edActNumber, "АУ-41414");
+        act->dtpActDate->UserSetDate(tbx::Date());
+        act->btnSave->click();
+        return tbx::mrOk;
+    });
+    dialogs->Answer(tbx::mrOk, "връзката е отказана");
+    v->btnAct->click();
+    EXPECT_EQ(dialogs->Pending(), 0);
+    EXPECT_EQ(Count("documents", "doc_plugid = 21"), 1);
+    EXPECT_EQ(Scalar(QString("select coalesce(cntd_actid, 0) from constationdocs where cntd_id=%1").arg(id)), "0");
+    EXPECT_EQ(v->ActId(), 0);
+    EXPECT_EQ(v->btnAct->text().remove(QLatin1Char('&')), "Акт : Не е регистриран");
+}

@@ -279,6 +279,8 @@ bool TfrmConstationDoc::GetAddCond(QString& addfields, QString& addfrom, QString
             C += QStringLiteral("and ") + fDBMan->addprmval(*params, QStringLiteral("doc_numsrc"), ftString, ANum4Search(num), mmEquals);
         NarrowSearchHits(*fDBMan, QStringLiteral(" Select distinct doc_id from documents  where ") + C, *params);
     }
+    // Each statement binds the parameters it names and no others.
+    params = std::make_unique<TParams>();
 
     // the document's own row
     QString C, R;

@@ -9,6 +9,7 @@
 #include "platform/ui/CheckListBox.h"
 #include "zeda/ZEDAexp.h"
 #include "zeda/uZEDABP.h"
+#include "zeda/subforms/uAddDocHolder.h"
 
 using namespace cdtest;
 using zeda::TfrmConstationDoc;
@@ -169,6 +170,7 @@ TEST_F(CdRoad, TheHostSearchNarrowsByTheDocumentsCriteria)
         f.edtWitn1EGN->clear();
         Type(f.edtWitn1EGN, "8812124444");
         f.editorPrescrbTerm->SetValue(tbx::EncodeDate(2026, 3, 1).Value);
+        f.AddDocs()->cxvgeInvNumber->SetValue("П-919");
     });
     ASSERT_GT(a, 0);
     ASSERT_GT(b, 0);
@@ -187,6 +189,14 @@ TEST_F(CdRoad, TheHostSearchNarrowsByTheDocumentsCriteria)
         {"nothing", [] {}, {a, b}},
         {"number", [&] { Type(form->srcCDNumber, "кп-3000004"); }, {b}},
         {"object begins", [&] { Type(form->srcObJName, "Търговска"); }, {a}},
+        {"number and object together", [&] {
+             Type(form->srcCDNumber, "КП-3000003");
+             Type(form->srcObJName, "Търговска");
+         }, {a}},
+        {"number of one, object of the other", [&] {
+             Type(form->srcCDNumber, "КП-3000003");
+             Type(form->srcObJName, "Фирма");
+         }, {}},
         {"a typed % matches itself", [&] { Type(form->srcObJName, "Фирма 100%"); }, {b}},
         {"a % that is not typed finds nothing", [&] { Type(form->srcObJName, "Фирма 10%Б"); }, {}},
         {"witness identifier contains", [&] {
@@ -207,6 +217,8 @@ TEST_F(CdRoad, TheHostSearchNarrowsByTheDocumentsCriteria)
         {"a term range before the term", [&] {
              form->srcedTermRange->SetValue(QVariantList{QVariant(), tbx::EncodeDate(2026, 2, 28).Value});
          }, {}},
+        {"a follow-up paper's number", [&] { form->SrcAddDocs()->cxvgeInvNumber->SetValue("П-91"); }, {b}},
+        {"the reason of the check", [&] { form->srcedCheckReason->SetValue(reasonSignal); }, {a, b}},
         {"fulfilled, not given", [&] { form->srcedFullFilled->Clear(); }, {a, b}},
         {"fulfilled, ticked", [&] { form->srcedFullFilled->SetValue("T"); }, {}},
         {"fulfilled, unticked", [&] { form->srcedFullFilled->SetValue("F"); }, {a, b}},

@@ -272,6 +272,7 @@ void TfrmConstationDoc::buildUi()
     sbxCDoc->setWidget(content);
     sbxCDoc->setWidgetResizable(true);
     sbxCDoc->setFrameShape(QFrame::NoFrame);
+    ScrollsDownOnly(sbxCDoc);
     Named(orgvCDoc, "orgvCDoc");
     orgvCDoc->setMinimumWidth(190);
     orgvCDoc->setMaximumWidth(240);
@@ -506,6 +507,11 @@ void TfrmConstationDoc::InitAddDocVGMan(TfrmAddDocHolder* h)
     h->initfield(QStringLiteral("cxvgeInvNumber"), QStringLiteral("cntd_invnumber"), ftString);
     h->initfield(QStringLiteral("cxvgeInvDate"), QStringLiteral("cntd_invdate"), ftDateTime);
     h->initfield(QStringLiteral("cxvgeInvSent"), QStringLiteral("cntd_invsend"), ftString);
+    // The typed texts take at most what their columns hold.
+    for (const auto& [rowName, length] : std::initializer_list<std::pair<const char*, int>>{
+             {"cxvgeExplNum", 100}, {"cxvgeExplCor", 250}, {"cxvgeObjNum", 100}, {"cxvgeObjCor", 250}, {"cxvgeInvNumber", 100}})
+        if (TcxEditorRow* row = h->cxVGAddDocs->RowByName(QString::fromLatin1(rowName)))
+            row->SetMaxLength(length);
 }
 
 TfrmConstationDoc::TUserInfo TfrmConstationDoc::GetUserInfo(int resId)
@@ -607,8 +613,6 @@ void TfrmConstationDoc::SetShowMode(int mode)
     SetShowLocked(cbnFPType, mode != 2);
     SetShowLocked(edPrNumber, mode != 2);
     edPrNumber->setEnabled(mode == 2);
-    SetShowLocked(dtpProtDate, mode != 2);
-    SetShowLocked(dtpCheckTime, mode != 2);
     lbRegInfo->setVisible(mode == 1);
     lblAnul->setVisible(false);
     sbReject->setVisible(btnAct->isVisibleTo(this) && mode == 1);
@@ -666,6 +670,8 @@ void TfrmConstationDoc::SetInEdit(bool b)
         fArticles->SetInEdit(b);
     for (QPushButton* btn : {btnChooseFirmWit1, btnChooseFirmWit2, btnChooseWitn1, btnChooseWitn2})
         btn->setEnabled(b);
+    // The check time is no bound control: it follows the edit state itself.
+    SetShowLocked(dtpCheckTime, fShowMode == 1 && !b);
     btnSave->setVisible(b);
     btnCancel->setVisible(b);
     btnShowCD->hide();

@@ -220,7 +220,9 @@ bool TfrmConstationDoc::saveStored()
         }
     }
     WalkControls();
-    const bool dateChanged = fWctr->IsChanged(dtpProtDate);
+    const TDateTime storedWhen = fCD ? fCD->FieldByName(QStringLiteral("cntd_datetime")).AsDateTime() : TDateTime();
+    // The day counts, not the time the check-time field copies into the picker.
+    const bool dateChanged = !dtpProtDate->HasDate() || storedWhen.IsZero() || DateOf(storedWhen).ToQDate() != dtpProtDate->QDateValue();
     if (dateChanged && !dtpProtDate->HasDate()) {
         blink(dtpProtDate, QStringLiteral("Не сте въвели дата на въвеждане на Констативен протокол"));
         return false;
@@ -230,7 +232,6 @@ bool TfrmConstationDoc::saveStored()
         return false;
     }
     const int id = DocId();
-    const TDateTime storedWhen = fCD ? fCD->FieldByName(QStringLiteral("cntd_datetime")).AsDateTime() : TDateTime();
     const bool whenChanged = dateChanged || storedWhen.IsZero() || storedWhen.ToQDateTime().time() != dtpCheckTime->time();
     const int storedAddress = fCD ? fCD->FieldByName(QStringLiteral("cntd_objaddressid")).AsInteger() : 0;
     const int storedObj = fCD ? fCD->FieldByName(QStringLiteral("cntd_checkobjid")).AsInteger() : 0;

@@ -169,6 +169,7 @@ void TfrmConstationDoc::buildSearchUi()
     sbxSearch->setWidget(content);
     sbxSearch->setWidgetResizable(true);
     sbxSearch->setFrameShape(QFrame::NoFrame);
+    ScrollsDownOnly(sbxSearch);
     Named(grpSearch, "grpSearch");
     grpSearch->setTitle(QStringLiteral("Търсене на КП"));
     Apply(grpSearch, Item(sbxSearch));

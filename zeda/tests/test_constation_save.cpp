@@ -316,3 +316,56 @@ TEST_F(CdSave, AnnulmentNeedsAReasonAndClosesTheDocumentWithTheRow)
     v.sbRejectClick();
     EXPECT_TRUE(dialogs->Calls().empty());
 }
+
+TEST_F(CdSave, TypedTextsTakeAtMostTheirColumnsLength)
+{
+    TfrmConstationDoc& f = NewCd();
+    const std::pair<QLineEdit*, int> fields[] = {
+        {f.edtFirmWitn1Name, 99}, {f.edtfirmWitn1EGN, 14}, {f.edtWitn2Name, 99}, {f.edtWitn2EGN, 14},
+        {f.edtWitn1Post, 250}, {f.edtCheckObject, 250}, {f.edtCheckObjEIK, 20}, {f.edtCarNumber, 50}, {f.edPrNumber, 50},
+    };
+    for (const auto& [field, length] : fields)
+        EXPECT_EQ(field->maxLength(), length) << field->objectName().toStdString();
+    const std::pair<const char*, int> rows[] = {
+        {"cxvgeExplNum", 100}, {"cxvgeExplCor", 250}, {"cxvgeObjNum", 100}, {"cxvgeObjCor", 250}, {"cxvgeInvNumber", 100}};
+    for (const auto& [row, length] : rows) {
+        tbx::TcxEditorRow* r = f.AddDocs()->cxVGAddDocs->RowByName(row);
+        ASSERT_NE(r, nullptr) << row;
+        EXPECT_EQ(r->MaxLength(), length) << row;
+    }
+    // every text column is at least as wide as its edit
+    EXPECT_EQ(Scalar("select string_agg(column_name || ':' || character_maximum_length, ',' order by column_name) from information_schema.columns "
+                     "where table_name = 'constationdocs' and column_name in ('cntd_witn1name', 'cntd_witn1egn', 'cntd_checkobj', "
+                     "'cntd_checkobjeik', 'cntd_carnumber', 'cntd_invnumber', 'cntd_objectorname')"),
+              "cntd_carnumber:50,cntd_checkobj:250,cntd_checkobjeik:20,cntd_invnumber:100,cntd_objectorname:250,cntd_witn1egn:20,cntd_witn1name:100");
+}
+
+TEST_F(CdSave, AnEditOfAnOldDocumentChecksTheDateOnlyWhenTheDateChanged)
+{
+    TfrmConstationDoc& f = NewCd();
+    FillGood(f);
+    f.btnSave->click();
+    const int id = f.CurrentDocId();
+    ASSERT_GT(id, 0);
+    // registered in time two months ago; the late day is the 1st
+    const QDate old = QDate::currentDate().addMonths(-2);
+    Exec(QString("update constationdocs set cntd_datetime = '%1 08:00' where cntd_id = %2").arg(old.toString(Qt::ISODate)).arg(id));
+    Exec("insert into hsettings(hsid, hs_num, hs_text) values (20000000, 2, '1')");
+    TfrmConstationDoc& v = NewCd(0, 1);
+    v.ShowPlug(id);
+    v.show();
+    v.btnEdit->click();
+    // another check time alone is no new date
+    v.dtpCheckTime->setTime(QTime(10, 15));
+    Type(v.edtCheckComment, " и вечер");
+    v.btnSave->click();
+    EXPECT_FALSE(v.InEdit()) << LastBlink().toStdString();
+    EXPECT_EQ(Scalar(QString("select to_char(cntd_datetime, 'YYYY-MM-DD HH24:MI') from constationdocs where cntd_id=%1").arg(id)),
+              old.toString(Qt::ISODate) + " 10:15");
+    // a date moved into last month is refused
+    v.btnEdit->click();
+    v.dtpProtDate->UserSetDate(tbx::TDateTime::FromQDate(QDate::currentDate().addMonths(-1)));
+    v.btnSave->click();
+    EXPECT_TRUE(v.InEdit());
+    EXPECT_EQ(LastBlink(), "dtpProtDate: Не може да регистрирате КП от миналия месец!");
+}

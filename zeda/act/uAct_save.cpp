@@ -372,19 +372,17 @@ int TfrmAct::registerDoc()
 
 int TfrmAct::SaveDoc()
 {
-    try {
-        const int id = registerDoc();
-        storeOriginals(id);
-        return id;
-    } catch (const std::exception& e) {
-        ShowMessage(QStringLiteral("Грешка при запис на документ :\r") + ExceptionText(e));
-        return 0;
-    }
+    int id = 0;
+    // A failure of the host's registration keeps its own words; the road
+    // rolls back and shows it once the transaction is gone.
+    WordFailure(QStringLiteral("Грешка при запис на документ :\r"), [&] { id = registerDoc(); });
+    storeOriginals(id);
+    return id;
 }
 
 // The originals attached in the view go under the new document. Their failure
-// is shown alone and undoes nothing of the registration: they stand in a
-// savepoint of their own.
+// undoes nothing of the registration: they stand in a savepoint of their own,
+// and the box that tells of it opens once the registration committed.
 void TfrmAct::storeOriginals(int id)
 {
     try {
@@ -393,7 +391,8 @@ void TfrmAct::storeOriginals(int id)
         orgvAct->FreeImages(true);
         originals.Commit();
     } catch (const std::exception& e) {
-        ShowMessage(ExceptionText(e));
+        AfterSave([text = QStringLiteral("Оригиналите не са записани :\r") + ExceptionText(e)] { ShowError(text); },
+                  TAfterSave::Committed);
     }
 }
 
@@ -428,15 +427,15 @@ void TfrmAct::sbRejectClick()
             return;
         }
         // The act and its document close together, or neither does.
-        {
-            TTransactionGuard tr(*fDBMan);
+        const bool rejected = SaveInOneTransaction(*fDBMan, QStringLiteral("Грешка при анулиране на акт :\r"), [&] {
             TParams p;
             const QString set = fDBMan->addprmval(p, QStringLiteral("actd_RejectReason"), ftString, reason, mmEquals);
             fDBMan->ExecSql(FormatSql(QStringLiteral("update actdoc set %s where actd_id=%d"), {set, fActId}), &p);
             fHQE->CloseDoc(fActId);
-            tr.Commit();
-        }
-        SetRejected(true);
+            return true;
+        });
+        if (rejected)
+            SetRejected(true);
     });
 }
 
@@ -447,7 +446,7 @@ void TfrmAct::actWrongClick()
             return;
         if (actWrong->isChecked()
             && MessageDlg(QStringLiteral("АУАН ще бъде записан като сгрешен/непълен, без възможност за редакция.\r\nЖелаете ли да го запишете като сгрешен/непълен?"),
-                          mtConfirmation, mbYesNo)
+                          mtConfirmation, mbYesNo, 0, mbNo)
                    != mrYes)
             actWrong->setChecked(false);
         QPalette p = actWrong->palette();

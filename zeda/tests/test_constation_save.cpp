@@ -369,3 +369,37 @@ TEST_F(CdSave, AnEditOfAnOldDocumentChecksTheDateOnlyWhenTheDateChanged)
     EXPECT_TRUE(v.InEdit());
     EXPECT_EQ(LastBlink(), "dtpProtDate: Не може да регистрирате КП от миналия месец!");
 }
+
+TEST_F(CdSave, AnEditThatChoosesAnotherObjectStoresItsCorrespondentAndAWrongDocumentIsNeverAnnulled)
+{
+    TfrmConstationDoc& f = NewCd();
+    FillGood(f);
+    f.btnSave->click();
+    const int id = f.CurrentDocId();
+    ASSERT_GT(id, 0);
+    const int other = NewCor("Нов обект АД", "999888777");
+    TfrmConstationDoc& v = NewCd(0, 1);
+    v.ShowPlug(id);
+    v.show();
+    v.btnEdit->click();
+    HostOf(hosts.size() - 1).CorAnswers = {other};
+    v.btnCheckObject->click();
+    v.btnSave->click();
+    EXPECT_FALSE(v.InEdit());
+    EXPECT_EQ(Scalar(QString("select cntd_checkobjid || '|' || cntd_checkobj || '|' || cntd_checkobjeik from constationdocs where cntd_id=%1").arg(id)),
+              QString("%1|Нов обект АД|999888777").arg(other));
+
+    TfrmConstationDoc& w = NewCd();
+    FillGood(w, "КП-0000999");
+    dialogs->Answer(tbx::mrYes, "сгрешен/непълен");
+    w.cbWrong->click();
+    w.btnSave->click();
+    ASSERT_GT(w.CurrentDocId(), 0);
+    TfrmConstationDoc& s = NewCd(0, 1);
+    s.ShowPlug(w.CurrentDocId());
+    dialogs->ClearRecords();
+    s.sbRejectClick();
+    s.btnActClick();
+    EXPECT_TRUE(dialogs->Calls().empty());
+    EXPECT_EQ(Scalar(QString("select coalesce(cntd_anul, '-') from constationdocs where cntd_id=%1").arg(w.CurrentDocId())), "-");
+}

@@ -903,8 +903,8 @@ TEST(FormKitOpening, TheCloseLabelCountsADateBefore1980AsOpen)
     const Case cases[] = {
         {TDateTime(), false, "Документът не е приключен"},
         {EncodeDate(1979, 12, 31) + 0.99, false, "Документът не е приключен"},
-        {EncodeDate(1980, 1, 1), true, "Приключен na 01.01.1980"},
-        {EncodeDate(2024, 6, 3) + 0.5, true, "Приключен na 03.06.2024"},
+        {EncodeDate(1980, 1, 1), true, "Приключен на 01.01.1980"},
+        {EncodeDate(2024, 6, 3) + 0.5, true, "Приключен на 03.06.2024"},
     };
     QLabel label;
     for (const Case& c : cases) {

@@ -99,6 +99,15 @@ private:
 
 // ------------------------------------------------------------------ save button
 
+namespace {
+// A date later than today, as today is when the check runs (a window left
+// open past midnight takes the new day).
+bool afterToday(const TDateEdit* d)
+{
+    return d->HasDate() && d->QDateValue() > Date().ToQDate();
+}
+} // namespace
+
 void TfrmAct::focusWalk()
 {
     const TFocusBack back(this, pcActPages);
@@ -232,6 +241,12 @@ bool TfrmAct::saveEdit()
     // The commit date is written, like any bound control, only when it changed:
     // a date another clerk stored meanwhile is not overwritten with the form's copy.
     const bool commitChanged = fWctr->IsChanged(dtpCommitDate);
+    // What the edit changes is checked as a new act's would be.
+    if (commitChanged && afterToday(dtpCommitDate)) {
+        pcActPages->setCurrentIndex(0);
+        blink(dtpCommitDate, QStringLiteral("Датата на извършване не може да бъде след днешната!"));
+        return false;
+    }
     // A failed write rolls the whole edit back and keeps the form in edit; every
     // writer keeps its changes, so the next press writes them all again.
     const bool saved = SaveStored(QStringLiteral("Грешка при запис на документ :\r"), [&] {
@@ -278,12 +293,11 @@ bool TfrmAct::checkdata()
         return false;
     }
     // the pickers stop at today; a date typed or set by code may still be later
-    const QDate today = Date().ToQDate();
-    if (dtpActDate->QDateValue() > today) {
+    if (afterToday(dtpActDate)) {
         blink(dtpActDate, QStringLiteral("Датата на Акт не може да бъде след днешната!"));
         return false;
     }
-    if (dtpCommitDate->HasDate() && dtpCommitDate->QDateValue() > today) {
+    if (afterToday(dtpCommitDate)) {
         firstPage();
         blink(dtpCommitDate, QStringLiteral("Датата на извършване не може да бъде след днешната!"));
         return false;

@@ -19,6 +19,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/VerticalGrid.h"
+#include "zeda/common/EntryRules.h"
 #include "zeda/common/FormWidgets.h"
 #include "zeda/subforms/frmDocArticles.h"
 #include "zeda/subforms/uAddDocHolder.h"
@@ -510,18 +511,6 @@ TfrmAct::TUserInfo TfrmAct::GetUserInfo(int userId)
     }
     fDBMan->freeDS(QStringLiteral("wqCP"));
     return u;
-}
-
-std::vector<int> TfrmAct::ParseDeptList(const QString& text)
-{
-    std::vector<int> ids;
-    for (const QString& part : text.split(QLatin1Char(','))) {
-        bool ok = false;
-        const int id = part.trimmed().toInt(&ok);
-        if (ok && id > 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
-            ids.push_back(id);
-    }
-    return ids;
 }
 
 void TfrmAct::fillCreatorList()

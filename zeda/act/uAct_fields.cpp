@@ -8,6 +8,7 @@
 #include "host/plugrt/DBPutGet.h"
 #include "host/plugrt/PlugNoms.h"
 #include "platform/ui/DateEdit.h"
+#include "zeda/common/EntryRules.h"
 #include "zeda/subforms/frmDocArticles.h"
 #include "zeda/subforms/ufrmAddress.h"
 

@@ -1,6 +1,7 @@
 // Registering a new act (checks, late-entry rule, duplicate number, one
 // transaction), saving an edit, the annulment and the wrong mark.
 #include "zeda/tests/test_act_fixture.h"
+#include "zeda/common/EntryRules.h"
 
 #include "host/plugrt/DBPutGet.h"
 #include "zeda/common/TimeUtils.h"
@@ -341,7 +342,7 @@ class ActLateEntry : public ::testing::TestWithParam<LateCase> {};
 TEST_P(ActLateEntry, Rule)
 {
     const LateCase c = GetParam();
-    EXPECT_EQ(TfrmAct::LateEntryAllows(tbx::EncodeDate(c.actY, c.actM, c.actD), tbx::EncodeDate(c.srvY, c.srvM, c.srvD),
+    EXPECT_EQ(zeda::LateEntryAllows(tbx::EncodeDate(c.actY, c.actM, c.actD), tbx::EncodeDate(c.srvY, c.srvM, c.srvD),
                                        c.lateDay, c.subdiv),
               c.allowed)
         << c.name;

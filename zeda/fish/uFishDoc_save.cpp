@@ -70,7 +70,7 @@ void TfrmFishDoc::WalkControls()
 {
     const TFocusBack back(this);
     std::vector<QWidget*> walk{cbnMakerPost, cbnMadeBy, cbnSubd, edtCheckObject, edtCheckObjEGN, edAddr, mmDescr};
-    if (gbMPS->isVisible())
+    if (fMPSData)
         walk.insert(walk.end(), {edKindMps, edMPSRegNum, edMarkaMPS, edModelMPS});
     for (QWidget* w : walk)
         if (w->isVisible() && w->isEnabled())
@@ -253,7 +253,7 @@ bool TfrmFishDoc::CheckBeforeInsert()
         fArticles2->cbnNaredba->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    if (gbMPS->isVisibleTo(this) && Trim(edMPSRegNum->text()).isEmpty()) {
+    if (fMPSData && Trim(edMPSRegNum->text()).isEmpty()) {
         blink(edMPSRegNum, QStringLiteral("Не сте въвели регистрационен номер на МПС-то"));
         return false;
     }

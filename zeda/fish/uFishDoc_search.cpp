@@ -193,7 +193,7 @@ void TfrmFishDoc::ClearConditions()
         b->setChecked(false);
     srccbNaredba->setidx(-1);
     srccbnNaredbaReason->setidx(-1);
-    if (gbSrcMPS->isVisibleTo(this))
+    if (fMPSData)
         for (QLineEdit* e : {srcMpsKind, srcMpsMarka, srcMpsModel, srcMpsRegNum})
             e->clear();
     if (fSrcAddress)
@@ -334,7 +334,7 @@ bool TfrmFishDoc::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
             C += textCondition(QStringLiteral("fd_checkobjegn"), QStringLiteral("objegn"), srcObjEGN->text(), srcbtn3StateEIK->State(), p);
         if (!Trim(edSrcViol->text()).isEmpty())
             C += textCondition(QStringLiteral("fd_violdesc"), QStringLiteral("fd_violdesc"), edSrcViol->text(), srcbtn->State(), p);
-        if (gbSrcMPS->isVisibleTo(this)) {
+        if (fMPSData) {
             const std::pair<QLineEdit*, const char*> mps[] = {
                 {srcMpsRegNum, "fd_mps_regnum"}, {srcMpsModel, "fd_mps_model"}, {srcMpsMarka, "fd_mps_marka"}, {srcMpsKind, "fd_mps_kind"}};
             for (const auto& [edit, column] : mps)

@@ -464,11 +464,16 @@ QString FloatToStr(double v)
     return s;
 }
 
+// A typed number takes either separator, ',' or '.', whichever the clerk's
+// keyboard gives; one separator at most.
 bool TryStrToFloat(const QString& s, double& out)
 {
     QString t = Trim(s);
     if (DecimalSeparator() != QChar('.'))
         t.replace(DecimalSeparator(), QChar('.'));
+    t.replace(QChar(','), QChar('.'));
+    if (t.count(QChar('.')) > 1)
+        return false;
     bool ok = false;
     double v = t.toDouble(&ok);   // QString::toDouble is locale-free ('.')
     if (ok)

@@ -3,7 +3,7 @@
 // or button is narrower than its text needs.
 #include "zeda/tests/test_act_fixture.h"
 #include "tests/support/TestShots.h"
-#include "zeda/tests/test_captions.h"
+#include "tests/support/FormLook.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
@@ -16,7 +16,7 @@ using zeda::TfrmAct;
 
 namespace {
 
-using zedatest::CutCaptions;
+using tbxtest::CutCaptions;
 
 // The widget with its whole content laid out at its full height (the sheet
 // scrolls in the program), grabbed and saved.
@@ -27,6 +27,7 @@ void Shoot(QWidget* w, const QString& name, QSize size)
     QApplication::processEvents();
     const QString path = tbxtest::ShotPath(name + ".png");
     ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
+    tbxtest::ExpectLooksRight(w);
 }
 
 class ActRender : public ActFixture {};

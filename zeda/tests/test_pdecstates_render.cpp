@@ -4,7 +4,7 @@
 #include "zeda/tests/test_pdecstates_fixture.h"
 
 #include "tests/support/TestShots.h"
-#include "zeda/tests/test_captions.h"
+#include "tests/support/FormLook.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -18,7 +18,7 @@ using namespace pdstest;
 
 namespace {
 
-using zedatest::CutCaptions;
+using tbxtest::CutCaptions;
 
 // Whether any pixel of the rectangle of the picture has the colour, give or
 // take what smoothing the glyphs' edges leaves of it.
@@ -110,6 +110,7 @@ TEST_F(StatesRender, SmallestWindowKeepsEveryCaption)
     f.resize(min.expandedTo(QSize(800, 480)));
     QApplication::processEvents();
     ASSERT_TRUE(f.grab().save(tbxtest::ShotPath("pdecstates-small.png")));
+    tbxtest::ExpectLooksRight(&f);
     EXPECT_EQ(CutCaptions(&f), QStringList());
 }
 

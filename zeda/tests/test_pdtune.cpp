@@ -10,7 +10,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestShots.h"
-#include "zeda/tests/test_captions.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/UserInput.h"
 #include "zeda/common/StreamReader.h"
 #include "zeda/states/uPDecStates.h"
@@ -30,7 +30,7 @@ using namespace zeda;
 
 namespace {
 
-using zedatest::CutCaptions;
+using tbxtest::CutCaptions;
 
 // What the decree form keeps of the registration-parameter texts and how it
 // stores them: every type's text in one dblobs row, a line "<type id>;<text>"
@@ -566,10 +566,12 @@ TEST_F(PDTune, RendersNarrowAndTallWithEveryCaptionWhole)
     man->setaddinfo(1, rec);
     auto& f = Open();
     ASSERT_TRUE(f.grab().save(tbxtest::ShotPath("pdtune-notype.png")));
+    tbxtest::ExpectLooksRight(&f);
     EXPECT_EQ(CutCaptions(&f), QStringList());
     ChooseText(f.cbnPDType, "Лишаване от право");
     QApplication::processEvents();
     ASSERT_TRUE(f.grab().save(tbxtest::ShotPath("pdtune.png")));
+    tbxtest::ExpectLooksRight(&f);
     EXPECT_EQ(CutCaptions(&f), QStringList());
     EXPECT_GT(f.height(), f.width());
     EXPECT_EQ(f.focusWidget(), f.cbnPDType);
@@ -588,6 +590,7 @@ TEST_F(PDTune, RendersNarrowAndTallWithEveryCaptionWhole)
     f.resize(f.minimumSizeHint());
     QApplication::processEvents();
     ASSERT_TRUE(f.grab().save(tbxtest::ShotPath("pdtune-small.png")));
+    tbxtest::ExpectLooksRight(&f);
     EXPECT_EQ(CutCaptions(&f), QStringList());
 
     // a long receivable name is shown cut, whole in the hint, and the dialog stays narrow
@@ -600,6 +603,7 @@ TEST_F(PDTune, RendersNarrowAndTallWithEveryCaptionWhole)
     f.resize(f.minimumSizeHint());
     QApplication::processEvents();
     ASSERT_TRUE(f.grab().save(tbxtest::ShotPath("pdtune-longname.png")));
+    tbxtest::ExpectLooksRight(&f);
     EXPECT_EQ(CutCaptions(&f), QStringList());
     EXPECT_GT(f.height(), f.width());
 }

@@ -2,7 +2,7 @@
 // entered and a stored decree shown. Every caption must be whole, line by line.
 #include "zeda/tests/test_pundec_fixture.h"
 #include "tests/support/TestShots.h"
-#include "zeda/tests/test_captions.h"
+#include "tests/support/FormLook.h"
 
 #include <QAbstractButton>
 #include <QScrollArea>
@@ -12,7 +12,7 @@ using zeda::TfrmPunDec;
 
 namespace {
 
-using zedatest::CutCaptions;
+using tbxtest::CutCaptions;
 
 // Visible widgets of one parent that overlap one another.
 QStringList Overlaps(QWidget* root)
@@ -53,6 +53,7 @@ protected:
         f.resize(825, f.height() + std::max(0, full - f.sbxPunDec->viewport()->height()) + 4);
         QCoreApplication::processEvents();
         EXPECT_TRUE(f.grab().save(tbxtest::ShotPath(name + ".png")));
+        tbxtest::ExpectLooksRight(&f);
     }
 };
 

@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace tbx;
 
 namespace zeda {
@@ -171,7 +173,8 @@ void TfrmFishDoc::PrepareSearchPan()
         fSrcAddress->DockAddressPanel(bgbSrcAddr);
         fSrcAddress->vgAddress->setMinimumHeight(230);
     }
-    gbSearch->setMinimumHeight(400);
+    // 400 high to start with; its criteria keep the height they need
+    gbSearch->resize(gbSearch->width(), std::max(400, gbSearch->minimumSizeHint().height()));
     ClearConditions();
 }
 

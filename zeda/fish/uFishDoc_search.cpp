@@ -181,9 +181,8 @@ void TfrmFishDoc::PrepareSearchPan()
 void TfrmFishDoc::ClearConditions()
 {
     cbnSrcFDType->SetAllChecked(false);
+    // a single kind is shown chosen; only ticked kinds narrow the search
     cbnSrcFDType->SetItemIndex(cbnSrcFDType->Count() == 1 ? 0 : -1);
-    if (cbnSrcFDType->Count() == 1)
-        cbnSrcFDType->SetCheckedItem(0, true);
     srcFDDateMin->SetDate(TDateTime(Now().Value - 30));
     srcFDDateMax->SetDate(Now());
     for (QLineEdit* e : {srcNum, srcObjName, srcObjEGN, edSrcViol, edSrcGloba})

@@ -4,6 +4,7 @@
 #include "zeda/tests/test_fish_fixture.h"
 
 #include "host/plugrt/DBPutGet.h"
+#include "zeda/common/TimeUtils.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -212,4 +213,56 @@ TEST_F(FishForm, SettingsMenuChoosesReceivableOrdinancesAndDepartments)
     h.InfoAnswer = "regind=4";
     f.miRegParam->trigger();
     EXPECT_TRUE(h.InfoCaption.startsWith("Настройка на параметри за регистрация Фиш за чистота"));
+}
+
+namespace {
+
+// A host that records the card it is asked to show.
+class CardHost : public ActHost {
+public:
+    using ActHost::ActHost;
+    std::vector<int> Cards;
+    void ShowDocumentInfo(int docId) override { Cards.push_back(docId); }
+};
+
+} // namespace
+
+TEST_F(FishForm, ViewTicketClosesTheFormAndOpensTheHostsCard)
+{
+    CardHost h(Db(), userId);
+    TfrmFishDoc f;
+    f.SetPlugID(25);
+    f.Init(&h);
+    f.SetShowMode(2);
+    f.show();
+    FillGood(f, "ФШ-0000990");
+    f.btnSave->click();
+    const int id = f.CurrentDocId();
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(f.btnShowFD->isVisible());
+    f.btnShowFD->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(h.Cards, (std::vector<int>{id}));
+}
+
+TEST_F(FishForm, ClosingTheDatePickerOnAnEarlierMonthWarnsPastTheLateDay)
+{
+    tbx::tdbputget(&Db(), 25000000).dbputvalues(2, "1");
+    TfrmFishDoc& f = NewFish(25);
+    EXPECT_EQ(f.LateDay(), 1);
+    f.SetShowMode(2);
+    const QDate srv = zeda::GetSrvDate(&Db()).ToQDate();
+    f.dtpFDocDate->UserSetDate(tbx::TDateTime::FromQDate(QDate(srv.year(), srv.month(), 1).addDays(-1)));
+    dialogs->Answer(tbx::mrOk, "Не може да регистрирате Фиш от миналия месец!");
+    emit f.dtpFDocDate->CloseUp();
+    EXPECT_EQ(dialogs->Pending(), 0);
+    f.dtpFDocDate->UserSetDate(tbx::TDateTime::FromQDate(srv));
+    emit f.dtpFDocDate->CloseUp();   // this month: nothing to say
+    // a user of subdivision 1 is never held
+    const int head = NewEmployee("Началник", 7, 1, 2, "ИК-7");
+    TfrmFishDoc& g = NewFish(25, head);
+    EXPECT_EQ(g.CurrentUserInfo().Subdiv, 1);
+    g.SetShowMode(2);
+    g.dtpFDocDate->UserSetDate(tbx::TDateTime::FromQDate(QDate(srv.year(), srv.month(), 1).addDays(-1)));
+    EXPECT_TRUE(g.CheckDate());
 }

@@ -17,6 +17,7 @@ do $$
 declare
   d   integer;
   a   integer;
+  c   integer;
   ord integer;
 begin
   -- a ticket for trading on the pavement
@@ -45,6 +46,9 @@ begin
     values ('Ф-0000102', udf_aclearstr('Ф-0000102'), 4, extract(year from localtimestamp)::integer,
             localtimestamp - interval '1 day', current_date - 1, 26, 6, 'Фиш')
     returning doc_id into d;
+  insert into coresp(cor_name, cor_egn, cor_city, cor_addr) values ('Ивелина Стоянова Кирова', '8803034455', 'София', 'ул. Главна 3')
+    returning cor_id into c;
+  insert into doccor(dc_docid, dc_corid, dc_order, dc_name) values (d, c, 0, 'Ивелина Стоянова Кирова');
   insert into fishdoc(fd_id, fd_type, fd_violplaceid, fd_globa, fd_regdate, fd_naredba, fd_reason, fd_wrong, fd_date,
                       fd_creator, fd_creatorpos, fd_checkobj, fd_checkobjegn, fd_checkobjaddr, fd_subdevid,
                       fd_mps_kind, fd_mps_marka, fd_mps_model, fd_mps_regnum, fd_violdesc)

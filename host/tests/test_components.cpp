@@ -488,6 +488,7 @@ struct FarFieldForm {
         pages->addTab(page2, QStringLiteral("Акт - Втора Страница"));
         sbx->setWidget(pages);
         sbx->setWidgetResizable(true);
+        tbx::ui::ScrollsDownOnly(sbx);
         auto* lay = new QVBoxLayout(&form);
         lay->addWidget(sbx);
         form.resize(560, 360);

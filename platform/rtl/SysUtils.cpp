@@ -73,8 +73,18 @@ QDateTime TDateTime::ToQDateTime() const
 
 QDate TDateTime::ToQDate() const { return ToQDateTime().date(); }
 
-TDateTime Now() { return TDateTime::FromQDateTime(QDateTime::currentDateTime()); }
-TDateTime Date() { return TDateTime::FromQDate(QDate::currentDate()); }
+namespace {
+qint64& clockShift()
+{
+    static qint64 seconds = 0;
+    return seconds;
+}
+QDateTime clockNow() { return QDateTime::currentDateTime().addSecs(clockShift()); }
+} // namespace
+
+void ShiftClock(qint64 seconds) { clockShift() = seconds; }
+TDateTime Now() { return TDateTime::FromQDateTime(clockNow()); }
+TDateTime Date() { return TDateTime::FromQDate(clockNow().date()); }
 
 TDateTime EncodeDate(int year, int month, int day)
 {

@@ -89,6 +89,9 @@ struct TDateTime {
 
 TDateTime Now();
 TDateTime Date();
+// The workstation's clock, moved by a number of seconds: what a window left
+// open past midnight meets, without waiting for it (tests). 0 puts it back.
+void ShiftClock(qint64 seconds);
 TDateTime EncodeDate(int year, int month, int day);
 TDateTime EncodeTime(int hour, int min, int sec, int msec = 0);
 void DecodeDate(TDateTime d, int& year, int& month, int& day);

@@ -4,6 +4,7 @@
 
 #include "platform/ui/FocusOrder.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -142,7 +143,8 @@ TEST(FormLook, TheContentOfAScrollAreaIsTheWindowOfWhatItHolds)
     edit(content, "edBeyond")->setGeometry(300, 10, 150, 24);
     area.setWidget(content);
     area.show();
-    EXPECT_EQ(OutsideWindow(&area), QStringList({"edBeyond: content"}));
+    QApplication::processEvents();
+    EXPECT_EQ(OutsideWindow(&area).join(" | "), "edBeyond: content | QScrollArea: sideways scroll bar");
 }
 
 TEST(FormLook, TabOrderAgainstTheLayoutIsNamed)

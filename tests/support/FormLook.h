@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTabBar>
 #include <QTextEdit>
@@ -259,6 +260,14 @@ inline QStringList OutsideWindow(QWidget* root)
                 break;
         }
     }
+    // A sheet's scroll box scrolls down only: a sideways scroll bar means the
+    // fields at its right stand cut at the window's size.
+    QList<QScrollArea*> areas = root->findChildren<QScrollArea*>();
+    if (auto* self = qobject_cast<QScrollArea*>(root))
+        areas.prepend(self);
+    for (QScrollArea* a : areas)
+        if ((a == root || a->isVisibleTo(root)) && a->horizontalScrollBar()->isVisibleTo(a))
+            out << QString("%1: %2").arg(nameOf(a), QStringLiteral("sideways scroll bar"));
     return out;
 }
 

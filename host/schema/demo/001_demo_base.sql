@@ -126,7 +126,8 @@ insert into fclfvalues(fcval_cid, fcval_key, fcval_text) values
   (3000002, 1, 'Основен алгоритъм');
 
 -- Correspondent 1: the placeholder the register plug-ins register with.
-insert into coresp(cor_id, cor_name, cor_city) values (1, 'Столична община', 'София');
+insert into coresp(cor_id, cor_name, cor_city) values (1, 'Столична община', 'София')
+  on conflict (cor_id) do update set cor_name = excluded.cor_name, cor_city = excluded.cor_city;
 insert into coresp(cor_id, cor_name, cor_egn, cor_city, cor_addr) values
   (2, 'Петър Георгиев Димитров', '8001011234', 'София', 'ж.к. Младост 1, бл. 12'),
   (3, 'ЕТ "Слънце - Иван Иванов"', '121212121', 'София', 'ул. Шипка 5');

@@ -220,6 +220,7 @@ void TfrmFishDoc::buildUi()
     sbxFDoc->setWidget(content);
     sbxFDoc->setWidgetResizable(true);
     sbxFDoc->setFrameShape(QFrame::NoFrame);
+    ScrollsDownOnly(sbxFDoc);
     Named(orgvFDoc, "orgvFDoc");
     orgvFDoc->setMaximumHeight(130);
     orgvFDoc->setToolTip(QStringLiteral("Прикачени оригинали"));

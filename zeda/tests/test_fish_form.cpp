@@ -124,11 +124,12 @@ TEST_F(FishForm, CheckedPersonIsLookedUpByEgnThenByName)
     EXPECT_EQ(h.CorCalls.back().Kind, 0);
     EXPECT_EQ(f.CorId(), cor);   // nothing chosen: unchanged
     // registered, the chosen person is the document's correspondent; none is made
+    const long long cors = Count("coresp");
     FillGood(f, "ФШ-0000880");
     f.edtCheckObject->setText("Стефан Илиев Стефанов");
     f.btnSave->click();
     ASSERT_GT(f.CurrentDocId(), 0);
-    EXPECT_EQ(Count("coresp"), 1);
+    EXPECT_EQ(Count("coresp"), cors);
     EXPECT_EQ(Count("doccor", QString("dc_docid=%1 and dc_corid=%2").arg(f.CurrentDocId()).arg(cor)), 1);
 }
 

@@ -170,6 +170,7 @@ TEST_F(FishSave, FailedRowInsertLeavesNothingAndTheSecondPressWorks)
     f.SetShowMode(2);
     FillGood(f, "ФШ-0000100", "2000");
     const long long before = Stored();
+    const long long cors = Count("coresp");
     Exec("alter table fishdoc add constraint fish_test_cap check (fd_globa < 1000)");
     dialogs->Answer(tbx::mrOk, "Грешка при запис на документ :");
     f.btnSave->click();
@@ -186,8 +187,8 @@ TEST_F(FishSave, FailedRowInsertLeavesNothingAndTheSecondPressWorks)
     ASSERT_GT(id, 0);
     EXPECT_EQ(Count("fishdoc", QString("fd_id=%1 and fd_globa = 2000").arg(id)), 1);
     EXPECT_EQ(Count("docarticles", QString("da_docid=%1").arg(id)), 2);
-    // the correspondent made by the failed press went with it: one person only
-    EXPECT_EQ(Count("coresp"), 1);
+    // the correspondent made by the failed press went with it: one person more only
+    EXPECT_EQ(Count("coresp"), cors + 1);
 }
 
 TEST_F(FishSave, FailedBoundColumnsLeaveNothingAndSayWhichStepFailed)
@@ -196,6 +197,7 @@ TEST_F(FishSave, FailedBoundColumnsLeaveNothingAndSayWhichStepFailed)
     f.SetShowMode(2);
     FillGood(f, "ОД-0000200");
     const long long before = Stored();
+    const long long cors = Count("coresp");
     Exec("alter table fishdoc add constraint fish_test_regnum check (fd_mps_regnum is null or fd_mps_regnum <> 'СА1234АВ')");
     dialogs->Answer(tbx::mrOk, "Грешка при запис на допълнителни данни към Глоба с фиш");
     f.btnSave->click();
@@ -206,7 +208,7 @@ TEST_F(FishSave, FailedBoundColumnsLeaveNothingAndSayWhichStepFailed)
     const int id = f.CurrentDocId();
     ASSERT_GT(id, 0);
     EXPECT_EQ(Scalar(QString("select fd_mps_regnum from fishdoc where fd_id=%1").arg(id)), "СА1234АВ");
-    EXPECT_EQ(Count("coresp"), 1);
+    EXPECT_EQ(Count("coresp"), cors + 1);
 }
 
 TEST_F(FishSave, NewTicketStartsWithTheDateNotChosen)

@@ -9,6 +9,8 @@
 #include "zeda/ZEDAexp.h"
 #include "zeda/uZEDABP.h"
 
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <set>
 
 using namespace fishtest;
@@ -256,4 +258,47 @@ TEST_F(FishSearch, CriterionThatCannotBeAppliedIsToldAndFindsNothing)
     // corrected, the search works again
     f.edSrcGloba->setText("20");
     EXPECT_EQ(Ids(Run(p)), (std::set<int>{t2, t4}));
+}
+
+TEST_F(FishSearch, OrdinanceTreeOffersTheProvisionsOfThePlugsTicketsAndNarrowsByThem)
+{
+    // one ticket with a provision of a city ordinance (the tree lists those)
+    Exec(QString("update docarticles set da_naredba = %1, da_chlen = '77' where da_docid = %2 and da_purpose = 1").arg(ordRed).arg(t3));
+    auto* p = Searcher();
+    TfrmFishDoc& f = *p->Form();
+    EXPECT_FALSE(f.srcpnlArticles->isVisibleTo(f.gbSearch));
+    f.sbLoadNaredbi->click();
+    ASSERT_NE(f.SrcArticles(), nullptr);
+    EXPECT_TRUE(f.srcpnlArticles->isVisibleTo(f.gbSearch));
+    EXPECT_EQ(f.SrcArticles()->PlugId(), 25);
+    QTreeWidget* t = f.SrcArticles()->srcTree;
+    QTreeWidgetItem* chlen77 = nullptr;
+    for (QTreeWidgetItemIterator it(t); *it; ++it)
+        if ((*it)->text(0) == "Чл. 77")
+            chlen77 = *it;
+    QStringList lines;
+    for (QTreeWidgetItemIterator it(t); *it; ++it)
+        lines << (*it)->text(0);
+    ASSERT_NE(chlen77, nullptr) << lines.join(" | ").toStdString();
+    t->setCurrentItem(chlen77);
+    ASSERT_TRUE(t->model()->setData(t->currentIndex(), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(Ids(Run(p)), (std::set<int>{t3}));
+    // cleared, the tree no longer narrows
+    f.ClearConditions();
+    EXPECT_EQ(Ids(Run(p)).size(), 6u);
+}
+
+TEST_F(FishSearch, LongCriteriaAreNeverCut)
+{
+    auto* p = Searcher();
+    TfrmFishDoc& f = *p->Form();
+    // many districts and authors ticked, a long text: the whole condition is run
+    for (int i = 0; i < f.cbnSrcSubd->Count(); ++i)
+        f.cbnSrcSubd->SetCheckedItem(i, true);
+    for (int i = 0; i < f.cbnsrcMadeBy->Count(); ++i)
+        f.cbnsrcMadeBy->SetCheckedItem(i, true);
+    f.edSrcViol->setText(QString("неразрешено").repeated(9));
+    EXPECT_TRUE(Ids(Run(p)).empty());
+    f.edSrcViol->setText("Продажба");
+    EXPECT_EQ(Ids(Run(p)).size(), 6u);
 }

@@ -2,6 +2,9 @@
 // save, the receivable made when it is registered and the annulment.
 #include "zeda/tests/test_fish_fixture.h"
 
+#include "host/plugrt/DBPutGet.h"
+#include "zeda/common/TimeUtils.h"
+
 using namespace fishtest;
 using zeda::TfrmFishDoc;
 
@@ -287,4 +290,60 @@ TEST_F(FishView, FailedCloseUndoesTheWholeAnnulment)
     EXPECT_EQ(Count("fishdoc", QString("fd_id=%1 and fd_anul is null").arg(id)), 1);
     EXPECT_EQ(Count("tk_receivables", "tkr_anul"), 0);
     EXPECT_FALSE(v.lblAnul->isVisibleTo(&v));
+}
+
+namespace {
+
+// A receivables product that fails while it makes the receivable.
+class FailingTakeHost : public ActHost {
+public:
+    using ActHost::ActHost;
+    int TKInsert(int, int, const QString&, const QString&, tbx::TDateTime, const QString&, double, tbx::TDateTime, int, int,
+                 const QString&, tbx::TDateTime, const QString&, int) override
+    {
+        throw tbx::EDatabaseError("Ревента не отговаря");
+    }
+};
+
+} // namespace
+
+TEST_F(FishView, FailingReceivableIsToldAsNotGeneratedAndTheTicketStays)
+{
+    SetTake(25, 0, 3, takeKind);
+    FailingTakeHost h(Db(), userId);
+    TfrmFishDoc f;
+    f.SetPlugID(25);
+    f.Init(&h);
+    f.SetShowMode(2);
+    FillGood(f, "ФШ-0006600");
+    dialogs->Answer(tbx::mrOk, "Не е генерирано вземане");
+    f.btnSave->click();
+    EXPECT_EQ(dialogs->Pending(), 0);
+    const int id = f.CurrentDocId();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Count("fishdoc", QString("fd_id=%1 and fd_tkgendate is null").arg(id)), 1);
+    EXPECT_EQ(Count("tk_receivables"), 0);
+}
+
+TEST_F(FishView, EditMovingTheDateToAnEarlierMonthFollowsTheLateEntryRule)
+{
+    TfrmFishDoc& f = NewFish(25);
+    const int id = Register(f, "ФШ-0006700");
+    ASSERT_GT(id, 0);
+    tbx::tdbputget(&Db(), 25000000).dbputvalues(2, "1");
+    TfrmFishDoc& v = Show(id);
+    ASSERT_EQ(v.LateDay(), 1);
+    v.btnEdit->click();
+    const QDate srv = zeda::GetSrvDate(&Db()).ToQDate();
+    v.dtpFDocDate->UserSetDate(tbx::TDateTime::FromQDate(QDate(srv.year(), srv.month(), 1).addDays(-1)));
+    dialogs->ClearRecords();
+    v.btnSave->click();
+    ASSERT_FALSE(dialogs->Blinks().empty());
+    EXPECT_EQ(dialogs->Blinks().back().Text, "Не може да регистрирате Фиш от миналия месец!");
+    EXPECT_TRUE(v.InEdit());
+    EXPECT_EQ(Scalar(QString("select (doc_dtcor::date = current_date)::text from documents where doc_id=%1").arg(id)), "true");
+    // an unmoved date is never held, whatever the day
+    v.dtpFDocDate->UserSetDate(tbx::TDateTime::FromQDate(QDate::currentDate()));
+    v.btnSave->click();
+    EXPECT_FALSE(v.InEdit());
 }

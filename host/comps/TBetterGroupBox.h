@@ -1,7 +1,9 @@
 #pragma once
 // The collapsible group box: a click on its caption (or SetMinimized) folds
 // it to its caption line and back. A form may change the caption while it is
-// folded (to show a one-line summary) through the Minimized signal.
+// folded (to show a one-line summary) through the Minimized signal. Folded, the
+// box itself takes the keyboard focus (its controls are hidden) and Space or
+// Enter opens it, the focus going on to its first control.
 
 #include <QGroupBox>
 #include <QPointer>
@@ -31,6 +33,10 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void childEvent(QChildEvent* e) override;
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void showCaption();

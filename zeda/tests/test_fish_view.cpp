@@ -49,6 +49,7 @@ TEST_F(FishView, StoredTicketIsShownAsRegistered)
     EXPECT_EQ(v.Articles2()->ArticleCount(), 1);
     EXPECT_TRUE(v.bgbAddress->IsMinimized());
     EXPECT_TRUE(v.bgbAddress->Caption().startsWith("Адрес на проверка"));
+    EXPECT_EQ(v.bgbAddress->focusPolicy(), Qt::StrongFocus);   // folded, it takes the focus and opens on Space
     EXPECT_FALSE(v.bgbRegData->isEnabled());
     EXPECT_FALSE(v.cbWrong->isVisibleTo(&v));
     EXPECT_FALSE(v.lblWrong->isVisibleTo(&v));

@@ -88,7 +88,12 @@ TEST(FishDemo, ClerkRegistersTicketsOfBothPlugsAndFindsTheStoredOnes)
         zedatest::TypeInto(f.edgloba, "30");
         f.btnSave->click();
         EXPECT_TRUE(dialogs.Calls().empty()) << dialogs.Texts().join(" | ").toStdString();
-        EXPECT_GT(f.CurrentDocId(), 0);
+        const int id = f.CurrentDocId();
+        EXPECT_GT(id, 0);
+        // the second kind of plug 25 raises "Глоби с фиш"; that of plug 26 none
+        EXPECT_EQ(db.GetDS("", QString("select count(*) from tk_receivables where tkr_docid = %1 and tkr_kind = 2").arg(id))
+                      ->Fields(0).AsInteger(),
+                  plug == 25 ? 1 : 0);
     }
 
     // the stored demonstration tickets and the new ones, found through the plugs

@@ -59,3 +59,11 @@ begin
   insert into docarticles(da_docid, da_naredba, da_chlen, da_tochka, da_purpose) values
     (d, ord, '98', '3', 1), (d, ord, '183', '1', 2);
 end $$;
+
+-- The receivables the kinds raise (per-kind settings, by the kind's place in
+-- the id order): both kinds of plug 25 "Глоби с фиш", the first kind of plug
+-- 26 "Глоби с фиш за МПС", its second none.
+insert into hsettings(hsid, hs_num, hs_bin) values
+  (25, 1, decode('030000000200000000000000020000000b000000c3ebeee1e820f120f4e8f801000000000100000000000000020000000b000000c3ebeee1e820f120f4e8f8010000000001000000', 'hex')),
+  (26, 1, decode('0300000002000000000000000300000012000000c3ebeee1e820f120f4e8f820e7e020cccfd1010000000001000000000000000000000000000000010000000001000000', 'hex'))
+on conflict (hsid, hs_num) do nothing;

@@ -25,6 +25,18 @@ void TBetterGroupBox::SetCaption(const QString& caption)
     showCaption();
 }
 
+void TBetterGroupBox::SetFocusWhenFolded(bool on)
+{
+    focusWhenFolded_ = on;
+    applyFocusPolicy();
+}
+
+// Folded, a box that asks for it stands in the Tab chain for its hidden controls.
+void TBetterGroupBox::applyFocusPolicy()
+{
+    setFocusPolicy(minimized_ && focusWhenFolded_ ? Qt::StrongFocus : Qt::NoFocus);
+}
+
 void TBetterGroupBox::showCaption()
 {
     // ▾ open, ▸ folded: the mark tells the clerk the box folds.
@@ -55,8 +67,7 @@ void TBetterGroupBox::SetMinimized(bool minimized)
                 w->show();
         hidden_.clear();
     }
-    // folded, the box stands in the Tab chain for its hidden controls
-    setFocusPolicy(minimized ? Qt::StrongFocus : Qt::NoFocus);
+    applyFocusPolicy();
     showCaption();
     if (minimized)
         emit Minimized();
@@ -80,7 +91,7 @@ void TBetterGroupBox::mousePressEvent(QMouseEvent* e)
 // takes it first.
 bool TBetterGroupBox::event(QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress && minimized_) {
+    if (e->type() == QEvent::KeyPress && minimized_ && focusWhenFolded_) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool opens = k->key() == Qt::Key_Space || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (opens && k->modifiers() == Qt::NoModifier) {

@@ -166,6 +166,10 @@ TEST(TBetterGroupBox, FoldedItTakesTheFocusAndSpaceOpensIt)
     form.resize(400, 300);
     form.show();
     QApplication::setActiveWindow(&form);
+    box->SetMinimized(true);
+    EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);   // unless asked, Tab passes a folded box by
+    box->SetMinimized(false);
+    box->SetFocusWhenFolded(true);
     EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);   // open, its controls take the focus
     box->SetMinimized(true);
     EXPECT_EQ(box->focusPolicy(), Qt::StrongFocus);

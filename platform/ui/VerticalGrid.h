@@ -58,7 +58,10 @@ private:
     QHash<long long, int> index_;
 };
 
-enum TcxEditorKind { ekText, ekMemo, ekList, ekDate, ekCheck };
+// ekDateRange: two dates in one row (a search's from and to, no time); its value
+// is a list of two, each a date or null, and null when both are empty.
+// ekCheck3: a check box with a third state, "not given" (null), besides 'T' and 'F'.
+enum TcxEditorKind { ekText, ekMemo, ekList, ekDate, ekCheck, ekDateRange, ekCheck3 };
 
 class TcxCategoryRow;
 
@@ -87,6 +90,9 @@ public:
     int MaxLength() const { return maxLength_; }
     void SetMemoLines(int n);   // memo rows
     QString DateFormat = QStringLiteral("dd.mm.yyyy");
+    // The two dates of a date range row (null when not given).
+    QVariant RangeFrom() const;
+    QVariant RangeTo() const;
     TcxComboBoxNewProperties* Properties() const { return props_; }   // list rows
     QWidget* Editor() const { return editor_; }
 

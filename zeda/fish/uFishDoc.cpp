@@ -184,6 +184,8 @@ void TfrmFishDoc::buildUi()
 
     Named(bgbAddress, "bgbAddress");
     bgbAddress->SetCaption(QStringLiteral("Място на нарушението"));
+    // folded on a stored ticket, the place still takes the focus and opens on Space
+    bgbAddress->SetFocusWhenFolded(true);
     new QVBoxLayout(bgbAddress);
     Named(gbDescr, "gbDescr");
     Apply(gbDescr, Item(NEW_MEMO(mmDescr, 3)));

@@ -309,7 +309,7 @@ void TfrmArticles::btnAddClick()
             dbhntgrdArticles->edit(cell);
         mtArticlesAfterPost();
     } catch (const std::exception& e) {
-        ShowMessage(QStringLiteral("Грешка при добавяне на точка :\r") + ExceptionText(e));
+        ShowError(QStringLiteral("Грешка при добавяне на точка :\r") + ExceptionText(e));
     }
 }
 
@@ -335,7 +335,7 @@ void TfrmArticles::btnRemoveClick()
         reloadGrid();
         mtArticlesAfterPost();
     } catch (const std::exception& e) {
-        ShowMessage(QStringLiteral("Грешка при премахване на точка :\r") + ExceptionText(e));
+        ShowError(QStringLiteral("Грешка при премахване на точка :\r") + ExceptionText(e));
     }
 }
 
@@ -368,7 +368,7 @@ void TfrmArticles::cbnNaredbaChange()
         if (OnNaredbaChange)
             OnNaredbaChange(cbnNaredba);
     } catch (const std::exception& e) {
-        ShowMessage(QStringLiteral("Грешка при смяна на наредба :\r") + ExceptionText(e));
+        ShowError(QStringLiteral("Грешка при смяна на наредба :\r") + ExceptionText(e));
     }
 }
 
@@ -382,7 +382,7 @@ bool TfrmArticles::eventFilter(QObject* watched, QEvent* event)
                 if (OnNaredbaKeyDown)
                     OnNaredbaKeyDown(cbnNaredba);
             } catch (const std::exception& e) {
-                ShowMessage(QStringLiteral("Грешка при редакция на наредбите :\r") + ExceptionText(e));
+                ShowError(QStringLiteral("Грешка при редакция на наредбите :\r") + ExceptionText(e));
             }
             return true;
         }

@@ -250,6 +250,12 @@ TEST_F(ZedaEntry, GetAddCondPerPlug)
             EXPECT_EQ(f, "");
             EXPECT_EQ(fr.trimmed(), "left join fishdoc fd on fd.fd_id=d.Doc_Id");
             EXPECT_EQ(t, "");
+        } else if (QString(c.name) == "ZEDAConstDoc") {
+            // emptied by the plug; the form answers with the join of its own
+            // table and no columns or criteria, none being filled
+            EXPECT_EQ(f, "");
+            EXPECT_EQ(fr.trimmed(), "left join ConstationDocs cntd on cntd.cntd_id=d.Doc_Id");
+            EXPECT_EQ(t, "");
         } else if (c.clears) {
             EXPECT_TRUE(f.isEmpty() && fr.isEmpty() && t.isEmpty());
         } else if (QString(c.name) == "ZEDAActDoc") {

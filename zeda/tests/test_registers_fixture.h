@@ -4,6 +4,7 @@
 // employees each, blank kinds of both uses, and a clerk's few steps.
 
 #include "host/context/HQExpBase.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 
@@ -28,14 +29,19 @@ protected:
                      "(1, 'Бланка АУАН', 'АБ', 7, 'F', null, 0), (2, 'Фиш', 'Ф', 6, 'T', null, 0), (3, 'Кратка', 'К', 2, 'F', null, 0), "
                      "(11, 'Книжка 50', '', 0, 'F', 2, 0.50), (12, 'Книжка 100', '', 0, 'F', 2, 4.00)");
         hqe_ = std::make_unique<tbx::tHQExpBase>(Db(), 1);
+        // the separator the ZEDA plugs set for their process
+        keepSeparator_ = tbx::DecimalSeparator();
+        tbx::SetDecimalSeparator(QChar('.'));
     }
     void TearDown() override
     {
+        tbx::SetDecimalSeparator(keepSeparator_);
         hqe_.reset();
         DbTest::TearDown();
     }
     std::unique_ptr<tbx::tHQExpBase> hqe_;
     QTemporaryDir dir_;
+    QChar keepSeparator_;
 };
 
 } // namespace regtest

@@ -33,6 +33,21 @@ QString moneyCell(const TDataSet& ds, int row, int field)
     return StotinkiText(std::llround(v * 100)) + QStringLiteral(" лв.");
 }
 
+// An amount with two decimals.
+QString sumCell(const TDataSet& ds, int row, int field)
+{
+    return ds.IsNullAt(row, field) ? QString() : Format(QStringLiteral("%.2f"), {ds.ValueAt(row, field).toDouble()});
+}
+
+// Every amount of a grid with two decimals.
+void showSums(TDataGrid* grid)
+{
+    TDataSet* ds = grid->DataSet();
+    for (int f = 0; ds && f < ds->FieldCount(); ++f)
+        if (IsFloatType(ds->FieldDef(f).DataType))
+            grid->Model()->SetCellText(ds->FieldDef(f).Name, sumCell);
+}
+
 std::unique_ptr<TMemTable> copyOf(TDataSet& ds)
 {
     auto t = std::make_unique<TMemTable>();
@@ -69,7 +84,7 @@ void TVoucherForm::buildUi()
     Apply(this, Pages(TBX_NEW(cxPageControl), {
         Page(TBX_NEW(cxVoucherPage), QStringLiteral("Квитанции"), Column({TBX_NEW(cxVGVoucher)})),
         Page(TBX_NEW(cxReportPage), QStringLiteral("Справки"), Column({
-            Item(TBX_NEW(cxVGCriteria)).Height(150),
+            Item(TBX_NEW(cxVGCriteria)).Height(128),
             Item(Pages(TBX_NEW(cxReportPages), {
                 Page(TBX_NEW(tsYear), QStringLiteral("Постъпления от квитанции"), Column({
                     Item(TBX_NEW(cxGridYear)).Stretch(1),
@@ -86,7 +101,7 @@ void TVoucherForm::buildUi()
 
     // The entry grid: the rows in the order a clerk fills them.
     TcxVerticalGrid& g = *cxVGVoucher;
-    g.SetRowHeaderWidth(230);
+    g.SetRowHeaderWidth(280);
     vgInit = g.AddEditorRow(QStringLiteral("vgInit"), QStringLiteral("Инициализация"), ekCheck);
     catOutcome = g.AddCategory(QStringLiteral("catOutcome"), QStringLiteral("Предаване на квитации"));
     vgOutDate = g.AddEditorRow(QStringLiteral("vgOutDate"), QStringLiteral("Дата на предаване"), ekDate, catOutcome);
@@ -95,7 +110,7 @@ void TVoucherForm::buildUi()
     vgOutPerson = g.AddEditorRow(QStringLiteral("vgOutPerson"), QStringLiteral("Служител предал квитанцията"), ekList, catOutcome);
     vgOutSubdev = g.AddEditorRow(QStringLiteral("vgOutSubdev"), QStringLiteral("Район/Сектор"), ekList, catOutcome);
     vgOutSubdevPerson = g.AddEditorRow(QStringLiteral("vgOutSubdevPerson"), QStringLiteral("Служител приел квитанцията"), ekList, catOutcome);
-    vgOutNumbers = g.AddEditorRow(QStringLiteral("vgOutNumbers"), QStringLiteral("Номера"), ekMulti, catOutcome);
+    vgOutNumbers = g.AddEditorRow(QStringLiteral("vgOutNumbers"), QString(), ekMulti, catOutcome);
     vgOutFrom = g.AddSubEditorRow(vgOutNumbers, QStringLiteral("vgOutFrom"), QStringLiteral("Номер от"), ekText);
     vgOutTo = g.AddSubEditorRow(vgOutNumbers, QStringLiteral("vgOutTo"), QStringLiteral("Номер до"), ekText);
     vgOutCount = g.AddSubEditorRow(vgOutNumbers, QStringLiteral("vgOutCount"), QStringLiteral("Брой"), ekSpin);
@@ -129,7 +144,7 @@ void TVoucherForm::buildUi()
     TcxCategoryRow* crit = c.AddCategory(QStringLiteral("catCriteria"), QStringLiteral("Критерии за търсене на заявки"));
     vgRepType = c.AddEditorRow(QStringLiteral("vgRepType"), QStringLiteral("Тип на заявката"), ekList, crit);
     vgRepSubdev = c.AddEditorRow(QStringLiteral("vgRepSubdev"), QStringLiteral("Район/Сектор"), ekList, crit);
-    vgRepDates = c.AddEditorRow(QStringLiteral("vgRepDates"), QStringLiteral("Период"), ekMulti, crit);
+    vgRepDates = c.AddEditorRow(QStringLiteral("vgRepDates"), QString(), ekMulti, crit);
     vgRepFrom = c.AddSubEditorRow(vgRepDates, QStringLiteral("vgRepFrom"), QStringLiteral("Дата от"), ekDate);
     vgRepTo = c.AddSubEditorRow(vgRepDates, QStringLiteral("vgRepTo"), QStringLiteral("до дата"), ekDate);
     vgRepRun = c.AddEditorRow(QStringLiteral("vgRepRun"), QStringLiteral("Спарвка"), ekButton, crit);
@@ -597,6 +612,8 @@ void TVoucherForm::YearReport()
     cxGridYearDetail->SetDataSet(yearDetailRows_.get());
     cxGridYearDetail->SetGroupField(QStringLiteral("sd_text"));
     cxGridYearDetail->SetFooterSums({QStringLiteral("employeeoutcome"), QStringLiteral("employeeincome"), QStringLiteral("employeediff")});
+    showSums(cxGridYear);
+    showSums(cxGridYearDetail);
     cxGridYear->SetCurrentDataRow(0);
     if (cxGridYearDetail->RowCount() > 0)
         cxGridYearDetail->setCurrentIndex(cxGridYearDetail->model()->index(0, 0));
@@ -622,6 +639,7 @@ void TVoucherForm::MonthReport()
     fDBMan->freeDS(QStringLiteral("yearRepByMonth"));
     std::swap(monthRows_, ct.Table);   // the rows shown before go once the grid left them
     cxGridMonth->SetDataSet(monthRows_.get());
+    showSums(cxGridMonth);
     cxGridMonth->SetCurrentDataRow(0);
 }
 

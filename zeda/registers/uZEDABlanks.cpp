@@ -134,8 +134,10 @@ void TfrmZEDABlanks::buildUi()
         ie->SetRange(0, 9999);
     for (TIntEdit* ie : {inGivenFromNumber, inGivenToNumber, inFromNumber, inToNumber})
         ie->SetRange(0, INT_MAX);
-    for (QLineEdit* ed : {edGivenPrefix, edtPref})
+    for (QLineEdit* ed : {edGivenPrefix, edtPref}) {
         ed->setMaxLength(20);
+        ed->setMinimumWidth(70);
+    }
 
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(btnSaveGiven, &QPushButton::clicked, this, [this] { btnSaveGivenClick(); });

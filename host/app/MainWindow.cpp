@@ -12,6 +12,7 @@
 #include "host/context/HQExpBase.h"
 #include "host/plugrt/DocForm.h"
 #include "host/plugrt/PlugBase.h"
+#include "platform/ui/FocusOrder.h"
 #include "platform/ui/KeyConventions.h"
 
 #include <QAction>
@@ -35,6 +36,9 @@ namespace tbxhost {
 THostMainWindow::THostMainWindow(tbx::tHQExpBase& hqe, THostPlugins& plugins, QWidget* parent)
     : QMainWindow(parent), hqe_(hqe), db_(*hqe.GetDBManager()), plugins_(plugins)
 {
+    // The shell's windows walk their fields in the order they show them, as
+    // every form does.
+    tbx::InstallKeyboardRules();
     buildUi();
     Guarded(QStringLiteral("Грешка при зареждане на документите"), [this] { RefreshRegistry(); });
 }

@@ -85,6 +85,9 @@ void TSearchWindow::buildUi()
     auto* split = new QSplitter(Qt::Vertical, this);
     pcPlugs = new QTabWidget(split);
     pcPlugs->setObjectName(QStringLiteral("pcPlugs"));
+    // Every kind's tab readable: no scroll arrows, no shortened captions.
+    pcPlugs->setUsesScrollButtons(false);
+    pcPlugs->setElideMode(Qt::ElideNone);
     auto* bottom = new QWidget(split);
     auto* bl = new QVBoxLayout(bottom);
     bl->setContentsMargins(0, 0, 0, 0);

@@ -21,6 +21,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WheelGuard.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 
 #include <QApplication>
@@ -459,6 +460,7 @@ struct FarFieldForm {
     FarFieldForm()
     {
         form.setObjectName("frmFar");
+        pages->setUsesScrollButtons(false);
         cbnNaredba->setObjectName("cbnNaredba");
         cbnArticle->setObjectName("cbnArticle");
         edNote->setObjectName("edNote");
@@ -486,6 +488,7 @@ struct FarFieldForm {
         pages->addTab(page2, QStringLiteral("Акт - Втора Страница"));
         sbx->setWidget(pages);
         sbx->setWidgetResizable(true);
+        tbx::ui::ScrollsDownOnly(sbx);
         auto* lay = new QVBoxLayout(&form);
         lay->addWidget(sbx);
         form.resize(560, 360);
@@ -541,6 +544,7 @@ TEST(BlinkControl, BringsAFarFieldIntoSightFocusesItAndHintsBesideIt)
     for (QWidget* w : std::initializer_list<QWidget*>{f.cbnArticle, f.edNote})
         EXPECT_FALSE(h.intersects(rectIn(w, &f.form))) << "the hint covers " << w->objectName().toStdString();
     EXPECT_TRUE(f.form.grab().save(tbxtest::ShotPath("blink_far_field.png")));
+    tbxtest::ExpectLooksRight(&f.form);
 }
 
 TEST(BlinkControl, AFieldInSightStaysWhereItIs)
@@ -788,11 +792,13 @@ TEST(ShowLock, EveryLockedFieldHasTheOneLookAndKeepsItsTextReadable)
 {
     LockForm f;
     EXPECT_TRUE(f.form.grab().save(tbxtest::ShotPath("show_lock_open.png")));
+    tbxtest::ExpectLooksRight(&f.form);
     QStyle* ownComboStyle = f.cbnRajon->style();
     for (QWidget* w : f.Locked())
         SetShowLocked(w, true);
     QApplication::processEvents();
     EXPECT_TRUE(f.form.grab().save(tbxtest::ShotPath("show_lock_locked.png")));
+    tbxtest::ExpectLooksRight(&f.form);
 
     const QColor text = f.form.palette().color(QPalette::Active, QPalette::Text);
     const QColor shade = LockedFieldColor(&f.form);

@@ -2,6 +2,7 @@
 // the routines give, what they asked is recorded, and a dialog nobody expected
 // fails the test with its text.
 #include "host/comps/Dialogs.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 #include "platform/data/MemTable.h"
 #include "platform/ui/KeyConventions.h"
@@ -284,6 +285,7 @@ TEST(Dialogs, TheRealGridChooserLeavesTheChosenRowCurrent)
         if (grid)
             grid->selectRow(1);
         d->grab().save(tbxtest::ShotPath("grid_chooser.png"));
+        tbxtest::ExpectLooksRight(d);
         for (auto* b : d->findChildren<QPushButton*>())
             buttons << PlainCaption(b->text());
         for (auto* b : d->findChildren<QPushButton*>())
@@ -309,6 +311,7 @@ TEST(Dialogs, TheRealInputFiltersTheKeys)
             QApplication::sendEvent(ed, &press);
         }
         d->grab().save(tbxtest::ShotPath("input_dialog.png"));
+        tbxtest::ExpectLooksRight(d);
         d->accept();
     });
     QString term = "7";

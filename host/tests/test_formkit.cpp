@@ -16,6 +16,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/VerticalGrid.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 
 #include <QApplication>
@@ -971,4 +972,5 @@ TEST(FormKitKeys, EveryButtonOfAShownFormHasAnAcceleratorOfItsOwn)
     QApplication::sendEvent(save, &enter);
     EXPECT_EQ(pressed, 1);
     f.grab().save(tbxtest::ShotPath("formkit_accelerators.png"));
+    tbxtest::ExpectLooksRight(&f);
 }

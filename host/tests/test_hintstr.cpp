@@ -1,4 +1,5 @@
 #include "host/plugrt/HintStr.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 #include "platform/ui/ScriptedDialogs.h"
 
@@ -120,6 +121,7 @@ TEST(HintStr, ListFormRendersReadably)
     TfrmHintStr form("Списък актосъставители", {"Иван Петров Иванов – главен инспектор", "Мария Георгиева"}, "");
     form.show();
     form.grab().save(tbxtest::ShotPath("hintstr.png"));
+    tbxtest::ExpectLooksRight(&form);
     EXPECT_EQ(form.lbPhrases->count(), 2);
     EXPECT_EQ(form.btnSelect->text(), "Избери");
 }

@@ -2,6 +2,7 @@
 // scripted dialog service as a user would drive them.
 #include "host/comps/HostDialogs.h"
 #include "host/hqbase/TbxCommon.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 #include "host/context/HQExpBase.h"
 #include "host/originals/OriginalsView.h"
@@ -169,6 +170,7 @@ TEST_F(HostDialogs, ClassifierEditorAddsRenamesAndDeactivates)
         Click(form, "btnDeactivate");
         EXPECT_EQ(list->count(), 2);
         form.grab().save(tbxtest::ShotPath("fclf-editor.png"));
+        tbxtest::ExpectLooksRight(&form);
         Click(form, "btnClose");
         return mrNone;
     }, "HostFCLFEditor");
@@ -216,6 +218,7 @@ TEST_F(HostDialogs, RegistrationParametersEditor)
         ri->setCurrentIndex(ri->findData(4));
         Child<QCheckBox>(form, "chbLinked")->setChecked(true);
         form.grab().save(tbxtest::ShotPath("regparams.png"));
+        tbxtest::ExpectLooksRight(&form);
         Click(form, "btnOK");
         return mrNone;
     }, "HostRegParamsEditor");
@@ -340,6 +343,7 @@ TEST_F(HostDialogs, StateLogAndDocumentCard)
         EXPECT_EQ(Child<QPlainTextEdit>(form, "mmAbout")->toPlainText(), "Наказателно постановление по акт");
         EXPECT_EQ(Child<QTableWidget>(form, "grdStates")->rowCount(), 3);
         form.grab().save(tbxtest::ShotPath("document-card.png"));
+        tbxtest::ExpectLooksRight(&form);
         return mrOk;
     }, "HostDocumentCard");
     hqe->ShowDocumentInfo(doc);

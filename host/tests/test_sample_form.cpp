@@ -3,6 +3,7 @@
 // chooser, an export, a sheet lent to the host. It is also drawn to a picture
 // (/tmp/tbx_sample_form.png) to look at.
 #include "host/common/Blink.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 #include "host/common/CheckLists.h"
 #include "host/common/KeyFilters.h"
@@ -380,6 +381,7 @@ TEST(UiPiecesSampleForm, AClerkFillsChecksSavesChoosesExportsAndTheFormIsDrawn)
     f.clbFields->SetChecked(0, true);
     f.clbFields->SetChecked(4, true);
     EXPECT_TRUE(f.grab().save(tbxtest::ShotPath("sample_form_search.png")));
+    tbxtest::ExpectLooksRight(&f);
 
     EXPECT_FALSE(hint->isVisible());   // the hint went with its page
     const QWidget* fields[] = {f.edNumber, f.dtpDate, f.cbnRajon, f.cbnType, f.edName, f.edEGN, f.edGloba};

@@ -8,6 +8,7 @@
 #include "platform/data/MemTable.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 
 #include <QApplication>
@@ -325,10 +326,12 @@ TEST_F(StatMan, Picture)
     sm.show();
     QApplication::processEvents();
     EXPECT_TRUE(sm.grab().save(tbxtest::ShotPath("statman-several.png")));
+    tbxtest::ExpectLooksRight(&sm);
     EXPECT_GE(sm.btnNext->width(), sm.btnNext->minimumSizeHint().width());
     sm.SetstatusId(13);
     QApplication::processEvents();
     EXPECT_TRUE(sm.grab().save(tbxtest::ShotPath("statman-one.png")));
+    tbxtest::ExpectLooksRight(&sm);
     EXPECT_GE(sm.btnNext->width(), sm.btnNext->fontMetrics().horizontalAdvance("Заведено дело"));
     EXPECT_GE(sm.lbCaption->width(), sm.lbCaption->fontMetrics().horizontalAdvance("Текущо Състояние"));
 }

@@ -1,4 +1,5 @@
 #include "host/context/HQExpBase.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 #include "host/plugrt/DBPutGet.h"
 #include "host/plugrt/TOTune.h"
@@ -27,6 +28,7 @@ TEST_F(TOTuneTest, EditsValuesOneAndTwoOfTheKey)
     EXPECT_EQ(frm.lblValue2->text(), "ID на статути за НЕкатегоризирани обекти");
     frm.show();
     frm.grab().save(tbxtest::ShotPath("totune.png"));
+    tbxtest::ExpectLooksRight(&frm);
     TScriptedDialogs dlg;
     dlg.Modal([](QWidget& w) {
         auto& f = static_cast<TfrmTOTune&>(w);

@@ -73,8 +73,18 @@ QDateTime TDateTime::ToQDateTime() const
 
 QDate TDateTime::ToQDate() const { return ToQDateTime().date(); }
 
-TDateTime Now() { return TDateTime::FromQDateTime(QDateTime::currentDateTime()); }
-TDateTime Date() { return TDateTime::FromQDate(QDate::currentDate()); }
+namespace {
+qint64& clockShift()
+{
+    static qint64 seconds = 0;
+    return seconds;
+}
+QDateTime clockNow() { return QDateTime::currentDateTime().addSecs(clockShift()); }
+} // namespace
+
+void ShiftClock(qint64 seconds) { clockShift() = seconds; }
+TDateTime Now() { return TDateTime::FromQDateTime(clockNow()); }
+TDateTime Date() { return TDateTime::FromQDate(clockNow().date()); }
 
 TDateTime EncodeDate(int year, int month, int day)
 {
@@ -464,11 +474,16 @@ QString FloatToStr(double v)
     return s;
 }
 
+// A typed number takes either separator, ',' or '.', whichever the clerk's
+// keyboard gives; one separator at most.
 bool TryStrToFloat(const QString& s, double& out)
 {
     QString t = Trim(s);
     if (DecimalSeparator() != QChar('.'))
         t.replace(DecimalSeparator(), QChar('.'));
+    t.replace(QChar(','), QChar('.'));
+    if (t.count(QChar('.')) > 1)
+        return false;
     bool ok = false;
     double v = t.toDouble(&ok);   // QString::toDouble is locale-free ('.')
     if (ok)

@@ -52,8 +52,10 @@ QString ExceptionText(const std::exception& e);
 // ------------------------------------------------------- process settings
 // The decimal separator and short date format govern display and parsing
 // only; numbers written into SQL text always use '.' (FormatSql, SqlFloat).
+// The separator starts as the one the plug-ins set, so that a sum reads the
+// same in the shell's windows as in the forms.
 struct TFormatSettings {
-    QChar DecimalSeparator = QChar(',');
+    QChar DecimalSeparator = QChar('.');
     QString ShortDateFormat = QStringLiteral("d.m.yyyy");
     QChar DateSeparator = QChar('.');
     QString LongTimeFormat = QStringLiteral("hh:nn:ss");
@@ -87,6 +89,9 @@ struct TDateTime {
 
 TDateTime Now();
 TDateTime Date();
+// The workstation's clock, moved by a number of seconds: what a window left
+// open past midnight meets, without waiting for it (tests). 0 puts it back.
+void ShiftClock(qint64 seconds);
 TDateTime EncodeDate(int year, int month, int day);
 TDateTime EncodeTime(int hour, int min, int sec, int msec = 0);
 void DecodeDate(TDateTime d, int& year, int& month, int& day);

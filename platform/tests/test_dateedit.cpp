@@ -115,3 +115,29 @@ TEST(DateEdit, ArrowsAndCalendarStopAtTheLatestDayButCodeAndTypingPass)
     QApplication::sendEvent(&de, &up);
     EXPECT_EQ(de.QDateValue(), QDate(2027, 3, 10));
 }
+
+// A window left open past midnight: "not after today" is the day the clerk
+// uses the field, not the day the window opened.
+TEST(DateEdit, TheLatestDayTodayMovesOnPastMidnight)
+{
+    struct ClockBack {
+        ~ClockBack() { ShiftClock(0); }
+    } back;
+    TDateEdit de;
+    de.SetMaxToday();
+    de.show();
+    de.setFocus();
+    const QDate opened = Date().ToQDate();
+    de.UserSetDate(TDateTime::FromQDate(opened));
+    de.setCurrentSection(QDateTimeEdit::DaySection);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(&de, &up);
+    EXPECT_EQ(de.QDateValue(), opened) << "the arrows stop at today";
+    ShiftClock(24 * 60 * 60);
+    QApplication::sendEvent(&de, &up);
+    EXPECT_EQ(de.QDateValue(), opened.addDays(1)) << "the next day is today now";
+    QWidget* dropDown = de.calendarWidget()->window();
+    dropDown->show();
+    EXPECT_EQ(de.calendarWidget()->maximumDate(), opened.addDays(1));
+    dropDown->hide();
+}

@@ -4,6 +4,7 @@
 
 #include "platform/ui/FocusOrder.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -142,7 +143,8 @@ TEST(FormLook, TheContentOfAScrollAreaIsTheWindowOfWhatItHolds)
     edit(content, "edBeyond")->setGeometry(300, 10, 150, 24);
     area.setWidget(content);
     area.show();
-    EXPECT_EQ(OutsideWindow(&area), QStringList({"edBeyond: content"}));
+    QApplication::processEvents();
+    EXPECT_EQ(OutsideWindow(&area).join(" | "), "edBeyond: content | QScrollArea: sideways scroll bar");
 }
 
 TEST(FormLook, TabOrderAgainstTheLayoutIsNamed)
@@ -156,25 +158,36 @@ TEST(FormLook, TabOrderAgainstTheLayoutIsNamed)
     sound.show();
     EXPECT_EQ(TabOrderOutOfPlace(&sound), QStringList());
 
-    // Up within the column.
+    // Up within the column: a chain set by hand, not by the kit (which
+    // arranges every window it shows).
     QWidget up;
     up.resize(400, 200);
-    edit(&up, "edLower")->setGeometry(10, 100, 150, 24);
-    edit(&up, "edUpper")->setGeometry(10, 10, 150, 24);
+    auto* lower = edit(&up, "edLower");
+    lower->setGeometry(10, 100, 150, 24);
+    auto* upper = edit(&up, "edUpper");
+    upper->setGeometry(10, 10, 150, 24);
     up.show();
+    up.setProperty("tbxTabRoot", false);
+    QWidget::setTabOrder(lower, upper);
     EXPECT_EQ(TabOrderOutOfPlace(&up), QStringList({"edLower -> edUpper"}));
 
     // Leftwards within the row.
     QWidget left;
     left.resize(400, 100);
-    edit(&left, "edSecond")->setGeometry(200, 10, 100, 24);
-    edit(&left, "edFirst")->setGeometry(10, 10, 100, 24);
+    auto* second = edit(&left, "edSecond");
+    second->setGeometry(200, 10, 100, 24);
+    auto* first = edit(&left, "edFirst");
+    first->setGeometry(10, 10, 100, 24);
     left.show();
+    left.setProperty("tbxTabRoot", false);
+    QWidget::setTabOrder(second, first);
     EXPECT_EQ(TabOrderOutOfPlace(&left), QStringList({"edSecond -> edFirst"}));
 
-    // The kit's derived order puts them right again.
+    // The order the kit derives puts them right again.
     tbx::ArrangeTabOrder(&up);
     EXPECT_EQ(TabOrderOutOfPlace(&up), QStringList());
+    tbx::ArrangeTabOrder(&left);
+    EXPECT_EQ(TabOrderOutOfPlace(&left), QStringList());
 }
 
 TEST(FormLook, TheSmallestSizeIsCheckedToo)

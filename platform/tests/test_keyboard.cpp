@@ -2,6 +2,7 @@
 // let Tab go, and the blank date field, each as a table of key sequences.
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FocusOrder.h"
+#include "platform/ui/KeyConventions.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/VerticalGrid.h"
 
@@ -14,6 +15,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
@@ -449,4 +451,60 @@ TEST(DateKeys, TabMovesOnBlankOrNot)
         QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(focused(), before) << blank;
     }
+}
+
+// Alt with a letter's key presses its button whatever layout the keyboard is
+// in: a Cyrillic accelerator by the Latin key it lies on under the phonetic
+// or the standard layout, a Latin one by the Cyrillic letters on its key.
+TEST(LayoutFreeAccelerators, AltWithTheKeyOfTheLetterPressesItsButton)
+{
+    struct Case {
+        const char* name;
+        int key;
+        const char* pressed;
+    };
+    const Case cases[] = {
+        {"phonetic З on Z", Qt::Key_Z, "btnSave"},
+        {"standard З on P", Qt::Key_P, "btnSave"},
+        {"phonetic О on O", Qt::Key_O, "btnCancel"},  // Отказ: О (a Latin O never named it)
+        {"Cyrillic С of the standard layout on the key of the Latin I", 0x0421, "btnInfo"},
+        {"Cyrillic И of the phonetic layout on the key of the Latin I", 0x0418, "btnInfo"},
+        {"a key no accelerator lies on", Qt::Key_Q, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget w;
+        auto* l = new QVBoxLayout(&w);
+        QString pressed;
+        for (auto [name, text] : {std::pair{"btnSave", "&Запис"}, {"btnCancel", "&Отказ"}, {"btnInfo", "&Info"}}) {
+            auto* b = new QPushButton(QString::fromUtf8(text), &w);
+            b->setObjectName(QString::fromLatin1(name));
+            QObject::connect(b, &QPushButton::clicked, [&pressed, b] { pressed = b->objectName(); });
+            l->addWidget(b);
+        }
+        auto* e = edit("edNote");
+        l->addWidget(e);
+        ApplyKeyConventions(&w);
+        showActive(w);
+        e->setFocus();
+        // As the platform hands the key over: its code and the letter it types.
+        QTest::sendKeyEvent(QTest::Click, e, Qt::Key(c.key), QString(QChar(c.key)).toLower(), Qt::AltModifier);
+        EXPECT_EQ(pressed, QString::fromLatin1(c.pressed));
+    }
+}
+
+// Accelerators are chosen on keys of their own: no two buttons of a window
+// lie on one key under any of the three layouts, where their captions allow.
+TEST(LayoutFreeAccelerators, NoTwoButtonsShareAKeyUnderAnyLayout)
+{
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    // "Вход" would take В (phonetic W), "Уведоми" then avoids У (standard W).
+    for (const char* text : {"Вход", "Уведоми", "Ден"})
+        l->addWidget(new QPushButton(QString::fromUtf8(text), &w));
+    ApplyKeyConventions(&w);
+    QStringList letters;
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        letters << QString(AcceleratorOf(b->text()));
+    EXPECT_EQ(letters, QStringList({"В", "Е", "Д"})) << letters.join(",").toStdString();
 }

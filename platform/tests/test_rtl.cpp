@@ -46,6 +46,28 @@ TEST(Format, DisplayFollowsSeparatorSqlNever)
     EXPECT_DOUBLE_EQ(StrToFloat("2.25"), 2.25);
 }
 
+// A sum reads the same in every window: the process starts with the
+// separator the plug-ins set, and a typed sum takes either separator.
+TEST(Format, SumsReadAlikeAndTakeEitherSeparator)
+{
+    EXPECT_EQ(TFormatSettings().DecimalSeparator, QChar('.'));
+    SettingsGuard g;
+    SetDecimalSeparator(QChar('.'));
+    EXPECT_EQ(Format("%.2f", {12.5}), "12.50");
+    struct Case {
+        const char* typed;
+        bool ok;
+        double value;
+    };
+    for (const Case& c : {Case{"12,50", true, 12.5}, Case{"12.50", true, 12.5}, Case{" 7 ", true, 7},
+                          Case{"1,234.50", false, 0}, Case{"1.2.3", false, 0}, Case{"abc", false, 0}}) {
+        double v = -1;
+        EXPECT_EQ(TryStrToFloat(c.typed, v), c.ok) << c.typed;
+        if (c.ok)
+            EXPECT_DOUBLE_EQ(v, c.value) << c.typed;
+    }
+}
+
 TEST(DateTime, DayCountsAsWritten)
 {
     SettingsGuard g;

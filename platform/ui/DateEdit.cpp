@@ -96,7 +96,21 @@ void TDateEdit::SetMinDate(TDateTime d)
 
 void TDateEdit::SetMaxDate(TDateTime d)
 {
+    setProperty("latestIsToday", false);
     setProperty("latestDay", d.IsZero() ? QVariant() : QVariant(d.ToQDate()));
+}
+
+void TDateEdit::SetMaxToday()
+{
+    setProperty("latestDay", QVariant());
+    setProperty("latestIsToday", true);
+}
+
+QDate TDateEdit::latestDay() const
+{
+    if (property("latestIsToday").toBool())
+        return tbx::Date().ToQDate();
+    return property("latestDay").toDate();
 }
 
 void TDateEdit::UserSetDate(TDateTime d)
@@ -146,13 +160,13 @@ void TDateEdit::stepBy(int steps)
 {
     // From blank, the arrows start at today rather than at the blank day.
     if (!hasDate_) {
-        UserSetDate(TDateTime::FromQDate(QDate::currentDate()));
+        UserSetDate(tbx::Date());
         return;
     }
     QDateTimeEdit::stepBy(steps);
-    const QVariant latest = property("latestDay");
-    if (latest.isValid() && dateTime().date() > latest.toDate())
-        setDateTime(QDateTime(latest.toDate(), dateTime().time()));
+    const QDate latest = latestDay();
+    if (latest.isValid() && dateTime().date() > latest)
+        setDateTime(QDateTime(latest, dateTime().time()));
 }
 
 void TDateEdit::keyPressEvent(QKeyEvent* e)
@@ -178,7 +192,7 @@ void TDateEdit::keyPressEvent(QKeyEvent* e)
         // Typing a digit into a blank picker starts from today with the day
         // part selected, so that what is typed replaces the parts one by one.
         if (!hasDate_) {
-            UserSetDate(TDateTime::FromQDate(QDate::currentDate()));
+            UserSetDate(tbx::Date());
             setCurrentSectionIndex(0);
             setSelectedSection(sectionAt(0));
         }
@@ -210,12 +224,12 @@ bool TDateEdit::eventFilter(QObject* watched, QEvent* e)
             emit CloseUp();
         // A blank picker opens its calendar on this month, not on the blank day's.
         if (e->type() == QEvent::Show && !hasDate_)
-            calendarWidget()->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+            calendarWidget()->setCurrentPage(tbx::Date().ToQDate().year(), tbx::Date().ToQDate().month());
         // The edit hands the calendar its own range just before it shows; the
         // days after the latest one are greyed here.
-        const QVariant latest = property("latestDay");
+        const QDate latest = latestDay();
         if (e->type() == QEvent::Show && latest.isValid())
-            calendarWidget()->setMaximumDate(latest.toDate());
+            calendarWidget()->setMaximumDate(latest);
     }
     return QDateTimeEdit::eventFilter(watched, e);
 }

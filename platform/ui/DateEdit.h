@@ -36,6 +36,9 @@ public:
     // The latest day the arrows and the calendar go to (0: none). A later day
     // set by code or typed stays as it is, so the form's own check can name it.
     void SetMaxDate(TDateTime d);
+    // The latest day is today, as it is each time the clerk uses the field (a
+    // window left open past midnight takes the new day).
+    void SetMaxToday();
 
     // As the user would pick a date in the calendar (tests and key handlers).
     void UserSetDate(TDateTime d);
@@ -61,6 +64,7 @@ protected:
 private:
     void onEdited(const QDateTime& dt);
     void applyBlank();
+    QDate latestDay() const;   // null when there is none
     void showDate(const QDateTime& dt);
     QString format_;
     bool hasDate_ = false;

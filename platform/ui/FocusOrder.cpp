@@ -350,6 +350,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        if (e->type() == QEvent::Show && watched->isWidgetType()) {
+            // Every window a clerk opens walks its fields as it shows them,
+            // whether or not it stands on the form kit, and whatever was
+            // moved into it after it was built (borrowed panels, lent boxes).
+            auto* w = static_cast<QWidget*>(watched);
+            const Qt::WindowType type = w->windowType();
+            if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet))
+                ArrangeTabOrder(w);
+            return false;
+        }
         if (e->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
         auto* k = static_cast<QKeyEvent*>(e);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -86,6 +87,141 @@ QString marked(const QString& plain, QSet<QChar>& used)
     }
     return escaped;
 }
+
+// The keys of a keyboard, named by what the Latin layout gives on each, and
+// the Cyrillic letter each gives under the two Bulgarian layouts a clerk
+// uses: the phonetic one and the standard (BDS) one.
+struct TKeyLetters {
+    char key;
+    char16_t phonetic, standard;
+};
+constexpr TKeyLetters keyboard[] = {
+    {'Q', u'Я', 0},    {'W', u'В', u'У'}, {'E', u'Е', u'Е'}, {'R', u'Р', u'И'}, {'T', u'Т', u'Ш'},
+    {'Y', u'Ъ', u'Щ'}, {'U', u'У', u'К'}, {'I', u'И', u'С'}, {'O', u'О', u'Д'}, {'P', u'П', u'З'},
+    {'[', u'Ш', u'Ц'}, {'A', u'А', u'Ь'}, {'S', u'С', u'Я'}, {'D', u'Д', u'А'}, {'F', u'Ф', u'О'},
+    {'G', u'Г', u'Ж'}, {'H', u'Х', u'Г'}, {'J', u'Й', u'Т'}, {'K', u'К', u'Н'}, {'L', u'Л', u'В'},
+    {';', 0, u'М'},    {'\'', 0, u'Ч'},   {'Z', u'З', u'Ю'}, {'X', u'Ь', u'Й'}, {'C', u'Ц', u'Ъ'},
+    {'V', u'Ж', u'Э'}, {'B', u'Б', u'Ф'}, {'N', u'Н', u'Х'}, {'M', u'М', u'П'}, {',', 0, u'Р'},
+    {'.', 0, u'Л'},    {'/', 0, u'Б'},    {'`', u'Ч', 0},    {'\\', u'Ю', 0},   {']', u'Щ', 0},
+};
+
+// The keys that type a letter, the phonetic layout's first: a Latin letter or
+// digit is its own key, a Cyrillic one has a key in each Bulgarian layout.
+QList<QChar> keysOf(QChar letter)
+{
+    const QChar up = letter.toUpper();
+    QList<QChar> keys;
+    if (up.unicode() < 0x80) {
+        keys << up;
+        return keys;
+    }
+    for (const TKeyLetters& k : keyboard)
+        if (k.phonetic == up.unicode())
+            keys << QChar(k.key);
+    for (const TKeyLetters& k : keyboard)
+        if (k.standard == up.unicode() && !keys.contains(QChar(k.key)))
+            keys << QChar(k.key);
+    return keys;
+}
+
+// Whether two accelerator letters share a key under one of the layouts.
+bool sharesKey(QChar a, QChar b)
+{
+    if (a.toUpper() == b.toUpper())
+        return true;
+    const QList<QChar> ka = keysOf(a);
+    for (QChar k : keysOf(b))
+        if (ka.contains(k))
+            return true;
+    return false;
+}
+
+// How close an accelerator letter is to the key pressed: 0 the same letter,
+// 1 typed on the same key under the phonetic layout, 2 under the standard
+// one, -1 on another key.
+int closeness(QChar pressed, QChar accelerator)
+{
+    if (pressed.toUpper() == accelerator.toUpper())
+        return 0;
+    // Two Cyrillic letters: the clerk typed in a Bulgarian layout, and meant
+    // that letter.
+    if (pressed.unicode() >= 0x80 && accelerator.unicode() >= 0x80)
+        return -1;
+    const QList<QChar> kp = keysOf(pressed), ka = keysOf(accelerator);
+    for (int i = 0; i < ka.size(); ++i)
+        if (kp.contains(ka[i]))
+            return i == 0 && kp.indexOf(ka[i]) == 0 ? 1 : 2;
+    return -1;
+}
+
+// The letter an Alt+key press names: the Latin key, or the Cyrillic letter
+// the layout gave.
+QChar pressedLetter(const QKeyEvent* ke)
+{
+    const int key = ke->key();
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return QChar(key);
+    if (key >= 0x400 && key < 0x500)
+        return QChar(key).toUpper();
+    for (const TKeyLetters& k : keyboard)
+        if (key == k.key)
+            return QChar(k.key);
+    return QChar();
+}
+
+// Alt with the key of a letter presses the control whose accelerator is that
+// letter under whichever layout the keyboard is in: the Latin key under
+// which a Bulgarian layout has the letter, or the Cyrillic letter that lies
+// on a Latin caption's key. Qt itself answers a press of the very letter; what
+// reaches this filter found no control of that letter.
+class TLayoutFreeAccelerators : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mods = ke->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        if (mods != Qt::AltModifier || ke->isAutoRepeat())
+            return false;
+        const QChar pressed = pressedLetter(ke);
+        if (pressed.isNull())
+            return false;
+        QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (!window || !window->isVisible())
+            return false;
+        int best = 3;
+        QAbstractButton* button = nullptr;
+        QLabel* label = nullptr;
+        auto consider = [&](QChar acc, QAbstractButton* b, QLabel* l) {
+            if (acc.isNull())
+                return;
+            const int c = closeness(pressed, acc);
+            if (c < 0 || c >= best)
+                return;
+            best = c;
+            button = b;
+            label = l;
+        };
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            if (b->window() == window && b->isVisible() && b->isEnabled())
+                consider(AcceleratorOf(b->text()), b, nullptr);
+        for (QLabel* l : window->findChildren<QLabel*>())
+            if (l->window() == window && l->isVisible() && l->buddy() && l->buddy()->isEnabled())
+                consider(AcceleratorOf(l->text()), nullptr, l);
+        if (best == 0 || best == 3)
+            return false;   // the letter itself is Qt's; no control has that key
+        if (button) {
+            if (button->focusPolicy() != Qt::NoFocus)
+                button->setFocus(Qt::ShortcutFocusReason);
+            button->click();
+        } else if (label) {
+            label->buddy()->setFocus(Qt::ShortcutFocusReason);
+        }
+        return true;
+    }
+};
 
 class TEnterPressesButtons : public QObject {
 public:
@@ -204,8 +340,15 @@ void AssignAccelerators(QWidget* window)
     for (QAbstractButton* b : pending) {
         QSet<QChar> used = usedBeside(b);
         QChar chosen;
+        // A letter on a key no other accelerator uses under any layout first,
+        // so that Alt with that key names one button whatever the layout.
         for (QChar c : PlainCaption(b->text()))
-            if (c.isLetterOrNumber() && !used.contains(c.toUpper())) {
+            if (c.isLetterOrNumber() && std::none_of(used.begin(), used.end(), [&](QChar u) { return sharesKey(c, u); })) {
+                chosen = c.toUpper();
+                break;
+            }
+        for (QChar c : PlainCaption(b->text()))
+            if (chosen.isNull() && c.isLetterOrNumber() && !used.contains(c.toUpper())) {
                 chosen = c.toUpper();
                 break;
             }
@@ -253,6 +396,7 @@ void ApplyKeyConventions(QWidget* window)
     if (!enter && qApp) {
         enter = new TEnterPressesButtons(qApp);
         qApp->installEventFilter(enter);
+        qApp->installEventFilter(new TLayoutFreeAccelerators(qApp));
     }
     AssignAccelerators(window);
 }

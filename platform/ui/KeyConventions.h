@@ -4,6 +4,10 @@
 //   button (and no menu) of its window has, where both can be reached together
 //   (two pages of a page control may repeat a letter); check boxes and radio
 //   buttons get one of the letters left;
+// - Alt with a letter's key presses its control under the Latin layout and
+//   both Bulgarian ones (phonetic and standard) alike: a Cyrillic accelerator
+//   answers the Latin key it lies on, a Latin one the Cyrillic letters on its
+//   key; accelerators are chosen on keys of their own where the captions allow;
 // - Enter on a focused button presses it, as Space does.
 // The form kit, the shell's windows and the dialog service apply it to each
 // window they show; applying it again after captions changed is harmless.

@@ -3,11 +3,14 @@
 #include "platform/ui/FocusOrder.h"
 #include "platform/ui/WheelGuard.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -266,6 +269,44 @@ void Apply(QWidget* target, const Item& root)
     lay->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     delete target->layout();
     target->setLayout(lay);
+}
+
+namespace {
+// Keeps a scroll box as wide as its content's smallest width.
+class TWidthFollower : public QObject {
+public:
+    explicit TWidthFollower(QScrollArea* area) : QObject(area), area_(area) {}
+    void follow()
+    {
+        QWidget* content = area_->widget();
+        if (!content)
+            return;
+        const int bar = area_->verticalScrollBar()->sizeHint().width();
+        const int frame = 2 * area_->frameWidth();
+        area_->setMinimumWidth(content->minimumSizeHint().width() + bar + frame);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == area_->widget() && (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show))
+            follow();
+        return false;
+    }
+
+private:
+    QScrollArea* area_;
+};
+} // namespace
+
+void ScrollsDownOnly(QScrollArea* area)
+{
+    if (!area || !area->widget())
+        return;
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* follower = new TWidthFollower(area);
+    area->widget()->installEventFilter(follower);
+    follower->follow();
 }
 
 } // namespace tbx::ui

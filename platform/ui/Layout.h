@@ -28,6 +28,7 @@ class QLabel;
 class QGroupBox;
 class QTabWidget;
 class QLayout;
+class QScrollArea;
 
 namespace tbx::ui {
 
@@ -91,6 +92,12 @@ Item Label(const QString& text);
 
 // Lays the item out on the widget (a widget item is put in a column).
 void Apply(QWidget* target, const Item& root);
+
+// A scroll box of a sheet scrolls down only: it is always as wide as what it
+// holds needs, so no field stands cut at its right edge behind a sideways
+// scroll bar; the window around it asks for that width. Called once the
+// area holds its content (setWidget).
+void ScrollsDownOnly(QScrollArea* area);
 // The layout of an item, for a widget that lays out its own way.
 QLayout* Build(const Item& root);
 

@@ -8,7 +8,13 @@
 
 namespace tbx {
 
-TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {}
+// Every tab stays readable: no tab hides behind scroll arrows and no caption
+// is shortened, so the page control asks for the width all its tabs need.
+TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent)
+{
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideNone);
+}
 TPageControl::~TPageControl() = default;
 
 int TPageControl::AddSheet(QWidget* sheet, const QString& caption) { return addTab(sheet, caption); }

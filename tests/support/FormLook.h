@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTabBar>
 #include <QTextEdit>
@@ -120,6 +121,38 @@ inline QRect rectIn(const QWidget* w, const QWidget* ancestor)
     return QRect(w->mapTo(ancestor, QPoint(0, 0)), w->size());
 }
 
+// The part of w a person sees, in its window's coordinates: what the groups,
+// pages and scroll areas around it leave uncut.
+inline QRect shownRect(const QWidget* w)
+{
+    const QWidget* window = w->window();
+    QRect r = rectIn(w, window);
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        r &= rectIn(p, window);
+    return r;
+}
+
+// The holder whose coordinates place a and b against each other: the
+// innermost scroll content (or window) that holds both.
+inline const QWidget* commonPlace(const QWidget* a, const QWidget* b)
+{
+    for (const QWidget* p = a->parentWidget(); p; p = p->parentWidget())
+        if ((p->isWindow() || isScrolledContent(p)) && p->isAncestorOf(b))
+            return p;
+    return a->window();
+}
+
+// Where w stands in place: a control inside a scroll area that place holds
+// stands where that scroll area stands.
+inline QRect rectInPlace(const QWidget* w, const QWidget* place)
+{
+    const QWidget* stand = w;
+    for (const QWidget* p = w->parentWidget(); p && p != place; p = p->parentWidget())
+        if (isScrolledContent(p))
+            stand = p->parentWidget()->parentWidget();
+    return rectIn(stand, place);
+}
+
 } // namespace formlook
 
 // Captions that do not fit their widget, as "name: text".
@@ -171,18 +204,19 @@ inline QStringList CutCaptions(QWidget* root)
     for (QTabBar* t : root->findChildren<QTabBar*>()) {
         if (!t->isVisibleTo(root))
             continue;
-        int used = 0;
         for (int i = 0; i < t->count(); ++i) {
             if (!t->isTabVisible(i))
                 continue;
             const QRect r = t->tabRect(i);
-            used = std::max(used, r.right() + 1);
             if (r.width() < t->fontMetrics().horizontalAdvance(shownText(t->tabText(i))) + 8)
                 cut << QString("%1: %2").arg(nameOf(t->parentWidget() ? t->parentWidget() : t), t->tabText(i));
         }
         // Tabs wider than their strip hide behind the strip's scroll buttons.
-        if (t->shape() == QTabBar::RoundedNorth && used > t->width() + 1)
-            cut << QString("%1: %2").arg(nameOf(t->parentWidget() ? t->parentWidget() : t), QStringLiteral("tabs"));
+        for (QAbstractButton* arrow : t->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+            if (arrow->isVisibleTo(t)) {
+                cut << QString("%1: %2").arg(nameOf(t->parentWidget() ? t->parentWidget() : t), QStringLiteral("tabs"));
+                break;
+            }
     }
     return cut;
 }
@@ -192,14 +226,15 @@ inline QStringList OverlappingInputs(QWidget* root)
 {
     using namespace formlook;
     const QList<QWidget*> inputs = visibleInputs(root);
-    QWidget* window = root->window();
     QStringList out;
     for (int i = 0; i < inputs.size(); ++i) {
-        const QRect a = rectIn(inputs[i], window).adjusted(1, 1, -1, -1);
+        const QRect a = shownRect(inputs[i]).adjusted(1, 1, -1, -1);
+        if (a.isEmpty())
+            continue;
         for (int j = i + 1; j < inputs.size(); ++j) {
             if (inputs[i]->isAncestorOf(inputs[j]) || inputs[j]->isAncestorOf(inputs[i]))
                 continue;
-            const QRect b = rectIn(inputs[j], window).adjusted(1, 1, -1, -1);
+            const QRect b = shownRect(inputs[j]).adjusted(1, 1, -1, -1);
             if (a.intersects(b))
                 out << QString("%1 / %2").arg(nameOf(inputs[i]), nameOf(inputs[j]));
         }
@@ -225,17 +260,36 @@ inline QStringList OutsideWindow(QWidget* root)
                 break;
         }
     }
+    // A sheet's scroll box scrolls down only: a sideways scroll bar means the
+    // fields at its right stand cut at the window's size.
+    QList<QScrollArea*> areas = root->findChildren<QScrollArea*>();
+    if (auto* self = qobject_cast<QScrollArea*>(root))
+        areas.prepend(self);
+    for (QScrollArea* a : areas)
+        if ((a == root || a->isVisibleTo(root)) && a->horizontalScrollBar()->isVisibleTo(a))
+            out << QString("%1: %2").arg(nameOf(a), QStringLiteral("sideways scroll bar"));
     return out;
 }
 
 // The stops Tab walks through, in its order: the derived order where the kit
 // arranged one, otherwise Qt's focus chain of the window.
+namespace formlook {
+
+inline bool isKitArranged(const QWidget* root)
+{
+    for (const QWidget* p = root; p; p = p->parentWidget())
+        if (p->property("tbxTabRoot").toBool())
+            return true;
+    return false;
+}
+
+} // namespace formlook
+
 inline QList<QWidget*> TabChain(QWidget* root)
 {
     using namespace formlook;
-    for (QWidget* p = root; p; p = p->parentWidget())
-        if (p->property("tbxTabRoot").toBool())
-            return tbx::ReachableTabStops(root);
+    if (isKitArranged(root))
+        return tbx::ReachableTabStops(root);
     QList<QWidget*> out;
     QWidget* window = root->window();
     QWidget* w = window;
@@ -245,6 +299,9 @@ inline QList<QWidget*> TabChain(QWidget* root)
             break;
         if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window) || !w->isEnabled()
             || w->focusProxy() || !root->isAncestorOf(w) || isPartOfAnother(w, window))
+            continue;
+        // The page strip is reached by Ctrl+Tab, a scroll area scrolls by itself.
+        if (qobject_cast<QTabBar*>(w) || (qobject_cast<QAbstractScrollArea*>(w) && !isInput(w)))
             continue;
         if (!out.contains(w))
             out << w;
@@ -259,11 +316,11 @@ inline QStringList TabOrderOutOfPlace(QWidget* root)
 {
     using namespace formlook;
     const QList<QWidget*> chain = TabChain(root);
-    QWidget* window = root->window();
     QStringList out;
     for (int i = 1; i < chain.size(); ++i) {
-        const QRect a = rectIn(chain[i - 1], window);
-        const QRect b = rectIn(chain[i], window);
+        const QWidget* place = commonPlace(chain[i - 1], chain[i]);
+        const QRect a = rectInPlace(chain[i - 1], place);
+        const QRect b = rectInPlace(chain[i], place);
         const bool sameColumn = b.left() < a.right() && a.left() < b.right();
         const bool above = b.bottom() < a.top();
         const bool sameRow = b.top() < a.bottom() && a.top() < b.bottom();

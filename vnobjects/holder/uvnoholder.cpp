@@ -130,6 +130,7 @@ void TfrmVNOHolder::buildUi()
     sbxObject->setWidget(pnlObjectBoxes);
     sbxObject->setWidgetResizable(true);
     sbxObject->setFrameShape(QFrame::NoFrame);
+    ScrollsDownOnly(sbxObject);
     sbxObject->setMinimumHeight(260);
     btnShowObj->setText(QStringLiteral("Виж обект"));
     btnCancelObj->setText(QStringLiteral("Откажи обект"));

@@ -265,6 +265,7 @@ void TfrmVNObject::buildUi()
     sbxMain->setWidgetResizable(true);
     sbxMain->setFrameShape(QFrame::NoFrame);
     sbxMain->setWidget(pnlMain);
+    ScrollsDownOnly(sbxMain);
     Apply(this, Column({Item(sbxMain).Stretch(1), Item(pnlButtons)}));
     layout()->setContentsMargins(0, 0, 0, 0);
 }

@@ -10,6 +10,7 @@
 #include "host/plugrt/TOTune.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/DataGrid.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 #include "tests/support/XlsxRows.h"
 
@@ -594,16 +595,21 @@ TEST_F(ObjReportForm, Pictures)
     };
     whole("report");
     ASSERT_TRUE(f->grab().save(tbxtest::ShotPath("objreport-report.png")));
+    tbxtest::ExpectLooksRight(f.get());
     f->grdResult->horizontalScrollBar()->setValue(f->grdResult->horizontalScrollBar()->maximum());
     ASSERT_TRUE(f->grab().save(tbxtest::ShotPath("objreport-protocol-columns.png")));
+    tbxtest::ExpectLooksRight(f.get());
     f->pgcCriteria->setCurrentWidget(f->tsHolder);
     ASSERT_TRUE(f->grab().save(tbxtest::ShotPath("objreport-holder.png")));
+    tbxtest::ExpectLooksRight(f.get());
     f->pgcCriteria->setCurrentWidget(f->tsFields);
     ASSERT_TRUE(f->grab().save(tbxtest::ShotPath("objreport-fields.png")));
+    tbxtest::ExpectLooksRight(f.get());
     f->SetShowMode(smChooseObject);
     f->pgcCriteria->setCurrentWidget(f->tsObject);
     f->grdResult->horizontalScrollBar()->setValue(0);
     QApplication::processEvents();
     whole("chooser");
     ASSERT_TRUE(f->grab().save(tbxtest::ShotPath("objreport-chooser.png")));
+    tbxtest::ExpectLooksRight(f.get());
 }

@@ -6,6 +6,7 @@
 #include "host/comps/ShowLock.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/PageControl.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 #include "vnobjects/VNOAddressEditor.h"
 #include "vnobjects/exchange/toexchangexsd.h"
@@ -300,6 +301,7 @@ TEST_F(ObjectModes, Pictures)
         f.show();
         QApplication::processEvents();
         ASSERT_TRUE(f.grab().save(tbxtest::ShotPath("vnobject-new.png")));
+        tbxtest::ExpectLooksRight(&f);
         f.pnlMain->resize(f.pnlMain->sizeHint().expandedTo(f.pnlMain->size()));
         ASSERT_TRUE(f.pnlMain->grab().save(tbxtest::ShotPath("vnobject-new-whole.png")));
     }
@@ -309,6 +311,7 @@ TEST_F(ObjectModes, Pictures)
         f.show();
         QApplication::processEvents();
         ASSERT_TRUE(f.grab().save(tbxtest::ShotPath("vnobject-view.png")));
+        tbxtest::ExpectLooksRight(&f);
         ASSERT_TRUE(f.pnlMain->grab().save(tbxtest::ShotPath("vnobject-view-whole.png")));
     }
 }

@@ -9,6 +9,7 @@
 #include "host/hqbase/TbxCommon.h"
 #include "host/plugrt/TOTune.h"
 #include "platform/ui/DateEdit.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 
 #include <QGroupBox>
@@ -129,4 +130,5 @@ TEST_F(VNOHolder, Picture)
     w->show();
     const QString path = tbxtest::ShotPath("vnoholder-stored.png");
     ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
+    tbxtest::ExpectLooksRight(w);
 }

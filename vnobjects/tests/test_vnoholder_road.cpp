@@ -12,6 +12,7 @@
 #include "host/app/HostPlugins.h"
 #include "host/app/MainWindow.h"
 #include "platform/ui/PageControl.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 
 #include <QGroupBox>
@@ -254,4 +255,5 @@ TEST_F(HolderRoad, Picture)
     Settle();
     const QString path = tbxtest::ShotPath("vnoholder-new.png");
     ASSERT_TRUE(f.grab().save(path)) << path.toStdString();
+    tbxtest::ExpectLooksRight(&f);
 }

@@ -10,6 +10,7 @@
 #include "host/comps/TNewB.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/PageControl.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 
 #include <QGroupBox>
@@ -242,5 +243,6 @@ TEST_F(HolderSearch, Picture)
     QApplication::processEvents();
     const QString path = tbxtest::ShotPath("vnoholder-search.png");
     ASSERT_TRUE(window.grab().save(path)) << path.toStdString();
+    tbxtest::ExpectLooksRight(&window);
     plug->BackSPan();
 }

@@ -9,6 +9,7 @@
 #include "host/hqbase/TbxCommon.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/PageControl.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 
 #include <QGroupBox>
@@ -227,5 +228,6 @@ TEST_F(HolderShow, Picture)
     Settle();
     const QString path = tbxtest::ShotPath("vnoholder-docked.png");
     ASSERT_TRUE(window.grab().save(path)) << path.toStdString();
+    tbxtest::ExpectLooksRight(&window);
     plug->BackDTS();
 }

@@ -307,6 +307,7 @@ void TfrmAct::buildUi()
     sbxAct->setWidget(content);
     sbxAct->setWidgetResizable(true);
     sbxAct->setFrameShape(QFrame::NoFrame);
+    ScrollsDownOnly(sbxAct);
     Named(orgvAct, "orgvAct");
     orgvAct->setMinimumWidth(190);
     orgvAct->setMaximumWidth(240);
@@ -481,9 +482,9 @@ void TfrmAct::Init(tHQExpBase* HQE)
     fWctr->AddSetCtrl2Arr(cbnObjectKind, QStringLiteral("actd_objkind"), QStringLiteral("Вид обект"), 21000126);
     const TDateTime today = Date();
     dtpActDate->SetDate(today);
-    dtpActDate->SetMaxDate(today);
+    dtpActDate->SetMaxToday();
     dtpCommitDate->SetDate(today);
-    dtpCommitDate->SetMaxDate(today);
+    dtpCommitDate->SetMaxToday();
     dtpSIssfrom->SetDate(EncodeDate(YearOf(today), 1, 1));
     dtpSIssTo->SetDate(today);
     srccbnNaredba->Init(*fDBMan->GetDS(QStringLiteral("wq"),

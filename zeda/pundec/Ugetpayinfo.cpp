@@ -53,6 +53,9 @@ TfrmPayInfo::TfrmPayInfo(QWidget* parent) : QDialog(parent)
     connect(sbOK, &QPushButton::clicked, this, [this] { sbOKClick(); });
     connect(sbCancel, &QPushButton::clicked, this, [this] { sbCancelClick(); });
     resize(420, 190);
+    // The wrapped caption above the fields takes its lines at any width the
+    // clerk leaves it; the fields below keep their whole height.
+    setMinimumSize(360, 190);
 }
 
 void TfrmPayInfo::Prepare(const QString& caption, double sum, TDateTime earliest)

@@ -334,6 +334,7 @@ void TfrmPunDec::buildUi()
     sbxPunDec->setWidget(content);
     sbxPunDec->setWidgetResizable(true);
     sbxPunDec->setFrameShape(QFrame::NoFrame);
+    ScrollsDownOnly(sbxPunDec);
     Named(tsPunDecree, "tsPunDecree");
     Apply(tsPunDecree, Item(sbxPunDec));
     tsPunDecree->layout()->setContentsMargins(0, 0, 0, 0);

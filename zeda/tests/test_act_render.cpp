@@ -27,6 +27,7 @@ void Shoot(QWidget* w, const QString& name, QSize size)
     QApplication::processEvents();
     const QString path = tbxtest::ShotPath(name + ".png");
     ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
+    tbxtest::ExpectLooksRight(w);
 }
 
 class ActRender : public ActFixture {};

@@ -2,6 +2,7 @@
 // locked alike, a failed check that brings the field it names into sight, and
 // the wheel that scrolls the form past its combos.
 #include "zeda/tests/test_act_fixture.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 
 #include "host/comps/ShowLock.h"
@@ -79,9 +80,11 @@ TEST_F(ActView, InDisplayModeEveryLockedFieldLooksLockedAlike)
     f.resize(1100, full + 160);
     QApplication::processEvents();
     EXPECT_TRUE(f.grab().save(tbxtest::ShotPath("act-display-locked.png")));
+    tbxtest::ExpectLooksRight(&f);
     f.pcActPages->setCurrentIndex(1);
     QApplication::processEvents();
     EXPECT_TRUE(f.grab().save(tbxtest::ShotPath("act-display-locked-page2.png")));
+    tbxtest::ExpectLooksRight(&f);
     f.pcActPages->setCurrentIndex(0);
 
     // Editing opens what the edit may change; type, number, date and subject type stay locked.
@@ -97,6 +100,7 @@ TEST_F(ActView, InDisplayModeEveryLockedFieldLooksLockedAlike)
         EXPECT_TRUE(tbx::IsShowLocked(w)) << w->objectName().toStdString();
     QApplication::processEvents();
     EXPECT_TRUE(f.grab().save(tbxtest::ShotPath("act-edit.png")));
+    tbxtest::ExpectLooksRight(&f);
     // Leaving the edit locks them again, alike.
     f.sbCancel->click();
     for (QWidget* w : ModeLocked(f))
@@ -152,6 +156,7 @@ TEST_F(ActView, ASaveWithoutTheOrdinanceShowsTheOrdinanceAndItsHint)
         EXPECT_FALSE(h.intersects(seen)) << "the hint covers " << w->objectName().toStdString();
     }
     EXPECT_TRUE(f.grab().save(tbxtest::ShotPath("act-blink-naredba.png")));
+    tbxtest::ExpectLooksRight(&f);
 }
 
 TEST_F(ActView, TheWheelOverTheRegionCombosScrollsTheForm)

@@ -110,6 +110,7 @@ TEST_F(StatesRender, SmallestWindowKeepsEveryCaption)
     f.resize(min.expandedTo(QSize(800, 480)));
     QApplication::processEvents();
     ASSERT_TRUE(f.grab().save(tbxtest::ShotPath("pdecstates-small.png")));
+    tbxtest::ExpectLooksRight(&f);
     EXPECT_EQ(CutCaptions(&f), QStringList());
 }
 

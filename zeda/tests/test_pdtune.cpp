@@ -566,10 +566,12 @@ TEST_F(PDTune, RendersNarrowAndTallWithEveryCaptionWhole)
     man->setaddinfo(1, rec);
     auto& f = Open();
     ASSERT_TRUE(f.grab().save(tbxtest::ShotPath("pdtune-notype.png")));
+    tbxtest::ExpectLooksRight(&f);
     EXPECT_EQ(CutCaptions(&f), QStringList());
     ChooseText(f.cbnPDType, "Лишаване от право");
     QApplication::processEvents();
     ASSERT_TRUE(f.grab().save(tbxtest::ShotPath("pdtune.png")));
+    tbxtest::ExpectLooksRight(&f);
     EXPECT_EQ(CutCaptions(&f), QStringList());
     EXPECT_GT(f.height(), f.width());
     EXPECT_EQ(f.focusWidget(), f.cbnPDType);
@@ -588,6 +590,7 @@ TEST_F(PDTune, RendersNarrowAndTallWithEveryCaptionWhole)
     f.resize(f.minimumSizeHint());
     QApplication::processEvents();
     ASSERT_TRUE(f.grab().save(tbxtest::ShotPath("pdtune-small.png")));
+    tbxtest::ExpectLooksRight(&f);
     EXPECT_EQ(CutCaptions(&f), QStringList());
 
     // a long receivable name is shown cut, whole in the hint, and the dialog stays narrow
@@ -600,6 +603,7 @@ TEST_F(PDTune, RendersNarrowAndTallWithEveryCaptionWhole)
     f.resize(f.minimumSizeHint());
     QApplication::processEvents();
     ASSERT_TRUE(f.grab().save(tbxtest::ShotPath("pdtune-longname.png")));
+    tbxtest::ExpectLooksRight(&f);
     EXPECT_EQ(CutCaptions(&f), QStringList());
     EXPECT_GT(f.height(), f.width());
 }

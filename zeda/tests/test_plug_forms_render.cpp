@@ -6,6 +6,7 @@
 #include "host/context/HQExpBase.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ TEST_F(PlugFormsRender, EverySheetCaptionIsWhole)
             }
         }
         ASSERT_TRUE(form->grab().save(tbxtest::ShotPath(QString("plug_%1.png").arg(name))));
+        tbxtest::ExpectLooksRight(form);
         form->hide();
     }
 }

@@ -3,6 +3,7 @@
 // the act and linked to it, and reuses that form for the next decree.
 #include "zeda/tests/test_pundec_search_fixture.h"
 
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@ void Shot(QWidget* w, const QString& name)
 {
     const QString path = tbxtest::ShotPath(name + ".png");
     ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
+    tbxtest::ExpectLooksRight(w);
 }
 
 class PDFromAct : public PunDecFixture {

@@ -7,6 +7,7 @@
 #include "host/comps/TBetterGroupBox.h"
 #include "host/hqbase/TbxCommon.h"
 #include "platform/ui/DateEdit.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 #include "zeda/pundec/Ugetpayinfo.h"
 
@@ -259,6 +260,7 @@ TEST_F(PundecCourt, RenderPaidAndUnpaid)
     f.sbxPunDec->verticalScrollBar()->setValue(f.sbxPunDec->verticalScrollBar()->maximum());
     QApplication::processEvents();
     ASSERT_TRUE(f.grab().save(tbxtest::ShotPath("pundec-unpaid.png")));
+    tbxtest::ExpectLooksRight(&f);
 
     const int paid = NewDecree(typeOrd, "50", "49.99");
     Exec(QString("update punitivedecree set pdec_payinfo = E'ПН 12/10.03.26   20.00\\nКВ 7/12.03.26   29.99\\n', "
@@ -271,6 +273,7 @@ TEST_F(PundecCourt, RenderPaidAndUnpaid)
     QApplication::processEvents();
     EXPECT_EQ(BaseColour(f.edPaySum), QColor(0, 255, 0));
     ASSERT_TRUE(f.grab().save(tbxtest::ShotPath("pundec-paid.png")));
+    tbxtest::ExpectLooksRight(&f);
 
     // a decree paid by hand: its payment button, and the payment dialog
     Show(NewDecree(typeOrd, "50", "30"));
@@ -282,6 +285,7 @@ TEST_F(PundecCourt, RenderPaidAndUnpaid)
         d.show();
         QApplication::processEvents();
         EXPECT_TRUE(d.grab().save(tbxtest::ShotPath("pundec-payinfo.png")));
+        tbxtest::ExpectLooksRight(&d);
         return tbx::mrCancel;
     }, "frmPayInfo");
     f.tbbPayInfo->click();

@@ -53,6 +53,7 @@ protected:
         f.resize(825, f.height() + std::max(0, full - f.sbxPunDec->viewport()->height()) + 4);
         QCoreApplication::processEvents();
         EXPECT_TRUE(f.grab().save(tbxtest::ShotPath(name + ".png")));
+        tbxtest::ExpectLooksRight(&f);
     }
 };
 

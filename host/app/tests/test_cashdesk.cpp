@@ -11,6 +11,7 @@
 #include "host/context/HQExpBase.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 
 #include <QAction>
@@ -52,6 +53,7 @@ void Shot(QWidget* w, const QString& name)
     if (w->layout()) w->layout()->activate();
     QCoreApplication::processEvents();
     w->grab().save(tbxtest::ShotPath(name + ".png"));
+    tbxtest::ExpectLooksRight(w);
 }
 
 QString Cell(QTableWidget* g, int row, int col) { return g->item(row, col) ? g->item(row, col)->text() : QString("<none>"); }

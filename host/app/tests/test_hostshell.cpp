@@ -14,6 +14,7 @@
 #include "platform/ui/KeyConventions.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ void Shot(QWidget* w, const QString& name)
     if (w->layout()) w->layout()->activate();
     QCoreApplication::processEvents();
     w->grab().save(tbxtest::ShotPath(name + ".png"));
+    tbxtest::ExpectLooksRight(w);
 }
 
 class HostShell : public tbxtest::DbTest {

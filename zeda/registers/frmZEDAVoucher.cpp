@@ -60,11 +60,6 @@ void label(TMemTable& t, const QString& field, const QString& caption)
     t.FieldByName(field).SetDisplayLabel(caption);
 }
 
-void hideFields(TMemTable& t, std::initializer_list<const char*> fields)
-{
-    for (const char* f : fields)
-        t.FieldByName(QString::fromLatin1(f)).SetVisible(false);
-}
 } // namespace
 
 TVoucherForm::TVoucherForm(QWidget* parent) : TDocForm(parent), kinds_(std::make_unique<TMemTable>())
@@ -489,55 +484,40 @@ void TVoucherForm::IntervalReport()
 {
     TParams p;
     const QString cond = ReportCondition(p);
+    // The columns in the order the grid shows them; the type's text for the
+    // movements that have no kind.
     TDataSetPtr ds = fDBMan->GetDS(
         QStringLiteral("voucherReports"),
-        QStringLiteral("select sum(zv_outcomesum) as VoucherOutcome, sum(zv_incomesum) as VoucherIncome, zbt_name, sd_text, zv_regdate, zv_subdev, zv_actiontype, "
-                       "zv_startnumber, zv_endnumber, zv_voucheryear, zv_docdate, zv_docnum "
+        QStringLiteral("select zv_regdate, case zv_actiontype when 0 then 'Върнати квитанции' when 2 then 'Инициализация' else zbt_name end as zbt_name, "
+                       "sum(zv_outcomesum) as VoucherOutcome, sum(zv_incomesum) as VoucherIncome, zv_subdev, zv_actiontype, "
+                       "zv_startnumber, zv_endnumber, zv_voucheryear, zv_docdate, zv_docnum, sd_text "
                        "from zedavouchers left join zedablanktypes on zbt_id = zv_blanktype left join subdev on sd_id = zv_subdev\n")
             + cond
             + QStringLiteral("group by zv_actiontype, zbt_name, sd_text, zv_regdate, zv_subdev, zv_startnumber, zv_endnumber, zv_voucheryear, zv_docdate, zv_docnum "
                              "order by sd_text, zv_regdate, zv_actiontype"),
         &p);
-    auto t = std::make_unique<TMemTable>();
-    // the columns in the order the grid shows them
-    for (const char* f : {"zv_regdate", "zbt_name", "voucheroutcome", "voucherincome", "zv_subdev", "zv_actiontype", "zv_startnumber",
-                          "zv_endnumber", "zv_voucheryear", "zv_docdate", "zv_docnum", "sd_text"}) {
-        const TFieldDef& d = ds->FieldDef(ds->FieldIndex(QString::fromLatin1(f)));
-        t->AddField(d.Name, d.DataType == ftString || d.DataType == ftMemo ? ftString : d.DataType, d.Size);
-    }
-    t->LoadFromDataSet(*ds);
     fDBMan->freeDS(QStringLiteral("voucherReports"));
-    const int kindCol = t->FieldIndex(QStringLiteral("zbt_name"));
-    for (t->First(); !t->Eof(); t->Next()) {
-        const int type = t->FieldByName(QStringLiteral("zv_actiontype")).AsInteger();
-        if (type == 0 || type == 2) {
-            t->Edit();
-            t->Fields(kindCol).SetAsString(type == 0 ? QStringLiteral("Върнати квитанции") : QStringLiteral("Инициализация"));
-            t->Post();
-        }
-    }
-    label(*t, QStringLiteral("zv_regdate"), QStringLiteral("Дата"));
-    label(*t, QStringLiteral("zbt_name"), QStringLiteral("Тип разписка"));
-    label(*t, QStringLiteral("voucheroutcome"), QStringLiteral("Сума отдадени"));
-    label(*t, QStringLiteral("voucherincome"), QStringLiteral("Сума приети"));
-    label(*t, QStringLiteral("zv_startnumber"), QStringLiteral("Стартов номер"));
-    label(*t, QStringLiteral("zv_endnumber"), QStringLiteral("Краен Номер"));
-    label(*t, QStringLiteral("zv_voucheryear"), QStringLiteral("Година"));
-    label(*t, QStringLiteral("zv_docdate"), QStringLiteral("Дата на документа"));
-    label(*t, QStringLiteral("zv_docnum"), QStringLiteral("Номер на документ"));
-    label(*t, QStringLiteral("sd_text"), QStringLiteral("Район"));
-    hideFields(*t, {"zv_subdev", "zv_actiontype"});
-    t->First();
+    TDataSet& t = *ds;
+    const std::pair<const char*, const char*> captions[] = {
+        {"zv_regdate", "Дата"}, {"zbt_name", "Тип разписка"}, {"voucheroutcome", "Сума отдадени"}, {"voucherincome", "Сума приети"},
+        {"zv_startnumber", "Стартов номер"}, {"zv_endnumber", "Краен Номер"}, {"zv_voucheryear", "Година"},
+        {"zv_docdate", "Дата на документа"}, {"zv_docnum", "Номер на документ"}, {"sd_text", "Район"},
+    };
+    for (const auto& c : captions)
+        t.FieldByName(QString::fromLatin1(c.first)).SetDisplayLabel(QString::fromUtf8(c.second));
+    t.FieldByName(QStringLiteral("zv_subdev")).SetVisible(false);
+    t.FieldByName(QStringLiteral("zv_actiontype")).SetVisible(false);
+    t.First();
     {
         // refilled in one batch; the focus comes to the first row once it stands
         QSignalBlocker quiet(cxGridInterval);
-        std::swap(intervalRows_, t);   // the rows shown before go once the grid left them
-        cxGridInterval->SetDataSet(intervalRows_.get());
+        std::swap(intervalRows_, ds);   // the rows shown before go once the grid left them
+        cxGridInterval->Model()->SetCellText(QStringLiteral("voucheroutcome"), moneyCell);
+        cxGridInterval->Model()->SetCellText(QStringLiteral("voucherincome"), moneyCell);
         cxGridInterval->SetGroupField(QStringLiteral("sd_text"));
+        cxGridInterval->SetFooterSums({QStringLiteral("voucherincome"), QStringLiteral("voucheroutcome")});
+        cxGridInterval->SetDataSet(intervalRows_);
     }
-    cxGridInterval->Model()->SetCellText(QStringLiteral("voucheroutcome"), moneyCell);
-    cxGridInterval->Model()->SetCellText(QStringLiteral("voucherincome"), moneyCell);
-    cxGridInterval->SetFooterSums({QStringLiteral("voucherincome"), QStringLiteral("voucheroutcome")});
     if (cxGridInterval->RowCount() > 0)
         cxGridInterval->setCurrentIndex(cxGridInterval->model()->index(0, 0));
 }

@@ -117,7 +117,8 @@ private:
     long long moneyOf(tbx::TcxEditorRow* row) const;   // stotinki, 0 empty
 
     std::unique_ptr<tbx::TMemTable> kinds_;
-    std::unique_ptr<tbx::TMemTable> yearRows_, yearDetailRows_, intervalRows_, monthRows_;
+    std::unique_ptr<tbx::TMemTable> yearRows_, yearDetailRows_, monthRows_;
+    tbx::TDataSetPtr intervalRows_;   // the query's own handle
     int lastYearGrid_ = 0;
 };
 

@@ -51,7 +51,7 @@ QString BlankNumberText(const QString& prefix, int length, long long number)
 }
 
 TfrmZEDABlanks::TfrmZEDABlanks(QWidget* parent)
-    : TDocForm(parent), rxmdBlankTypes_(std::make_unique<TMemTable>()), dxMemBlanksReport_(std::make_unique<TMemTable>())
+    : TDocForm(parent), rxmdBlankTypes_(std::make_unique<TMemTable>())
 {
     buildUi();
     SetLentParts(tsGiven, nullptr);
@@ -565,10 +565,9 @@ void TfrmZEDABlanks::CreateReport()
                        "left join zedablanktypes zbt on zbt.zbt_id = zb_blanktype ")
             + cond + QStringLiteral(" order by zb_blanktype, zb_blankyear, zb_number, sd_text"),
         &p);
-    dxMemBlanksReport_->Close();
-    dxMemBlanksReport_->ClearFields();
-    dxMemBlanksReport_->LoadFromDataSet(*ds);
     fDBMan->freeDS(QStringLiteral("wqZB"));
+    TDataSetPtr previous = std::move(dxMemBlanksReport_);   // goes once the grid left it
+    dxMemBlanksReport_ = ds;
     const QStringList captions{QStringLiteral("Номер на бланка"), QStringLiteral("Вид бланка"), QStringLiteral("Район"),
                                QStringLiteral("Дата на предаване"), QStringLiteral("Предадена на"), QStringLiteral("Дата на връщане"),
                                QStringLiteral("Върната от")};
@@ -579,7 +578,7 @@ void TfrmZEDABlanks::CreateReport()
             dxMemBlanksReport_->Fields(i).SetVisible(false);
     }
     dxMemBlanksReport_->First();
-    cxGridReport->SetDataSet(dxMemBlanksReport_.get());
+    cxGridReport->SetDataSet(dxMemBlanksReport_);
     cxGridReport->SetCurrentDataRow(0);
 }
 

@@ -99,7 +99,7 @@ public:
     tbx::TDataGrid* cxGridReport = nullptr;
 
     tbx::TMemTable& rxmdBlankTypes() { return *rxmdBlankTypes_; }
-    tbx::TMemTable& dxMemBlanksReport() { return *dxMemBlanksReport_; }
+    tbx::TDataSet& dxMemBlanksReport() { return *dxMemBlanksReport_; }
     int GivenNumLength() const { return givenNumLength_; }
     int ReturnNumLength() const { return returnNumLength_; }
 
@@ -126,7 +126,8 @@ private:
     QString rangeCondition(int kind, int year, int first, int last, int district);
 
     std::unique_ptr<tbx::TMemTable> rxmdBlankTypes_;
-    std::unique_ptr<tbx::TMemTable> dxMemBlanksReport_;
+    // The report's rows: the query's own shared handle, kept after the name is freed.
+    tbx::TDataSetPtr dxMemBlanksReport_;
     int givenNumLength_ = 0;
     int returnNumLength_ = 0;
     bool reloadPersons_ = false;

@@ -1,7 +1,6 @@
 #include "platform/ui/CrossTab.h"
 
 #include <QHash>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -41,6 +40,8 @@ TCrossTab CrossTab(TDataSet& rows, const TCrossTabSpec& spec)
     // the column values, in order
     std::vector<QVariant> colValues;
     for (int r = 0; r < rows.RecordCount(); ++r) {
+        if (spec.Include && !spec.Include(r))
+            continue;
         const QVariant v = rows.IsNullAt(r, colCol) ? QVariant() : rows.ValueAt(r, colCol);
         if (std::none_of(colValues.begin(), colValues.end(), [&](const QVariant& x) { return x == v && x.isNull() == v.isNull(); }))
             colValues.push_back(v);
@@ -59,6 +60,8 @@ TCrossTab CrossTab(TDataSet& rows, const TCrossTabSpec& spec)
     std::vector<std::vector<long long>> sums;
     QHash<QString, int> rowOf;
     for (int r = 0; r < rows.RecordCount(); ++r) {
+        if (spec.Include && !spec.Include(r))
+            continue;
         QVariantList k;
         for (int c : keyCols)
             k << (rows.IsNullAt(r, c) ? QVariant() : rows.ValueAt(r, c));
@@ -137,76 +140,6 @@ TCrossTab CrossTab(TDataSet& rows, const TCrossTabSpec& spec)
     }
     t.First();
     return out;
-}
-
-// ------------------------------------------------------------ banded header
-
-TBandedHeader::TBandedHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
-{
-    setSectionsClickable(true);
-    setHighlightSections(false);
-}
-
-TBandedHeader::~TBandedHeader() = default;
-
-void TBandedHeader::SetBands(std::vector<std::pair<QString, std::vector<int>>> bands)
-{
-    bands_ = std::move(bands);
-    updateGeometry();
-    viewport()->update();
-}
-
-QString TBandedHeader::BandOf(int section) const
-{
-    for (const auto& b : bands_)
-        if (std::find(b.second.begin(), b.second.end(), section) != b.second.end())
-            return b.first;
-    return QString();
-}
-
-QSize TBandedHeader::sizeHint() const
-{
-    QSize s = QHeaderView::sizeHint();
-    if (!bands_.empty())
-        s.setHeight(s.height() * 2);
-    return s;
-}
-
-void TBandedHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
-{
-    const std::pair<QString, std::vector<int>>* band = nullptr;
-    for (const auto& b : bands_)
-        if (std::find(b.second.begin(), b.second.end(), logicalIndex) != b.second.end())
-            band = &b;
-    if (!band) {
-        QHeaderView::paintSection(painter, rect, logicalIndex);
-        return;
-    }
-    const int half = rect.height() / 2;
-    // the band's caption across all its shown sections, painted by each over its own part
-    int left = INT_MAX, right = INT_MIN;
-    for (int s : band->second) {
-        if (isSectionHidden(s))
-            continue;
-        const int x = sectionViewportPosition(s);
-        left = std::min(left, x);
-        right = std::max(right, x + sectionSize(s));
-    }
-    const QRect top(left, rect.top(), right - left, half);
-    painter->save();
-    painter->setClipRect(QRect(rect.left(), rect.top(), rect.width(), half));
-    painter->fillRect(top, palette().color(QPalette::Button));
-    painter->setPen(palette().color(QPalette::Mid));
-    painter->drawRect(top.adjusted(0, 0, -1, -1));
-    painter->setPen(palette().color(QPalette::ButtonText));
-    QFont f = painter->font();
-    f.setBold(true);
-    painter->setFont(f);
-    painter->drawText(top, Qt::AlignCenter, band->first);
-    painter->restore();
-    painter->save();
-    QHeaderView::paintSection(painter, QRect(rect.left(), rect.top() + half, rect.width(), rect.height() - half), logicalIndex);
-    painter->restore();
 }
 
 } // namespace tbx

@@ -7,8 +7,8 @@
 // over its measures (TBandedHeader) and for the export's caption row.
 
 #include "platform/data/MemTable.h"
+#include "platform/ui/BandedHeader.h"
 
-#include <QHeaderView>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,12 +16,6 @@
 #include <vector>
 
 namespace tbx {
-
-// One caption over several columns.
-struct TColumnBand {
-    QString Caption;
-    QStringList Fields;
-};
 
 struct TCrossTabSpec {
     QStringList RowFields;          // keys down, in order; they are the first columns
@@ -34,6 +28,8 @@ struct TCrossTabSpec {
     QString TotalCaption = QStringLiteral("Общо");
     bool TotalsFirst = false;       // the row's totals before the column values (else after)
     bool TotalRow = true;           // a last row with the totals of every column
+    // The rows of the source that count (none: all of them).
+    std::function<bool(int row)> Include;
 };
 
 struct TCrossTab {
@@ -45,22 +41,5 @@ struct TCrossTab {
 // Column values in ascending order of their values; rows in the order their
 // keys first come. Sums are added in whole hundredths, so money adds exactly.
 TCrossTab CrossTab(TDataSet& rows, const TCrossTabSpec& spec);
-
-// A header of two lines: each band's caption over the sections of its fields,
-// the fields' own captions under it; sections in no band span both lines.
-class TBandedHeader : public QHeaderView {
-    Q_OBJECT
-public:
-    explicit TBandedHeader(QWidget* parent = nullptr);
-    ~TBandedHeader() override;
-    // Bands by section (logical column); an empty list is a one-line header.
-    void SetBands(std::vector<std::pair<QString, std::vector<int>>> bands);
-    QString BandOf(int section) const;
-protected:
-    QSize sizeHint() const override;
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
-private:
-    std::vector<std::pair<QString, std::vector<int>>> bands_;
-};
 
 } // namespace tbx

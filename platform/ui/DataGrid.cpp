@@ -147,6 +147,24 @@ private:
     std::vector<int> back_;
 };
 
+// Sorting that keeps one row last, whichever way the rows are sorted.
+class TPinnedSort : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    int Pinned = -1;
+protected:
+    bool lessThan(const QModelIndex& l, const QModelIndex& r) const override
+    {
+        if (Pinned >= 0) {
+            if (l.row() == Pinned)
+                return sortOrder() == Qt::DescendingOrder;
+            if (r.row() == Pinned)
+                return sortOrder() == Qt::AscendingOrder;
+        }
+        return QSortFilterProxyModel::lessThan(l, r);
+    }
+};
+
 // The strip under the rows with the sums, each under its column.
 class TGridFooter : public QWidget {
 public:
@@ -179,7 +197,7 @@ private:
 };
 
 TDataGrid::TDataGrid(QWidget* parent)
-    : QTableView(parent), model_(new TDataSetModel(this)), proxy_(new QSortFilterProxyModel(this)),
+    : QTableView(parent), model_(new TDataSetModel(this)), proxy_(new TPinnedSort(this)),
       group_(new TGroupRows(this)), footer_(new TGridFooter(this))
 {
     proxy_->setSourceModel(model_);
@@ -237,6 +255,7 @@ void TDataGrid::Refresh()
         if (columnWidth(c) > 300)
             setColumnWidth(c, 300);
     SetGroupField(groupField_);
+    applyBands();
     if (keep >= 0)
         SetCurrentDataRow(keep);
     footer_->update();
@@ -263,6 +282,44 @@ void TDataGrid::regroup()
         if (group_->IsGroup(r) && cols > 1)
             setSpan(r, 0, 1, cols);
     footer_->update();
+}
+
+void TDataGrid::SetColumnBands(std::vector<TColumnBand> bands)
+{
+    bands_ = std::move(bands);
+    if (!bandedHeader_ && !bands_.empty()) {
+        bandedHeader_ = new TBandedHeader(this);
+        bandedHeader_->setStretchLastSection(true);
+        setHorizontalHeader(bandedHeader_);
+        setSortingEnabled(true);
+        sortByColumn(-1, Qt::AscendingOrder);
+        connect(bandedHeader_, &QHeaderView::sectionResized, footer_, [this] { footer_->update(); });
+    }
+    applyBands();
+}
+
+void TDataGrid::applyBands()
+{
+    if (!bandedHeader_)
+        return;
+    std::vector<std::pair<QString, std::vector<int>>> sections;
+    TDataSet* ds = DataSet();
+    for (const TColumnBand& b : bands_) {
+        std::vector<int> cols;
+        for (const QString& f : b.Fields) {
+            const int c = ds ? model_->ColumnOfField(ds->FieldIndex(f)) : -1;
+            if (c >= 0)
+                cols.push_back(c);
+        }
+        sections.emplace_back(b.Caption, std::move(cols));
+    }
+    bandedHeader_->SetBands(std::move(sections));
+}
+
+void TDataGrid::SetPinnedLastRow(int dataRow)
+{
+    static_cast<TPinnedSort*>(proxy_)->Pinned = dataRow;
+    proxy_->invalidate();
 }
 
 bool TDataGrid::IsGroupRow(int viewRow) const { return group_->IsGroup(viewRow); }

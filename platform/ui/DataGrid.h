@@ -7,6 +7,7 @@
 // rows, groups in the order of their values), and a footer under the rows
 // may show the sums of some fields, each under its column.
 
+#include "platform/ui/BandedHeader.h"
 #include "platform/ui/DataSetModel.h"
 
 #include <QTableView>
@@ -57,6 +58,13 @@ public:
     // The footer's text under a shown column ("" none), as it reads.
     QString FooterText(int field) const;
 
+    // Captions over groups of columns, painted by a two-line header and
+    // written by the export as a row of merged captions ({} none).
+    void SetColumnBands(std::vector<TColumnBand> bands);
+    const std::vector<TColumnBand>& ColumnBands() const { return bands_; }
+    // A dataset row that stays last under any sort (a totals row; -1 none).
+    void SetPinnedLastRow(int dataRow);
+
     void SetColumnWidthByField(const QString& fieldName, int width);
     void SortByField(const QString& fieldName, Qt::SortOrder order = Qt::AscendingOrder);
 
@@ -81,6 +89,9 @@ private:
     TGridFooter* footer_;
     QString groupField_;
     QStringList sumFields_;
+    std::vector<TColumnBand> bands_;
+    TBandedHeader* bandedHeader_ = nullptr;
+    void applyBands();
     bool placing_ = false;
     friend class TGridFooter;
 };

@@ -1,4 +1,5 @@
 #include "zeda/act/uAct.h"
+#include "zeda/common/DeptFilter.h"
 #include "zeda/common/UserInfo.h"
 
 #include "host/comps/Dialogs.h"
@@ -505,14 +506,7 @@ TfrmAct::TUserInfo TfrmAct::GetUserInfo(int userId)
 
 std::vector<int> TfrmAct::ParseDeptList(const QString& text)
 {
-    std::vector<int> ids;
-    for (const QString& part : text.split(QLatin1Char(','))) {
-        bool ok = false;
-        const int id = part.trimmed().toInt(&ok);
-        if (ok && id > 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
-            ids.push_back(id);
-    }
-    return ids;
+    return zeda::ParseDeptList(text);
 }
 
 void TfrmAct::fillCreatorList()

@@ -132,8 +132,12 @@ TCrossTab CrossTab(TDataSet& rows, const TCrossTabSpec& spec)
     }
     if (spec.TotalRow) {
         t.Append();
-        if (!spec.RowFields.isEmpty())
-            t.Fields(0).SetAsString(spec.TotalCaption);
+        // the caption in the first key that is a text
+        for (int i = 0; i < spec.RowFields.size(); ++i)
+            if (t.FieldDef(i).DataType == ftString) {
+                t.Fields(i).SetAsString(spec.TotalCaption);
+                break;
+            }
         writeRow(grand);
         t.Post();
         out.TotalRowIndex = t.RecordCount() - 1;

@@ -2,7 +2,7 @@
 // Rows to a cross-tab: the rows of a query (keys, a column value and measures)
 // become one row per key, with the sums of every measure under each column
 // value, the totals of the row, and a last row with the totals of every
-// column. The result is a memory table a TDataGrid shows; the bands say which
+// column (its caption in the first key that is a text). The result is a memory table a TDataGrid shows; the bands say which
 // columns stand under which column value, for a header that paints the value
 // over its measures (TBandedHeader) and for the export's caption row.
 

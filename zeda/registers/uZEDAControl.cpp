@@ -603,15 +603,6 @@ void TfrmZEDAControl::BuildPivot()
     };
     TCrossTab ct = CrossTab(ds, spec);
     ct.Table->FieldByName(QStringLiteral("vcreator")).SetVisible(false);
-    // The totals row reads "Общо" under the employee's name.
-    if (ct.TotalRowIndex >= 0) {
-        ct.Table->SetRecNo(ct.TotalRowIndex + 1);
-        ct.Table->Edit();
-        ct.Table->FieldByName(QStringLiteral("vcreator")).Clear();
-        ct.Table->FieldByName(QStringLiteral("res_txt")).SetAsString(QStringLiteral("Общо"));
-        ct.Table->Post();
-        ct.Table->First();
-    }
     std::swap(pivotRows_, ct.Table);   // the rows shown before go once the grid left them
     cxDBPivotGrid1->SetDataSet(pivotRows_.get());
     cxDBPivotGrid1->SetColumnBands(ct.Bands);

@@ -29,6 +29,10 @@ public:
     void setSourceModel(QAbstractItemModel* src) override
     {
         QAbstractProxyModel::setSourceModel(src);
+        if (!src) {
+            rebuild();
+            return;
+        }
         connect(src, &QAbstractItemModel::modelReset, this, [this] { rebuild(); });
         connect(src, &QAbstractItemModel::layoutChanged, this, [this] { rebuild(); });
         connect(src, &QAbstractItemModel::rowsInserted, this, [this] { rebuild(); });
@@ -231,7 +235,12 @@ TDataGrid::TDataGrid(QWidget* parent)
     });
 }
 
-TDataGrid::~TDataGrid() = default;
+TDataGrid::~TDataGrid()
+{
+    // The models go before the header that asks them for captions.
+    group_->setSourceModel(nullptr);
+    proxy_->setSourceModel(nullptr);
+}
 
 void TDataGrid::SetDataSet(TDataSetPtr ds)
 {
@@ -288,14 +297,17 @@ void TDataGrid::SetColumnBands(std::vector<TColumnBand> bands)
 {
     bands_ = std::move(bands);
     if (!bandedHeader_ && !bands_.empty()) {
+        const bool shown = !horizontalHeader()->isHidden();
         bandedHeader_ = new TBandedHeader(this);
         bandedHeader_->setStretchLastSection(true);
         setHorizontalHeader(bandedHeader_);
+        bandedHeader_->setVisible(shown);   // made while the grid may show already
         setSortingEnabled(true);
         sortByColumn(-1, Qt::AscendingOrder);
         connect(bandedHeader_, &QHeaderView::sectionResized, footer_, [this] { footer_->update(); });
     }
     applyBands();
+    resizeColumnsToContents();
 }
 
 void TDataGrid::applyBands()

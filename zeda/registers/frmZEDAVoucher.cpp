@@ -511,7 +511,7 @@ void TVoucherForm::IntervalReport()
     {
         // refilled in one batch; the focus comes to the first row once it stands
         QSignalBlocker quiet(cxGridInterval);
-        std::swap(intervalRows_, ds);   // the rows shown before go once the grid left them
+        intervalRows_ = ds;
         cxGridInterval->Model()->SetCellText(QStringLiteral("voucheroutcome"), moneyCell);
         cxGridInterval->Model()->SetCellText(QStringLiteral("voucherincome"), moneyCell);
         cxGridInterval->SetGroupField(QStringLiteral("sd_text"));
@@ -585,11 +585,11 @@ void TVoucherForm::YearReport()
     label(*lower, QStringLiteral("employeeincome"), QStringLiteral("Отчетени квитанции /лв./"));
     label(*lower, QStringLiteral("employeediff"), QStringLiteral("Неотчетени квитанции /лв./"));
     label(*lower, QStringLiteral("sd_text"), QStringLiteral("Район"));
-    std::swap(yearRows_, upper);   // the rows shown before go once the grids left them
-    std::swap(yearDetailRows_, lower);
-    cxGridYear->SetDataSet(yearRows_.get());
+    yearRows_ = std::move(upper);
+    yearDetailRows_ = std::move(lower);
+    cxGridYear->SetDataSet(TDataSetPtr(yearRows_));
     cxGridYear->SetFooterSums({QStringLiteral("yearoutcome"), QStringLiteral("yearincome"), QStringLiteral("yeardiff")});
-    cxGridYearDetail->SetDataSet(yearDetailRows_.get());
+    cxGridYearDetail->SetDataSet(TDataSetPtr(yearDetailRows_));
     cxGridYearDetail->SetGroupField(QStringLiteral("sd_text"));
     cxGridYearDetail->SetFooterSums({QStringLiteral("employeeoutcome"), QStringLiteral("employeeincome"), QStringLiteral("employeediff")});
     showSums(cxGridYear);
@@ -617,8 +617,8 @@ void TVoucherForm::MonthReport()
     spec.Measures = {QStringLiteral("monthincome")};
     TCrossTab ct = CrossTab(*ds, spec);
     fDBMan->freeDS(QStringLiteral("yearRepByMonth"));
-    std::swap(monthRows_, ct.Table);   // the rows shown before go once the grid left them
-    cxGridMonth->SetDataSet(monthRows_.get());
+    monthRows_ = std::move(ct.Table);
+    cxGridMonth->SetDataSet(TDataSetPtr(monthRows_));
     showSums(cxGridMonth);
     cxGridMonth->SetCurrentDataRow(0);
 }

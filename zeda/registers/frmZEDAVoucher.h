@@ -117,7 +117,8 @@ private:
     long long moneyOf(tbx::TcxEditorRow* row) const;   // stotinki, 0 empty
 
     std::unique_ptr<tbx::TMemTable> kinds_;
-    std::unique_ptr<tbx::TMemTable> yearRows_, yearDetailRows_, monthRows_;
+    // Shared with the grids that show them, so a grid never outlives its rows.
+    std::shared_ptr<tbx::TMemTable> yearRows_, yearDetailRows_, monthRows_;
     tbx::TDataSetPtr intervalRows_;   // the query's own handle
     int lastYearGrid_ = 0;
 };

@@ -54,7 +54,7 @@ QString branch(const QString& measures, const QString& join)
 }
 } // namespace
 
-TfrmZEDAControl::TfrmZEDAControl(QWidget* parent) : TDocForm(parent), infoRows_(std::make_unique<TMemTable>())
+TfrmZEDAControl::TfrmZEDAControl(QWidget* parent) : TDocForm(parent), infoRows_(std::make_shared<TMemTable>())
 {
     buildUi();
     SetLentParts(tsInputInfo, nullptr);
@@ -276,7 +276,7 @@ void TfrmZEDAControl::LoadDayRecords()
                                  "WHERE zc_subdevid = %d AND zc_resid = %d AND zc_date = %s ORDER BY zc_id"),
                   {cbnRajon->Get_ID(), cbnResolutor->Get_ID(), day}),
         &p);
-    auto rows = std::make_unique<TMemTable>();
+    auto rows = std::make_shared<TMemTable>();
     rows->LoadFromDataSet(*ds);
     fDBMan->freeDS(QStringLiteral("wq"));
     const std::pair<const char*, const char*> captions[] = {
@@ -288,8 +288,8 @@ void TfrmZEDAControl::LoadDayRecords()
     for (const char* f : {"zc_id", "zc_resid", "zc_subdevid", "zc_objkind", "zc_naredbaid"})
         rows->FieldByName(QString::fromLatin1(f)).SetVisible(false);
     rows->First();
-    std::swap(infoRows_, rows);   // the rows shown before go once the grid left them
-    cxgtblInfo->SetDataSet(infoRows_.get());
+    infoRows_ = rows;
+    cxgtblInfo->SetDataSet(TDataSetPtr(infoRows_));
     cxgtblInfo->SetFooterSums({QStringLiteral("zc_kvitcount"), QStringLiteral("zc_kvitsum")});
     cxgtblInfo->SetCurrentDataRow(0);
 }
@@ -603,8 +603,8 @@ void TfrmZEDAControl::BuildPivot()
     };
     TCrossTab ct = CrossTab(ds, spec);
     ct.Table->FieldByName(QStringLiteral("vcreator")).SetVisible(false);
-    std::swap(pivotRows_, ct.Table);   // the rows shown before go once the grid left them
-    cxDBPivotGrid1->SetDataSet(pivotRows_.get());
+    pivotRows_ = std::move(ct.Table);
+    cxDBPivotGrid1->SetDataSet(TDataSetPtr(pivotRows_));
     cxDBPivotGrid1->SetColumnBands(ct.Bands);
     cxDBPivotGrid1->SetPinnedLastRow(ct.TotalRowIndex);
     for (int f = 0; f < pivotRows_->FieldCount(); ++f)

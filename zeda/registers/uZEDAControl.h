@@ -113,9 +113,10 @@ private:
 
     std::unique_ptr<tbx::TPlugRights> fRights;
     std::unique_ptr<tbx::tdbputget> fSettings;
-    std::unique_ptr<tbx::TMemTable> infoRows_;
+    // Shared with the grids that show them, so a grid never outlives its rows.
+    std::shared_ptr<tbx::TMemTable> infoRows_;
     tbx::TDataSetPtr reportRows_;
-    std::unique_ptr<tbx::TMemTable> pivotRows_;
+    std::shared_ptr<tbx::TMemTable> pivotRows_;
     bool canEdit_ = false;
     bool loading_ = false;      // change reactions suspended
     int userId_ = 0;

@@ -398,6 +398,8 @@ TEST_F(ControlTest, Pictures)
     f.btnExecuteClick();
     QApplication::processEvents();
     EXPECT_TRUE(f.grab().save(tbxtest::ShotPath("control_report.png")));
+    EXPECT_FALSE(f.cxDBPivotGrid1->horizontalHeader()->isHidden());
+    EXPECT_GE(f.cxDBPivotGrid1->horizontalHeader()->height(), 2 * f.cxDBPivotGrid1->fontMetrics().height());
     tbxtest::ExpectLooksRight(&f);
 }
 

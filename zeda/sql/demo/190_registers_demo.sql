@@ -29,3 +29,11 @@ insert into zedavouchers(zv_actiontype, zv_regdate, zv_personid, zv_subdev, zv_s
   (0, current_date - 5, 1, 2, 6, 0, 30.00, null, null, null, null, null, null, current_date - 6, '1045'),
   (1, current_date - 15, 2, 3, 8, 40.00, 0, 12, 4.00, '1', '10', 10, extract(year from current_date)::int, null, null),
   (0, current_date - 3, 2, 3, 8, 0, 12.00, null, null, null, null, null, null, current_date - 3, '2210');
+
+-- A few days of control records, so that the register's day list and its
+-- report show something.
+insert into zedacontrol(zc_date, zc_resid, zc_subdevid, zc_objkind, zc_naredbaid, zc_kvitcount, zc_kvitsum)
+select current_date - d, r.res, r.sd, case when d % 2 = 0 then (select min(objk_id) from objectkind_nom) else -1 end,
+       (select fcval_id from fclfvalues where fcval_cid = 108 and fcval_key = 1 + d % 3), 2 + d, 20 * (2 + d)
+from generate_series(0, 4) d, (values (4, 1), (5, 1), (6, 2), (8, 3)) r(res, sd)
+where exists (select 1 from fclfvalues where fcval_cid = 108 and fcval_key = 1 + d % 3);

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -162,8 +164,11 @@ void TVoucherForm::buildUi()
     }
     connect(miExport, &QAction::triggered, this, [this] { miExportClick(); });
 
-    cxGridYear->installEventFilter(this);
-    cxGridYearDetail->installEventFilter(this);
+    pmExport = new QMenu(this);
+    pmExport->setObjectName(QStringLiteral("pmExport"));
+    pmExport->addAction(miExport);
+    for (QWidget* w : std::initializer_list<QWidget*>{cxReportPages, cxGridYear, cxGridYearDetail, cxGridInterval, cxGridMonth})
+        w->installEventFilter(this);
 
     connect(cxVGVoucher, &TcxVerticalGrid::EditValueChanged, this, [this](TcxEditorRow* r) { EditValueChanged(r); });
     connect(cxVGVoucher, &TcxVerticalGrid::ButtonClicked, this, [this](TcxEditorRow* r) {
@@ -179,6 +184,15 @@ void TVoucherForm::buildUi()
 
 bool TVoucherForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        // Shift+F10 opens "Запис" where the menu key does.
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->key() == Qt::Key_F10 && ke->modifiers() == Qt::ShiftModifier) {
+            auto* w = static_cast<QWidget*>(watched);
+            pmExport->popup(w->mapToGlobal(QPoint(w->width() / 3, w->height() / 3)));
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         if (watched == cxGridYear) lastYearGrid_ = 1;
         else if (watched == cxGridYearDetail) lastYearGrid_ = 2;

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QAction;
+class QMenu;
 class QLabel;
 class QTabWidget;
 
@@ -81,6 +82,7 @@ public:
     tbx::TDataGrid* cxGridInterval = nullptr;
     tbx::TDataGrid* cxGridMonth = nullptr;
     QAction* miExport = nullptr;
+    QMenu* pmExport = nullptr;   // "Запис" from the keyboard (Shift+F10)
 
     // The grid of the year page entered last: 1 the sectors, 2 the employees, 0 none yet.
     int LastYearGrid() const { return lastYearGrid_; }

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <algorithm>
+#include <map>
 
 namespace zeda {
 
@@ -541,30 +542,43 @@ void TfrmZEDAControl::btnExecuteClick()
     });
 }
 
+namespace {
+// A day as the filters show it.
+QString dayText(const TDataSet& ds, int row, int field)
+{
+    return ds.IsNullAt(row, field) ? QString() : ds.ValueAt(row, field).toDate().toString(QStringLiteral("dd.MM.yyyy"));
+}
+} // namespace
+
 void TfrmZEDAControl::fillFilters()
 {
     TDataSet& ds = *reportRows_;
-    auto distinct = [&](TComboBoxNew* cb, const QString& field, bool date) {
+    // The distinct days in their order, the distinct texts by name.
+    const int fDate = ds.FieldIndex(QStringLiteral("vdate"));
+    std::map<qint64, QString> days;
+    for (int r = 0; r < ds.RecordCount(); ++r) {
+        const qint64 jd = ds.IsNullAt(r, fDate) ? 0 : ds.ValueAt(r, fDate).toDate().toJulianDay();
+        if (!days.count(jd))
+            days.emplace(jd, dayText(ds, r, fDate));
+    }
+    TIdItemList items;
+    for (const auto& d : days)
+        items.push_back({int(items.size()), d.second});
+    cbFltDate->SetItems(items);
+    auto distinct = [&](TComboBoxNew* cb, const QString& field) {
         const int f = ds.FieldIndex(field);
-        std::vector<std::pair<QString, QString>> seen;   // sort key, text
         QSet<QString> has;
-        for (int r = 0; r < ds.RecordCount(); ++r) {
-            const QString text = date ? FormatDateTime(QStringLiteral("dd.mm.yyyy"), TDateTime::FromQDateTime(ds.ValueAt(r, f).toDateTime()))
-                                      : ds.StringAt(r, f);
-            if (has.contains(text))
-                continue;
-            has.insert(text);
-            seen.emplace_back(date ? ds.ValueAt(r, f).toDateTime().toString(Qt::ISODate) : text, text);
-        }
-        std::sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
-        TIdItemList items;
-        for (size_t i = 0; i < seen.size(); ++i)
-            items.push_back({int(i), seen[i].second});
-        cb->SetItems(items);
+        for (int r = 0; r < ds.RecordCount(); ++r)
+            has.insert(ds.StringAt(r, f));
+        QStringList texts(has.begin(), has.end());
+        std::sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+        TIdItemList list;
+        for (const QString& t : texts)
+            list.push_back({int(list.size()), t});
+        cb->SetItems(list);
     };
-    distinct(cbFltDate, QStringLiteral("vdate"), true);
-    distinct(cbFltSubd, QStringLiteral("sd_text"), false);
-    distinct(cbFltObjKind, QStringLiteral("objk_text"), false);
+    distinct(cbFltSubd, QStringLiteral("sd_text"));
+    distinct(cbFltObjKind, QStringLiteral("objk_text"));
 }
 
 void TfrmZEDAControl::BuildPivot()
@@ -596,11 +610,11 @@ void TfrmZEDAControl::BuildPivot()
         spec.MeasureCaptions << QString::fromUtf8(m.second);
     }
     spec.TotalsFirst = true;
-    spec.Include = [&](int r) {
-        const QString d = FormatDateTime(QStringLiteral("dd.mm.yyyy"), TDateTime::FromQDateTime(ds.ValueAt(r, fDate).toDateTime()));
-        return (dates.isEmpty() || dates.contains(d)) && (subds.isEmpty() || subds.contains(ds.StringAt(r, fSubd)))
-               && (kinds.isEmpty() || kinds.contains(ds.StringAt(r, fKind)));
-    };
+    if (!dates.isEmpty() || !subds.isEmpty() || !kinds.isEmpty())
+        spec.Include = [&](int r) {
+            return (dates.isEmpty() || dates.contains(dayText(ds, r, fDate))) && (subds.isEmpty() || subds.contains(ds.StringAt(r, fSubd)))
+                   && (kinds.isEmpty() || kinds.contains(ds.StringAt(r, fKind)));
+        };
     TCrossTab ct = CrossTab(ds, spec);
     ct.Table->FieldByName(QStringLiteral("vcreator")).SetVisible(false);
     pivotRows_ = std::move(ct.Table);

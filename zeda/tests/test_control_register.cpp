@@ -335,8 +335,15 @@ TEST_F(ControlTest, EachRecordDocumentAndTicketCountsOnce)
     const QString firstSubd = f.cbFltSubd->IdItems()[0].Text;
     f.BuildPivot();
     EXPECT_EQ(Cell(0, 0, "fishcount"), firstSubd == "Район Люлин" ? 1 : 2);
-    // a district limit narrows what runs
+    // a day filter: the day of every row keeps them all, and reads as a date
     f.cbFltSubd->SetAllChecked(false);
+    ASSERT_EQ(f.cbFltDate->Count(), 1);
+    EXPECT_EQ(f.cbFltDate->IdItems()[0].Text, "05.03.2024");
+    f.cbFltDate->SetCheckedItem(0, true);
+    f.BuildPivot();
+    EXPECT_EQ(Cell(0, 0, "fishcount"), 3);
+    f.cbFltDate->SetAllChecked(false);
+    // a district limit narrows what runs
     f.srccbSubd->Set_ID(3);
     f.srccbRes->SetCheckedItemsbyids("");
     f.srccbRes->SetItemIndex(-1);

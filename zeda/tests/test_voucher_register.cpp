@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QTabWidget>
 
 using namespace tbx;
@@ -291,6 +293,41 @@ TEST_F(VoucherTest, AFailedInsertKeepsTheFields)
     EXPECT_TRUE(dlg.Last().Text.contains("касата е затворена"));
     EXPECT_EQ(Int(f.vgInPrice), 1250);
     EXPECT_EQ(Int(f.vgInSubdevPerson), 6);
+}
+
+TEST_F(VoucherTest, TheKeyboardAlone)
+{
+    auto& f = *form_;
+    f.resize(900, 650);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    FillHandOver(11, "1", "4");
+    // Enter moves from row to row
+    f.vgOutSubdevPerson->Editor()->setFocus();
+    f.cxVGVoucher->SetFocusedRow(f.vgOutSubdevPerson);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(f.vgOutSubdevPerson->Editor(), &enter);
+    EXPECT_EQ(f.cxVGVoucher->FocusedRow(), f.vgOutFrom);
+    // Enter on the button row saves
+    TScriptedDialogs dlg;
+    QApplication::sendEvent(f.vgOutSave->Editor(), &enter);
+    EXPECT_EQ(Count("zedavouchers", "zv_actiontype = 1 and zv_vouchercount = 4"), 1);
+    // Space on the check row ticks it
+    auto* box = f.vgInit->Editor()->findChild<QCheckBox*>();
+    box->setFocus();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QKeyEvent spaceUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(box, &space);
+    QApplication::sendEvent(box, &spaceUp);
+    EXPECT_EQ(f.vgInit->Value().toString(), "T");
+    EXPECT_FALSE(f.vgOutKind->Visible());
+    // Shift+F10 on a report opens "Запис"
+    f.cxPageControl->setCurrentWidget(f.cxReportPage);
+    QKeyEvent menu(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
+    QApplication::sendEvent(f.cxGridInterval, &menu);
+    EXPECT_TRUE(f.pmExport->isVisible());
+    EXPECT_TRUE(f.pmExport->actions().contains(f.miExport));
+    f.pmExport->hide();
 }
 
 class VoucherReports : public VoucherTest {

@@ -277,6 +277,30 @@ TEST_F(BlanksTest, ASecondClerkWaitsForTheLockThenMeetsTheNumbers)
     EXPECT_EQ(Count("zedablanks"), 11);
 }
 
+TEST_F(BlanksTest, AReturnWaitsForTheLockThenMeetsTheOtherReturn)
+{
+    Given(1, 2, 50, 60);
+    auto other = database_->Connect();
+    other->starttransaction();
+    other->ExecSql("select zbt_id from zedablanktypes where zbt_id = 1 for update");
+    other->ExecSql("update zedablanks set zb_returneddate = current_date - 1 where zb_number between 55 and 57");
+    const int pid = Db().BackendPid();
+    bool waited = false;
+    std::thread t([&] {
+        waited = tbxtest::WaitsForALock(*database_, pid);
+        other->commit();
+    });
+    TScriptedDialogs dlg;
+    dlg.Answer(mrYes, "като приети от").Cancel();
+    FillReturn(1, 2, 6, 50, 60);
+    form_->btnSaveGiven->click();
+    t.join();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(dlg.Last().Caption, "Бланките с тези номера вече са върнати !!!");
+    EXPECT_EQ(dlg.Last().RowCount, 3);
+    EXPECT_EQ(Count("zedablanks", "zb_returneddate is not null"), 3);
+}
+
 TEST_F(BlanksTest, ReturnsTheWholeRangeOfItsDistrict)
 {
     Given(1, 2, 50, 60);

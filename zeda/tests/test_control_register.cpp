@@ -375,6 +375,15 @@ TEST_F(ControlTest, DatesOutOfOrderRunNothingAndTheExportHasBothHeaderRows)
     f.btnExecuteClick();
     EXPECT_EQ(f.ReportRows()->RecordCount(), 1);
 
+    // a report that fails says so and keeps the rows shown
+    TDataSet* shown = f.ReportRows();
+    Db().ExecSql("alter table fishdoc rename column fd_globa to fd_globa_old");
+    dlg.Answer(mrOk, "Грешка при изготвяне на справка \r\n");
+    f.btnExecuteClick();
+    EXPECT_EQ(f.ReportRows(), shown);
+    EXPECT_EQ(f.cxDBPivotGrid1->RowCount(), 2);
+    Db().ExecSql("alter table fishdoc rename column fd_globa_old to fd_globa");
+
     const QString file = dir_.filePath("control.xlsx");
     dlg.File(file);
     f.btnExport->click();

@@ -155,11 +155,13 @@ QString GetDateConditionPRM(TDateTime dateFrom, TDateTime dateTo, const QString&
     return QStringLiteral("AND(%1)").arg(TDBBaseMan::SQLBetween(column, phLo, phHi));
 }
 
-void NarrowSearchHits(TDBBaseMan& db, const QString& select, TParams& params, const QString& glue)
+void NarrowSearchHits(TDBBaseMan& db, const QString& select, TParams& params, const QString& glue, const QString& logPlace)
 {
     const QString table = db.USHTable();
     const QString sql = db._USHUsed ? QStringLiteral("delete from ") + table + QStringLiteral(" where did not in (") + select + QStringLiteral(")")
                                     : QStringLiteral("insert into ") + table + glue + select;
+    if (!logPlace.isEmpty())
+        ODSPRMS(logPlace, sql, &params);
     db.ExecSql(sql, &params);
     db._USHUsed = true;
 }

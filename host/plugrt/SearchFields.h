@@ -61,8 +61,11 @@ QString GetDateConditionPRM(TDateTime dateFrom, TDateTime dateTo, const QString&
 // criteria of a search fills the empty table ("insert into " the table, then
 // glue, then select); every later group removes the ids its select does not
 // give. The table's name goes in checked (TDBBaseMan::USHTable), as in the
-// host's own search, whatever a plug-in set it to.
-void NarrowSearchHits(TDBBaseMan& db, const QString& select, TParams& params, const QString& glue = QStringLiteral(" "));
+// host's own search, whatever a plug-in set it to. With a log place, the
+// statement that runs (the insert or the delete, not only its select) goes to
+// the debug log with its parameters first.
+void NarrowSearchHits(TDBBaseMan& db, const QString& select, TParams& params, const QString& glue = QStringLiteral(" "),
+                      const QString& logPlace = QString());
 
 // The box of extra result columns every document search offers: the column
 // list with "Всички", "Изчисти" and "Обратно" under it. The three buttons are

@@ -1,10 +1,13 @@
 #include "platform/ui/VerticalGrid.h"
 
+#include <cmath>
+
 #include "platform/data/DataSet.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FocusOrder.h"
@@ -165,11 +168,28 @@ void TcxEditorRow::SetValue(const QVariant& v)
             value_ = QVariant();
             break;
         case ekDate:
-            value_ = v.toDouble();
+            // A date given as a date, not as its day number, is taken as one.
+            if (v.typeId() == QMetaType::QDate)
+                value_ = TDateTime::FromQDate(v.toDate()).Value;
+            else if (v.typeId() == QMetaType::QDateTime)
+                value_ = TDateTime::FromQDateTime(v.toDateTime()).Value;
+            else
+                value_ = v.toDouble();
             break;
         case ekCheck:
+        case ekCheck3:
             value_ = QString(isTrue(v) ? QStringLiteral("T") : QStringLiteral("F"));
             break;
+        case ekDateRange: {
+            const QVariantList l = v.toList();
+            auto date = [&](int i) {
+                const QVariant d = i < l.size() ? l[i] : QVariant();
+                return d.isValid() && !d.isNull() ? QVariant(std::floor(d.toDouble())) : QVariant();
+            };
+            const QVariant from = date(0), to = date(1);
+            value_ = from.isNull() && to.isNull() ? QVariant() : QVariant(QVariantList{from, to});
+            break;
+        }
         }
     } else {
         value_ = QVariant();
@@ -188,9 +208,25 @@ QString TcxEditorRow::DisplayText() const
         return FormatDateTime(DateFormat, TDateTime(value_.toDouble()));
     case ekMoney:
         return StotinkiText(value_.toLongLong());
+    case ekDateRange: {
+        auto text = [&](const QVariant& d) { return d.isNull() ? QString() : FormatDateTime(DateFormat, TDateTime(d.toDouble())); };
+        return text(RangeFrom()) + QStringLiteral(" - ") + text(RangeTo());
+    }
     default:
         return value_.toString();
     }
+}
+
+QVariant TcxEditorRow::RangeFrom() const
+{
+    const QVariantList l = value_.toList();
+    return kind_ == ekDateRange && l.size() == 2 ? l[0] : QVariant();
+}
+
+QVariant TcxEditorRow::RangeTo() const
+{
+    const QVariantList l = value_.toList();
+    return kind_ == ekDateRange && l.size() == 2 ? l[1] : QVariant();
 }
 
 void TcxEditorRow::SetMaxLength(int n)
@@ -297,6 +333,24 @@ void TcxEditorRow::showValue()
     case ekButton:
     case ekMulti:
         break;
+    case ekCheck3:
+        if (auto* ch = editor_->findChild<QCheckBox*>()) {
+            const QSignalBlocker b(ch);
+            ch->setCheckState(IsNull() ? Qt::PartiallyChecked : isTrue(value_) ? Qt::Checked : Qt::Unchecked);
+        }
+        break;
+    case ekDateRange: {
+        const QList<TDateEdit*> eds = editor_->findChildren<TDateEdit*>();
+        const QVariant ends[2] = {RangeFrom(), RangeTo()};
+        for (int i = 0; i < eds.size() && i < 2; ++i) {
+            const QSignalBlocker b(eds[i]);
+            if (ends[i].isNull())
+                eds[i]->Clear();
+            else
+                eds[i]->SetDate(TDateTime(ends[i].toDouble()));
+        }
+        break;
+    }
     }
     showing_ = false;
     if (grid_)
@@ -565,6 +619,54 @@ void TcxVerticalGrid::buildEditor(TcxEditorRow* row)
         auto* hl = new QHBoxLayout(box);
         hl->setContentsMargins(0, 0, 0, 0);
         hl->setSpacing(6);
+        ed = box;
+        break;
+    }
+    case ekCheck3: {
+        auto* box = new QWidget();
+        auto* hl = new QHBoxLayout(box);
+        hl->setContentsMargins(4, 0, 0, 0);
+        auto* ch = new QCheckBox(box);
+        ch->setTristate(true);
+        hl->addWidget(ch);
+        hl->addStretch();
+        box->setFocusProxy(ch);
+        // Clicks go round: not given, ticked, unticked.
+        connect(ch, &QCheckBox::stateChanged, this, [this, row](int st) {
+            if (row->showing_)
+                return;
+            userEdited(row, st == Qt::PartiallyChecked ? QVariant()
+                                                       : QVariant(QString(st == Qt::Checked ? QStringLiteral("T") : QStringLiteral("F"))));
+        });
+        ch->installEventFilter(this);
+        ch->setProperty("tbxRowEditor", QVariant::fromValue<void*>(row));
+        ed = box;
+        break;
+    }
+    case ekDateRange: {
+        auto* box = new QWidget();
+        auto* hl = new QHBoxLayout(box);
+        hl->setContentsMargins(0, 0, 0, 0);
+        hl->setSpacing(4);
+        auto* from = new TDateEdit(box);
+        auto* to = new TDateEdit(box);
+        from->setObjectName(QStringLiteral("rangeFrom"));
+        to->setObjectName(QStringLiteral("rangeTo"));
+        hl->addWidget(from, 1);
+        hl->addWidget(new QLabel(QStringLiteral("Крайна дата"), box));
+        hl->addWidget(to, 1);
+        box->setFocusProxy(from);
+        for (TDateEdit* d : {from, to}) {
+            connect(d, &TDateEdit::UserChanged, this, [this, row, from, to] {
+                if (row->showing_)
+                    return;
+                const QVariant a = from->HasDate() ? QVariant(from->Date().Value) : QVariant();
+                const QVariant b = to->HasDate() ? QVariant(to->Date().Value) : QVariant();
+                userEdited(row, a.isNull() && b.isNull() ? QVariant() : QVariant(QVariantList{a, b}));
+            });
+            d->installEventFilter(this);
+            d->setProperty("tbxRowEditor", QVariant::fromValue<void*>(row));
+        }
         ed = box;
         break;
     }

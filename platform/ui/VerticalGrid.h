@@ -63,7 +63,10 @@ private:
 // button with the row's caption that raises ButtonClicked; ekMulti: several
 // editors side by side in one row, each a row of its own (AddSubEditorRow),
 // with its caption before it.
-enum TcxEditorKind { ekText, ekMemo, ekList, ekDate, ekCheck, ekSpin, ekMoney, ekButton, ekMulti };
+// ekDateRange: two dates in one row (a search's from and to, no time); its value
+// is a list of two, each a date or null, and null when both are empty.
+// ekCheck3: a check box with a third state, "not given" (null), besides 'T' and 'F'.
+enum TcxEditorKind { ekText, ekMemo, ekList, ekDate, ekCheck, ekDateRange, ekCheck3, ekSpin, ekMoney, ekButton, ekMulti };
 
 // Two decimals, '.' as the separator: 2500 gives "25.00".
 QString StotinkiText(long long stotinki);
@@ -103,6 +106,9 @@ public:
     TcxEditorRow* OwnerRow() const { return owner_; }
     const std::vector<TcxEditorRow*>& SubRows() const { return subRows_; }
     QString DateFormat = QStringLiteral("dd.mm.yyyy");
+    // The two dates of a date range row (null when not given).
+    QVariant RangeFrom() const;
+    QVariant RangeTo() const;
     TcxComboBoxNewProperties* Properties() const { return props_; }   // list rows
     QWidget* Editor() const { return editor_; }
 

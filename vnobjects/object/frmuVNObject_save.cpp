@@ -274,56 +274,63 @@ void TfrmVNObject::chkCategDocDateClick()
 
 // ------------------------------------------------------------------ the holder
 
-bool TfrmVNObject::CheckCorData()
+bool CheckHolderFields(QLineEdit* name, QLineEdit* eik, QLineEdit* city, QLineEdit* address)
 {
     const QString prefix = QStringLiteral("За регистрация на нов кореспондент е необходимо да се въведе ");
-    auto fail = [&](QLineEdit* field, const QString& name) {
-        tbx::BlinkControl(field, prefix + name);
+    auto fail = [&](QLineEdit* field, const QString& what) {
+        tbx::BlinkControl(field, prefix + what);
         field->setFocus();
         return false;
     };
-    if (edCorName->text().length() <= 2)
-        return fail(edCorName, QStringLiteral("Име"));
-    if (edCorEIK->text().trimmed().length() <= 4)
-        return fail(edCorEIK, QStringLiteral("ЕГН/ЕИК"));
-    if (edCorCity->text().trimmed().isEmpty())
-        return fail(edCorCity, QStringLiteral("Нас.място"));
-    if (edCorAddr->text().trimmed().isEmpty())
-        return fail(edCorAddr, QStringLiteral("Адрес"));
+    if (name->text().length() <= 2)
+        return fail(name, QStringLiteral("Име"));
+    if (eik->text().trimmed().length() <= 4)
+        return fail(eik, QStringLiteral("ЕГН/ЕИК"));
+    if (city->text().trimmed().isEmpty())
+        return fail(city, QStringLiteral("Нас.място"));
+    if (address->text().trimmed().isEmpty())
+        return fail(address, QStringLiteral("Адрес"));
     return true;
+}
+
+bool TfrmVNObject::CheckCorData() { return CheckHolderFields(edCorName, edCorEIK, edCorCity, edCorAddr); }
+
+int InsertHolder(tbx::tHQExpBase* HQE, tbx::TDBBaseMan& db, int objId, const THolderInput& h)
+{
+    // The correspondent
+    const int corId = HQE->InsCor(h.Name, h.City, h.Address, h.Phone, QString(), h.EIK.trimmed(), QString(), h.Comment,
+                                  h.MobPhone, h.EMail);
+    // Its zone, and its manager, which the host's insert does not take
+    if (corId > 0) {
+        if (h.Zone > 0)
+            db.ExecSql(tbx::FormatSql(QStringLiteral("update coresp set cor_zone=%d where cor_id=%d"), {h.Zone, corId}));
+        if (!h.MOL.trimmed().isEmpty()) {
+            tbx::TParams p;
+            const QString ph = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("mol"), tbx::ftString, h.MOL);
+            db.ExecSql(tbx::FormatSql(QStringLiteral("update coresp set cor_molname=%s where cor_id=%d"), {ph, corId}), &p);
+        }
+    }
+    // One holder per object
+    db.ExecSql(tbx::FormatSql(QStringLiteral("delete from vnocorsrelation where vnocr_vnoid=%d"), {objId}));
+    // The link
+    const int linkId = int(db.SequenceNextVal(QStringLiteral("gen_vnocorsrelation_id")));
+    tbx::TParams p;
+    const QString phComment = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("comment"), tbx::ftString, h.Comment);
+    const QString phRelation = idParam(p, QStringLiteral("relation"), h.Relation);
+    db.ExecSql(tbx::FormatSql(QStringLiteral("insert into vnocorsrelation (vnocr_id, vnocr_vnoid, vnocr_corid, "
+                                             "vnocr_comment, vnocr_relation) values (%d, %d, %d, %s, %s)"),
+                              {linkId, objId, corId, phComment, phRelation}),
+               &p);
+    return corId;
 }
 
 // Steps of a holder's addition; the caller holds the transaction.
 int TfrmVNObject::writeHolder(int objId)
 {
-    // The correspondent
-    const int corId = fHQE->InsCor(edCorName->text(), edCorCity->text(), edCorAddr->text(), edCorPhone->text(), QString(),
-                                   edCorEIK->text().trimmed(), QString(), edCorComment->text(), edCorMobPhone->text(),
-                                   edCorEmail->text());
-    // Its zone, and its manager, which the host's insert does not take
-    if (corId > 0) {
-        const int zone = cmbCorZone->Get_ID();
-        if (zone > 0)
-            fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("update coresp set cor_zone=%d where cor_id=%d"), {zone, corId}));
-        if (!edCorMOL->text().trimmed().isEmpty()) {
-            tbx::TParams p;
-            const QString ph = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("mol"), tbx::ftString, edCorMOL->text());
-            fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("update coresp set cor_molname=%s where cor_id=%d"), {ph, corId}),
-                            &p);
-        }
-    }
-    // One holder per object
-    fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("delete from vnocorsrelation where vnocr_vnoid=%d"), {objId}));
-    // The link
-    const int linkId = int(fDBMan->SequenceNextVal(QStringLiteral("gen_vnocorsrelation_id")));
-    tbx::TParams p;
-    const QString phComment = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("comment"), tbx::ftString, edCorComment->text());
-    const QString phRelation = idParam(p, QStringLiteral("relation"), cmbRelation->Get_ID());
-    fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("insert into vnocorsrelation (vnocr_id, vnocr_vnoid, vnocr_corid, "
-                                                  "vnocr_comment, vnocr_relation) values (%d, %d, %d, %s, %s)"),
-                                   {linkId, objId, corId, phComment, phRelation}),
-                    &p);
-    return corId;
+    return InsertHolder(fHQE, *fDBMan, objId,
+                        {edCorName->text(), edCorCity->text(), edCorAddr->text(), edCorPhone->text(), edCorEIK->text(),
+                         edCorComment->text(), edCorMobPhone->text(), edCorEmail->text(), edCorMOL->text(),
+                         cmbCorZone->Get_ID(), cmbRelation->Get_ID()});
 }
 
 int TfrmVNObject::AddHolder()

@@ -108,9 +108,31 @@ const TPublished kPublished[] = {
      " left join VnoDocs srcTD on SRCTD.vnod_id=D.Doc_Id left join vnobjects srcto on srctd.vnod_objid = srcto.vnobj_id "
      "left join fclfvalues  NMVnoCateg on  NMVnoCateg.FCVal_ID=srcto.vnobj_categ "
      "left join fclfvalues  NMObjType on  NMObjType.FCVal_ID=srcto.vnobj_type "},
-    {"libtessaro.so", "TESSARO", "frmCPHolder", "tsInput", "grpSrcProt", "scrlbxSearch", "", ""},
+    {"libtessaro.so", "TESSARO", "frmCPHolder", "tsInput", "grpSrcProt", "scrlbxSearch",
+     " tts.tts_protdate as ProtocolDate=Протокол дата;NMResolAuth.res_txt as AuthorName=Съставил;"
+     "NMResolWitn1.res_txt as Witn1Name=Свидетел 1;NMObjType.FCVal_Text as ObjType=Вид обект;"
+     "cast(case when coalesce(tts.tts_objphone,'')<>'' and coalesce(tts.tts_objmobphone,'')<>'' "
+     "then tts.tts_objphone||','||tts.tts_objmobphone "
+     "else coalesce(nullif(tts.tts_objphone,''),tts.tts_objmobphone) end as varchar(60)) as phone=Телефон",
+     " left join TOTessaro tts on tts.tts_id = D.Doc_Id "
+     "left join resolutors_nom NMResolAuth on NMResolAuth.res_id = tts.tts_author_id "
+     "left join resolutors_nom NMResolWitn1 on NMResolWitn1.res_id = tts.tts_witness1_id "
+     "left join FCLFVALues NMObjType on NMObjType.FCVal_ID = tts.tts_objtype "},
     {"libombrels.so", "OMBRELS", "frmOmbrels", "tsINShow", "bgbSearch", "tsSearch", "", ""},
-    {"libpelvane.so", "PELVANE", "frmPRHolder", "tsINShow", "bgbSearch", "tsSearch", "", ""},
+    // The projects' box names its default columns and their joins also without a criterion.
+    {"libpelvane.so", "PELVANE", "frmPRHolder", "tsINShow", "bgbSearch", "tsSearch",
+     " NMProjectType.FCVal_Text as ProjectType=Пр. Тип;plv_signature=Пр. Сигнатура;plv_name=Пр. Наименование;"
+     "plv_dtstart=Пр. Сключен дог. на;plv_dtapplay=Пр. Срок за кандид.;d.Doc_DTEnd=Пр. Срок;"
+     "NMPRJFinance.FCVal_Text as prjFinance=Пр. Финансиране;plv_program=Пр. Програма;"
+     "NMPRJStatus.FCVal_Text as prjStatus=Пр. Статус;plv_executor=Пр. Изпълнител;plv_place=Пр. Място на изпълнение;"
+     "plv_purpose =Пр. Цели;RNLider.Res_Txt as PrjLider=Пр. Ръководител;"
+     "CorsCons.Cor_name as PrjConsultant=Пр. Консултант;plv_results=Пр. Резултати",
+     " left join pelvane PRJPelvane on PRJPelvane.plv_id = d.Doc_Id"
+     " left join fclfvalues NMProjectType on NMProjectType.FCVal_ID = plv_type"
+     " left join fclfvalues NMPRJFinance on NMPRJFinance.FCVal_ID = plv_finance"
+     " left join fclfvalues NMPRJStatus on NMPRJStatus.FCVal_ID = plv_statusid"
+     " left join resolutors_nom RNLider on RNLider.res_id = d.doc_exec"
+     " left join Coresp CorsCons on CorsCons.cor_id = plv_consultant "},
 };
 
 bool StandsOn(QWidget* w, const char* name)

@@ -419,7 +419,6 @@ void TVoucherForm::vgOutSaveClick()
                           {kind, regdate, idOf(vgOutPerson), idOf(vgOutSubdev), idOf(vgOutSubdevPerson), StotinkiText(moneyOf(vgOutPrice)),
                            StotinkiText(moneyOf(vgOutTotal)), start, end, vgOutCount->Value().toLongLong(), year}),
                 &p);
-            (void)from;
             return true;
         });
         if (met) {

@@ -444,7 +444,6 @@ TfrmZEDABlanks::TRefusal TfrmZEDABlanks::CheckReturnBlanks()
         r.Rows = rows;
         return r;
     }
-    const int subdevCol = rows->FieldIndex(QStringLiteral("zb_givensubdev"));
     const int returnedCol = rows->FieldIndex(QStringLiteral("zb_returneddate"));
     rows->SetOnFilterRecord([district](const TMemRow& row) { return row.AsInteger(QStringLiteral("zb_givensubdev")) != district; });
     rows->SetFiltered(true);
@@ -476,7 +475,6 @@ TfrmZEDABlanks::TRefusal TfrmZEDABlanks::CheckReturnBlanks()
         r.Caption = QStringLiteral("Бланките с тези номера вече са върнати !!!");
         r.Rows = back;
     }
-    (void)subdevCol;
     return r;
 }
 

@@ -29,6 +29,9 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace zeda {
 
@@ -146,11 +149,58 @@ TStatesTree::TStatesTree(QWidget* parent) : QTreeWidget(parent)
     setDefaultDropAction(Qt::CopyAction);
     setDropIndicatorShown(false);
     // slot labels are long: the tree scrolls sideways rather than cutting them
-    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header()->setSectionResizeMode(0, QHeaderView::Interactive);
     header()->setStretchLastSection(false);
     setTextElideMode(Qt::ElideNone);
+    setUniformRowHeights(true);
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { widen(item); });
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+        for (int r = first; r <= last; ++r)
+            widen(itemFromIndex(model()->index(r, 0, parent)));
+    });
 }
 TStatesTree::~TStatesTree() = default;
+
+int TStatesTree::labelWidth(const QTreeWidgetItem* item) const
+{
+    int depth = 1;
+    for (const QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+        ++depth;
+    const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    return indentation() * depth + icon + 16 + fontMetrics().horizontalAdvance(item->text(0));
+}
+
+void TStatesTree::widen(const QTreeWidgetItem* item)
+{
+    if (!item || Loading)
+        return;
+    const int w = labelWidth(item);
+    if (w > header()->sectionSize(0))
+        header()->resizeSection(0, w);
+}
+
+void TStatesTree::FitColumn()
+{
+    // Shaping the text of hundreds of labels costs more than the whole load:
+    // the labels longest in characters (with their indent) are measured, which
+    // holds the widest of labels in one font and one script.
+    std::vector<std::pair<int, const QTreeWidgetItem*>> byLength;
+    std::function<void(const QTreeWidgetItem*, int)> walk = [&](const QTreeWidgetItem* item, int depth) {
+        byLength.emplace_back(int(item->text(0).size()) + 4 * depth, item);
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        walk(topLevelItem(i), 0);
+    constexpr size_t kMeasured = 32;
+    const size_t n = std::min(kMeasured, byLength.size());
+    std::partial_sort(byLength.begin(), byLength.begin() + qsizetype(n), byLength.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    int widest = viewport()->width();
+    for (size_t i = 0; i < n; ++i)
+        widest = std::max(widest, labelWidth(byLength[i].second));
+    header()->resizeSection(0, widest);
+}
 
 bool TStatesTree::AcceptsSource(QObject* source)
 {
@@ -298,7 +348,7 @@ void TfrmPDecStates::buildUi()
 
     // before an algorithm is loaded the tree stands with its root alone
     auto* root = new QTreeWidgetItem(tvStateGroups, {QStringLiteral("Групи състояния")});
-    root->setIcon(0, style()->standardIcon(QStyle::SP_DirHomeIcon));
+    root->setIcon(0, nodeIcon(QStyle::SP_DirHomeIcon));
 }
 
 void TfrmPDecStates::connectHandlers()
@@ -421,10 +471,10 @@ int TfrmPDecStates::AddStateAlg(bool ask)
             return 0;
         }
     }
-    int number = 0;
+    int number = 0, made = 0;
     const QString maxSql = tbx::FormatSql(QStringLiteral("Select max(FCVAL_KEY) from FCLFVALUES where FCVAL_CID = %d"),
                                           {AlgorithmClass()});
-    writeInOne(QStringLiteral("Грешка при добавяне на алгоритъм"), true, [&] {
+    const bool committed = writeInOne(QStringLiteral("Грешка при добавяне на алгоритъм"), true, [&] {
         const int next = fDB->GetDS(QStringLiteral("wq"), maxSql)->Fields(0).AsInteger() + 1;
         tbx::TParams p;
         const QString text = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("FCVAL_TEXT"), tbx::ftString, name);
@@ -432,8 +482,11 @@ int TfrmPDecStates::AddStateAlg(bool ask)
                                                    "values (%d,%d,%d,%s)"),
                                     {AlgorithmClass(), next, 0, text}),
                      &p);
-        number = fDB->GetDS(QStringLiteral("wq"), maxSql)->Fields(0).AsInteger();
+        made = fDB->GetDS(QStringLiteral("wq"), maxSql)->Fields(0).AsInteger();
     });
+    // Only a committed algorithm has a number.
+    if (committed)
+        number = made;
     return number;
 }
 
@@ -514,11 +567,13 @@ void TfrmPDecStates::btnAddClick()
         return;
     }
     tbx::TParams p;
-    const QString upper = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("PNDSTXT"), tbx::ftString, name.toUpper());
+    // Both names upper-cased by the server, under one collation: its rules
+    // and Qt's need not agree.
+    const QString typed = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("PNDSTXT"), tbx::ftString, name);
     auto same = fDB->GetDS(QStringLiteral("wq"),
-                           tbx::FormatSql(QStringLiteral("Select * from PNDSTATES where PNDST_GRPFL = 0 and UPPER(PNDST_TXT) = "
-                                                         "%s  and PNDST_USE = %d "),
-                                          {upper, fUse}),
+                           tbx::FormatSql(QStringLiteral("Select * from PNDSTATES where PNDST_GRPFL = 0 and UPPER(PNDST_TXT COLLATE \"default\") = "
+                                                         "UPPER(%s)  and PNDST_USE = %d "),
+                                          {typed, fUse}),
                            &p);
     if (!same->IsEmpty() &&
         tbx::MessageDlg(QStringLiteral("Съществува състояние със същото име. Желаете ли да добавите?"), tbx::mtConfirmation,

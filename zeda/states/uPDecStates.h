@@ -13,6 +13,8 @@
 #include "platform/ui/DialogService.h"
 
 #include <QDialog>
+#include <QIcon>
+#include <QStyle>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <array>
@@ -80,6 +82,11 @@ public:
     std::function<void()> OnDeleteKey;
     // A drag that starts in a list box or a tree view may end here.
     static bool AcceptsSource(QObject* source);
+    // The column as wide as the widest label (it scrolls sideways rather than
+    // cutting one), measured anew over every node.
+    void FitColumn();
+    // While a whole algorithm is loaded the labels are measured once, after it.
+    bool Loading = false;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
@@ -87,6 +94,12 @@ protected:
     void dropEvent(QDropEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    // Labels are measured by their text alone as they are added or changed:
+    // the column only grows, and FitColumn after a load sets it anew.
+    int labelWidth(const QTreeWidgetItem* item) const;
+    void widen(const QTreeWidgetItem* item);
 };
 
 // The state list: a drag picks the line it starts on.
@@ -208,6 +221,9 @@ private:
     void showSlot(QTreeWidgetItem* node);
     void setStepLine(QTreeWidgetItem* node, const QString& stepText);
     QString stepText(int serviceStep);
+    // The style's icon of a node kind, made once: every node of that kind
+    // shares it (a tree of hundreds of slots makes no icon of its own).
+    QIcon nodeIcon(QStyle::StandardPixmap kind) const;
     // Runs work in one transaction; a failure rolls it back and shows the
     // operation's message, followed by the failure's text when withText.
     bool writeInOne(const QString& message, bool withText, const std::function<void()>& work);

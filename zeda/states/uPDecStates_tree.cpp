@@ -78,7 +78,20 @@ void TfrmPDecStates::setStepLine(QTreeWidgetItem* node, const QString& text)
     if (text.isEmpty())
         return;
     auto* line = new QTreeWidgetItem(node, {text});
-    line->setIcon(0, style()->standardIcon(QStyle::SP_ArrowRight));
+    line->setIcon(0, nodeIcon(QStyle::SP_ArrowRight));
+}
+
+// Kept on the style, which lives as long as the application: every editor
+// opened shares the four icons.
+QIcon TfrmPDecStates::nodeIcon(QStyle::StandardPixmap kind) const
+{
+    const QByteArray name = "tbxStatesIcon" + QByteArray::number(int(kind));
+    QVariant icon = style()->property(name.constData());
+    if (!icon.isValid()) {
+        icon = QVariant::fromValue(style()->standardIcon(kind));
+        style()->setProperty(name.constData(), icon);
+    }
+    return icon.value<QIcon>();
 }
 
 QString TfrmPDecStates::stepText(int serviceStep)
@@ -104,6 +117,15 @@ void TfrmPDecStates::ClearStatesTree()
 void TfrmPDecStates::LoadStatesTree(int algorithm)
 {
     ClearStatesTree();
+    tvStateGroups->Loading = true;
+    struct LoadEnd {
+        TStatesTree* tree;
+        ~LoadEnd()
+        {
+            tree->Loading = false;
+            tree->FitColumn();
+        }
+    } loadEnd{tvStateGroups};
     auto alg = fDB->GetDS(QStringLiteral("wq"),
                           tbx::FormatSql(QStringLiteral("Select FCVAL_TEXT from FCLFVALUES where FCVAL_CID = %d and FCVAL_KEY = %d"),
                                          {AlgorithmClass(), algorithm}));
@@ -112,7 +134,7 @@ void TfrmPDecStates::LoadStatesTree(int algorithm)
         return;
     }
     auto* root = new QTreeWidgetItem(tvStateGroups, {alg->Fields(0).AsString()});
-    root->setIcon(0, style()->standardIcon(QStyle::SP_DirHomeIcon));
+    root->setIcon(0, nodeIcon(QStyle::SP_DirHomeIcon));
 
     auto groups = fDB->GetDS(QStringLiteral("wq"),
                              tbx::FormatSql(QStringLiteral(" Select s.*,g.* from PNDSTATES s  left join PNDSTGROUPS g on s.PNDST_ID = "
@@ -130,7 +152,7 @@ void TfrmPDecStates::LoadStatesTree(int algorithm)
         rec.ServiceStep = groups->FieldByName(QStringLiteral("pndstgr_spuid")).AsInteger();
         auto* node = new TStateNode(root, rec);
         node->setText(0, GroupLabel(rec.Name, rec.SlotNum));
-        node->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+        node->setIcon(0, nodeIcon(QStyle::SP_DirIcon));
         fGrpNames[rec.GroupNum] = rec.Name;
     }
 
@@ -188,7 +210,7 @@ QTreeWidgetItem* TfrmPDecStates::AttachStateNode(int stateId, int slotNum, const
     rec.ColorIdx = colorIdx;
     rec.Action = action;
     auto* node = new TStateNode(grpNode, rec);
-    node->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+    node->setIcon(0, nodeIcon(QStyle::SP_FileIcon));
     showSlot(node);
     setStepLine(node, stepText);
     return node;
@@ -239,7 +261,7 @@ bool TfrmPDecStates::AddNewStateGrp(int algorithm)
     rec.Name = name;
     auto* node = new TStateNode(root, rec);
     node->setText(0, GroupLabel(name, n * 100));
-    node->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+    node->setIcon(0, nodeIcon(QStyle::SP_DirIcon));
     fGrpNames[n] = name;
     tvStateGroups->expandAll();
     return true;

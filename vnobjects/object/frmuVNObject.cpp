@@ -295,7 +295,6 @@ void TfrmVNObject::connectHandlers()
             [this] { grdHoldersRowChanged(); });
     edCorEIK->installEventFilter(this);
     cmbObjType->installEventFilter(this);
-    tbx::NameKeyInHint(cmbObjType, QStringLiteral("Ctrl+Enter – редакция на видовете обекти"));
 }
 
 void TfrmVNObject::guarded(const QString& prefix, const std::function<void()>& work)
@@ -311,6 +310,8 @@ void TfrmVNObject::InitForm(tbx::tHQExpBase* HQE)
     fDBMan = HQE->GetDBManager();
     fNoms = std::make_unique<tbx::TPlugNoms>(HQE, 17);
     fStatusNoms = std::make_unique<tbx::TPlugNoms>(HQE, 13);
+    if (HQE->GetUserClass() == 1)
+        tbx::NameKeyInHint(cmbObjType, QStringLiteral("Ctrl+Enter – редакция на видовете обекти"));
     bindControls();
     loadLists();
     fProgramPath = ReadVardaProgramPath(*fDBMan);
@@ -321,7 +322,9 @@ void TfrmVNObject::InitForm(tbx::tHQExpBase* HQE)
     // The whole grid in view: the form scrolls, not the grid.
     fAddress->vgAddress->setMinimumHeight(330);
     fAddress->SetShowMode(asmOther);
-    // After the editor's own save of an address, the object points to it.
+    // The editor's own "Запази" stores the address of a stored object together
+    // with the object's link to it.
+    disconnect(fAddress->btnSave, &QPushButton::clicked, fAddress.get(), &TfrmAddress::btnSaveClick);
     connect(fAddress->btnSave, &QPushButton::clicked, this, [this] { addressSaved(); });
     clearHolderList();
     SetCurCorid(0);

@@ -26,6 +26,7 @@ const QString kObjInsertError = QStringLiteral("Грешка при запис �
 const QString kObjDataError = QStringLiteral("Грешка при запазване на данни за обект ");
 const QString kObjChangesError = QStringLiteral("Грешка при запазване на промени за обект ");
 const QString kHolderError = QStringLiteral("Грешка при запис на собственик/ползвател ");
+const QString kAddressError = QStringLiteral("Грешка при запис на адрес :\r");
 
 // The saves of this form run on the kit's road; their work gives no result of its own.
 bool inOneTransaction(tbx::TDBBaseMan& db, const QString& prefix, const std::function<void()>& work)
@@ -70,7 +71,7 @@ int TfrmVNObject::SaveObj()
     if (withHolder && !CheckCorData()) {
         if (tbx::MessageDlg(QStringLiteral("Не са въведени всички данни за ползвател. Желаетe ли да регистрирате "
                                            "обект без данни за ползвател"),
-                            tbx::mtConfirmation, tbx::mbYesNo, 0) != tbx::mrYes)
+                            tbx::mtConfirmation, tbx::mbYesNo, 0, tbx::mbNo) != tbx::mrYes)
             return 0;
         withHolder = false;
     }
@@ -169,27 +170,58 @@ bool TfrmVNObject::writeObjChanges()
     });
 }
 
-// After the address editor stored the shown address, the object points to it
-// and its settlement, address and zone follow.
+// The address editor's own "Запази" on a stored object: the address, the
+// object's link to it and the settlement, address and zone that follow it are
+// one transaction. A failure leaves the address, the object and the editor's
+// state as they were; the clerk corrects and saves again.
 void TfrmVNObject::addressSaved()
 {
-    guarded(kObjDataError, [&] {
-        if (fObjectID <= 0 || fShowMode == osmSearch || !fAddress)
-            return;
-        const int addressId = fAddress->CurrentAddressId();
+    if (!fAddress)
+        return;
+    if (fObjectID <= 0 || fShowMode == osmSearch) {
+        // No stored object to point to: the address alone, as the editor stores it.
+        fAddress->btnSaveClick();
+        return;
+    }
+    const bool inEdit = fAddress->InEdit();
+    if (!inEdit && !fAddress->InInsert())
+        return;
+    const QString oldCity = edObjCity->text();
+    const QString oldAddress = edObjAddress->text();
+    const int oldZone = cmbZone->Get_ID();
+    int addressId = 0;
+    const bool saved = inOneTransaction(*fDBMan, kAddressError, [&] {
+        addressId = inEdit ? fAddress->UpdateAddress(fAddress->CurrentAddressId()) : fAddress->SaveAddress();
         if (addressId <= 0)
             return;
-        fillHiddenPlace();
-        tbx::TParams p;
-        const QString phCity = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("city"), tbx::ftString, edObjCity->text());
-        const QString phAddr = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("addr"), tbx::ftString, edObjAddress->text());
-        const QString phZone = idParam(p, QStringLiteral("zone"), cmbZone->Get_ID());
-        fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("update vnobjects set vnobj_addressid=%d, vnobj_city=%s, "
-                                                      "vnobj_address=%s, vnobj_zone=%s where vnobj_id=%d"),
-                                       {addressId, phCity, phAddr, phZone, fObjectID}),
-                        &p);
-        fAddressId = addressId;
+        tbx::WordFailure(kObjDataError, [&] {
+            fillHiddenPlace();
+            tbx::TParams p;
+            const QString phCity = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("city"), tbx::ftString, edObjCity->text());
+            const QString phAddr = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("addr"), tbx::ftString, edObjAddress->text());
+            const QString phZone = idParam(p, QStringLiteral("zone"), cmbZone->Get_ID());
+            fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("update vnobjects set vnobj_addressid=%d, vnobj_city=%s, "
+                                                          "vnobj_address=%s, vnobj_zone=%s where vnobj_id=%d"),
+                                           {addressId, phCity, phAddr, phZone, fObjectID}),
+                            &p);
+        });
     });
+    if (!saved) {
+        // The place shown is the one stored.
+        edObjCity->setText(oldCity);
+        edObjAddress->setText(oldAddress);
+        if (oldZone > 0)
+            cmbZone->setidx(oldZone);
+        else
+            cmbZone->setidx(-1);
+        return;
+    }
+    if (addressId > 0)
+        fAddressId = addressId;
+    if (inEdit)
+        fAddress->SetInEdit(false);
+    else
+        fAddress->SetInInsert(false);
 }
 
 void TfrmVNObject::btnSaveClick()

@@ -2,6 +2,7 @@
 // register program, and the form's keys.
 #include "vnobjects/object/frmuVNObject.h"
 
+#include "host/context/HQExpBase.h"
 #include "host/comps/Dialogs.h"
 #include "host/comps/TComboBoxNew.h"
 #include "host/hqbase/DBBaseMan.h"
@@ -101,6 +102,11 @@ TObjectByHolder ChooseObjectByHolder(tbx::TDBBaseMan& db, tbx::tWctrExtender& ob
         ds->FieldByName(QString::fromLatin1(column)).SetDisplayLabel(binderCaption(*binder, QString::fromLatin1(column)));
     ds->FieldByName(QStringLiteral("vnobj_statustxt")).SetDisplayLabel(binderCaption(objBinder, QStringLiteral("vnobj_currstatut")));
     ds->FieldByName(QStringLiteral("zn_txt")).SetDisplayLabel(binderCaption(objBinder, QStringLiteral("vnobj_zone")));
+    // The object's and the holder's address are both "Адрес" on the form: in one grid they say whose.
+    ds->FieldByName(QStringLiteral("vnobj_address"))
+        .SetDisplayLabel(binderCaption(objBinder, QStringLiteral("vnobj_address")) + QStringLiteral(" на обекта"));
+    ds->FieldByName(QStringLiteral("cor_addr"))
+        .SetDisplayLabel(binderCaption(corBinder, QStringLiteral("cor_addr")) + QStringLiteral(" на ползвателя"));
     TObjectByHolder found;
     if (tbx::SimpleDTGridDLG(*ds, QStringLiteral("Изберете обект"))) {
         found.ObjId = ds->FieldByName(QStringLiteral("vnobj_id")).AsInteger();
@@ -123,7 +129,9 @@ void TfrmVNObject::searchByHolder()
 void TfrmVNObject::cmbObjTypeKeyCtrlEnter()
 {
     guarded(QString(), [&] {
-        if (!fNoms)
+        // The classifier is edited by an administrator, on the form itself,
+        // never from a report's criteria.
+        if (!fNoms || !fHQE || fHQE->GetUserClass() != 1 || fShowMode == osmSearch)
             return;
         const int chosen = cmbObjType->Get_ID();
         tbx::TDataSetPtr types = fNoms->EditFCLFValues(1, QStringLiteral("Въведете/редактирайте стойности за вид обект"));

@@ -1,7 +1,6 @@
 #include "zeda/common/EntryRules.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 
 using namespace tbx;
 
@@ -20,18 +19,6 @@ bool LateEntryAllows(TDateTime docDate, TDateTime serverDate, int lateDay, int u
     if (docMonth >= srvMonth)
         return true;
     return DayOf(serverDate) < lateDay;
-}
-
-std::vector<int> ParseDeptList(const QString& text)
-{
-    std::vector<int> ids;
-    for (const QString& part : text.split(QLatin1Char(','))) {
-        bool ok = false;
-        const int id = part.trimmed().toInt(&ok);
-        if (ok && id > 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
-            ids.push_back(id);
-    }
-    return ids;
 }
 
 bool ReadFine(const QString& text, long long& stotinki)

@@ -1,7 +1,6 @@
 #pragma once
 // Rules the penal-procedure forms share: the late-entry rule of a document's
-// date, the department filter of a form's settings and the fine as the clerk
-// types it.
+// date and the fine as the clerk types it.
 
 #include "platform/rtl/SysUtils.h"
 
@@ -15,10 +14,6 @@ namespace zeda {
 // a date of an earlier month (months counted with their year) is accepted only
 // before the lateDay-th of the current month.
 bool LateEntryAllows(tbx::TDateTime docDate, tbx::TDateTime serverDate, int lateDay, int userSubdiv);
-
-// The department filter of settings value 1 as ids; letters, blanks, empty
-// and repeated items are dropped, so a damaged value never reaches SQL.
-std::vector<int> ParseDeptList(const QString& text);
 
 // The fine as the clerk types it: digits with '.' as the decimal separator, at
 // most two decimals, above 0 and within numeric(12,2); in stotinki.

@@ -1,5 +1,5 @@
 #include "zeda/constation/uConstationDoc.h"
-#include "zeda/common/EntryRules.h"
+#include "zeda/common/DeptFilter.h"
 
 #include "host/comps/ShowLock.h"
 #include "host/comps/TBetterGroupBox.h"

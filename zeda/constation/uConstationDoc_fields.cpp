@@ -1,7 +1,7 @@
 // The constatation-document form's input fields, its prescription grid and
 // its settings menu.
 #include "zeda/constation/uConstationDoc.h"
-#include "zeda/common/EntryRules.h"
+#include "zeda/common/DeptFilter.h"
 
 #include "host/comps/Dialogs.h"
 #include "host/comps/TBetterGroupBox.h"

@@ -12,6 +12,7 @@
 #include "host/plugrt/SearchFields.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/SysUtils.h"
+#include "zeda/common/UserInfo.h"
 
 #include <QString>
 #include <QStringList>
@@ -77,9 +78,7 @@ public:
     void SetInEdit(bool b);
     void ClearData();
     void SetFDocID(int id);
-    struct TUserInfo {
-        int Subdiv = 0, Rajon = 0, Dest = 0, Pos = 0;
-    };
+    using TUserInfo = zeda::TUserInfo;
     TUserInfo GetUserInfo(int userId);
     void WalkControls();
     bool CheckBeforeInsert();

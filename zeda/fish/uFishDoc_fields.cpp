@@ -13,6 +13,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogService.h"
 #include "zeda/common/CDAddInfo.h"
+#include "zeda/common/DeptFilter.h"
 #include "zeda/common/EntryRules.h"
 #include "zeda/pundec/PDAddInfo.h"
 #include "zeda/subforms/frmDocArticles.h"
@@ -28,17 +29,6 @@ using namespace tbx;
 
 namespace zeda {
 
-namespace {
-
-QString idList(const std::vector<int>& ids)
-{
-    QStringList parts;
-    for (int id : ids)
-        parts << QString::number(id);
-    return parts.join(QLatin1Char(','));
-}
-
-} // namespace
 
 int TfrmFishDoc::cbnFDTypeIndex() const
 {
@@ -77,7 +67,7 @@ QString TfrmFishDoc::KindOrdinances(int position)
         return QString();
     fCDAIMan->ReadfromDB(cbnFDType->Count(), position);
     // only ids reach the SQL text, whatever the store holds
-    return idList(ParseDeptList(fCDAIMan->Getaddinfo(position).Text));
+    return IdsToCommaText(ParseDeptList(fCDAIMan->Getaddinfo(position).Text));
 }
 
 void TfrmFishDoc::fillOrdinances(TComboBoxNew* first, TComboBoxNew* second, int position)
@@ -267,25 +257,7 @@ void TfrmFishDoc::miRegParamClick()
 
 void TfrmFishDoc::miFilterDestsClick()
 {
-    guarded(QString(), [&] {
-        const std::vector<int> ids = ParseDeptList(fSettings->dbgetvalues(1));
-        TIdTextList items;
-        if (!ids.empty()) {
-            TDataSetPtr ds = fDBMan->GetDS(QStringLiteral("wqCD_"),
-                                           QStringLiteral("Select dest_id, dest_txt from destination_nom where dest_id in (%1)").arg(idList(ids)));
-            for (ds->First(); !ds->Eof(); ds->Next())
-                items.push_back({ds->Fields(0).AsInteger(), ds->Fields(1).AsString()});
-            fDBMan->freeDS(QStringLiteral("wqCD_"));
-        }
-        QString list;
-        if (!fHQE->GetDestlist(items, QStringLiteral("Изберете отдели, на които да се филтрират служителите"), list))
-            return;
-        const QString clean = idList(ParseDeptList(list));
-        if (!items.empty() && clean.isEmpty()
-            && MessageDlg(QStringLiteral("Ще бъдат премахнати всички избрани отдели от списъка за филтриране!"), mtConfirmation, mbYesNo, 0, mbNo) != mrYes)
-            return;
-        fSettings->dbputvalues(1, clean);
-    });
+    guarded(QString(), [&] { EditFilterDepts(*fHQE, *fDBMan, *fSettings); });
 }
 
 void TfrmFishDoc::miTKSelectClick()
@@ -325,7 +297,7 @@ void TfrmFishDoc::miNaredbaClick()
             fDBMan->freeDS(QStringLiteral("wq"));
             QString ids = KindOrdinances(pos);
             if (InputNomChck(Format(QStringLiteral("Избор на наредби за %s"), {cbnFDType->Text()}), QStringLiteral("Наредби"), items, ids)) {
-                fCDAIMan->setaddinfo(pos, tCDAddInfo{idList(ParseDeptList(ids))});
+                fCDAIMan->setaddinfo(pos, tCDAddInfo{IdsToCommaText(ParseDeptList(ids))});
                 fCDAIMan->SavetoDB(pos);
             }
         }

@@ -2,7 +2,7 @@
 // the two show modes, the display of a stored act with its edit right, the
 // edit state, the input fields and the settings menu.
 #include "zeda/tests/test_act_fixture.h"
-#include "zeda/common/EntryRules.h"
+#include "zeda/common/DeptFilter.h"
 
 #include "host/plugrt/DBPutGet.h"
 #include "host/plugrt/WctrExtender.h"

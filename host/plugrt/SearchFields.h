@@ -41,6 +41,8 @@ private:
 // "caption=expression@alias", one per item of the check list. For every ticked
 // item, in list order, "expression=caption" is added, joined by ";", with the
 // leading ";" turned into a blank; the aliases of ticked items are selected.
+// An expression ending in "#Sum" (a column the host adds up) gives
+// "expression=caption#Sum".
 QString getAddFields(const QListWidget* checkList, const QStringList& entries, ttbllist& joins, QString& fields);
 QString getAddFields(const std::vector<bool>& checked, const QStringList& entries, ttbllist& joins, QString& fields);
 

@@ -52,23 +52,6 @@ constexpr int kPlugId = 13;
 constexpr int kVnoPlugId = 17;
 constexpr int kHintsBlob = 1013;
 
-void setCaptionColour(QGroupBox* box, const QColor& colour)
-{
-    QPalette p = box->palette();
-    p.setColor(QPalette::WindowText, colour);
-    box->setPalette(p);
-}
-
-// Labels keep their own colour when the caption of their box turns red.
-void keepLabelColours(QWidget* box)
-{
-    for (QLabel* l : box->findChildren<QLabel*>()) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, p.color(QPalette::WindowText));
-        l->setPalette(p);
-    }
-}
-
 QToolButton* toolButton(QToolButton*& member, const char* name, const QString& text, const QString& hint = QString())
 {
     ::tbx::ui::Named(member, name);
@@ -166,7 +149,7 @@ void TfrmCPHolder::buildUi()
     Apply(pnlButtons, Row({Item(TBX_NEW(btnReports)), Stretch(), Item(TBX_NEW(btnEdit)), Item(TBX_NEW(btnSave)),
                            Item(TBX_NEW(btnDocument)), Item(TBX_NEW(btnSend2Register)), Item(TBX_NEW(btnSendInfo))}));
     pnlButtons->layout()->setContentsMargins(0, 0, 3, 0);
-    keepLabelColours(grpHeader);
+    tbx::ui::KeepLabelColours(grpHeader);
 
     sbRegParams->setToolTip(QStringLiteral("Настройва параметрите за регистрация на избраният вид протокол"));
     sbManualNum->setCheckable(true);
@@ -773,7 +756,7 @@ void TfrmCPHolder::showEditState()
 {
     if (DocId() <= 0) {
         grpHeader->setTitle(QStringLiteral("Регистриране на Констативен протокол"));
-        setCaptionColour(grpHeader, QColor(0, 0, 0));
+        tbx::ui::SetCaptionColour(grpHeader, QColor(0, 0, 0));
         cbnType->setEnabled(true);
         SetShowLocked(cbnRelation, false);
         SetShowLocked(edNumber, false);
@@ -791,13 +774,13 @@ void TfrmCPHolder::showEditState()
     dtpProtDate->setEnabled(false);
     if (fInEdit) {
         grpHeader->setTitle(QStringLiteral("Редактиране данни за констативен протокол № ") + edNumber->text());
-        setCaptionColour(grpHeader, QColor(255, 0, 0));
+        tbx::ui::SetCaptionColour(grpHeader, QColor(255, 0, 0));
         btnSave->setEnabled(true);
         btnEdit->hide();
         wcProt->setEditMode(2);
     } else {
         grpHeader->setTitle(QStringLiteral("Документ № ") + edNumber->text());
-        setCaptionColour(grpHeader, QColor(0, 0, 0));
+        tbx::ui::SetCaptionColour(grpHeader, QColor(0, 0, 0));
         btnSave->setEnabled(false);
         btnEdit->setVisible(!fClosed);
         wcProt->setEditMode(1);

@@ -1,4 +1,6 @@
 #include "zeda/act/uAct.h"
+#include "zeda/common/DeptFilter.h"
+#include "zeda/common/UserInfo.h"
 
 #include "host/comps/Dialogs.h"
 #include "host/comps/ShowLock.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/VerticalGrid.h"
+#include "zeda/common/EntryRules.h"
 #include "zeda/common/FormWidgets.h"
 #include "zeda/subforms/frmDocArticles.h"
 #include "zeda/subforms/uAddDocHolder.h"
@@ -498,31 +501,8 @@ void TfrmAct::Init(tHQExpBase* HQE)
 
 TfrmAct::TUserInfo TfrmAct::GetUserInfo(int userId)
 {
-    TUserInfo u;
-    TDataSetPtr ds = fDBMan->GetDS(
-        QStringLiteral("wqCP"),
-        QStringLiteral("select sd_id, sd_rajonid, res_group,res_posid from resolutors_nom left join destination_nom on dest_id = res_group left join subdev on sd_id = dest_subd ")
-            + FormatSql(QStringLiteral("where res_id = %d"), {userId}));
-    if (!ds->IsEmpty()) {
-        u.Subdiv = ds->Fields(0).AsInteger();
-        u.Rajon = ds->Fields(1).AsInteger();
-        u.Dest = ds->Fields(2).AsInteger();
-        u.Pos = ds->Fields(3).AsInteger();
-    }
-    fDBMan->freeDS(QStringLiteral("wqCP"));
-    return u;
-}
-
-std::vector<int> TfrmAct::ParseDeptList(const QString& text)
-{
-    std::vector<int> ids;
-    for (const QString& part : text.split(QLatin1Char(','))) {
-        bool ok = false;
-        const int id = part.trimmed().toInt(&ok);
-        if (ok && id > 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
-            ids.push_back(id);
-    }
-    return ids;
+    const zeda::TUserInfo u = ReadUserInfo(*fDBMan, userId);
+    return TUserInfo{u.Subdiv, u.Rajon, u.Dest, u.Pos};
 }
 
 void TfrmAct::fillCreatorList()

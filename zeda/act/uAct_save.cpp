@@ -11,6 +11,7 @@
 #include "host/plugrt/WctrExtender.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogService.h"
+#include "zeda/common/EntryRules.h"
 #include "zeda/common/TimeUtils.h"
 #include "zeda/subforms/frmDocArticles.h"
 #include "zeda/subforms/uAddDocHolder.h"
@@ -340,21 +341,6 @@ bool TfrmAct::checkdata()
         return false;
     }
     return true;
-}
-
-bool TfrmAct::LateEntryAllows(TDateTime actDate, TDateTime serverDate, int lateDay, int userSubdiv)
-{
-    if (userSubdiv == 1)
-        return true;
-    if (lateDay < 0)
-        return true;
-    // Months are counted with their year: December of last year is an earlier
-    // month in January, and so is the same month of an earlier year.
-    const int actMonth = YearOf(actDate) * 12 + MonthOf(actDate);
-    const int srvMonth = YearOf(serverDate) * 12 + MonthOf(serverDate);
-    if (actMonth >= srvMonth)
-        return true;
-    return DayOf(serverDate) < lateDay;
 }
 
 bool TfrmAct::CheckDate()

@@ -1,4 +1,5 @@
 #include "zeda/constation/uConstationDoc.h"
+#include "zeda/common/DeptFilter.h"
 
 #include "host/comps/ShowLock.h"
 #include "host/comps/TBetterGroupBox.h"
@@ -534,7 +535,7 @@ TfrmConstationDoc::TUserInfo TfrmConstationDoc::GetUserInfo(int resId)
 void TfrmConstationDoc::fillCreatorList()
 {
     // The stored department list is read as integers: nothing damaged reaches the SQL text.
-    const std::vector<int> depts = TfrmAct::ParseDeptList(fSettings->dbgetvalues(1));
+    const std::vector<int> depts = ParseDeptList(fSettings->dbgetvalues(1));
     const bool filtered = std::find(depts.begin(), depts.end(), fUser.Dest) != depts.end();
     fCreatorSql = filtered
                       ? FormatSql(QStringLiteral("select res_id,res_txt from  resolutors_nom where res_group = %d and res_state = 'T'"), {fUser.Dest})

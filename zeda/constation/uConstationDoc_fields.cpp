@@ -1,6 +1,7 @@
 // The constatation-document form's input fields, its prescription grid and
 // its settings menu.
 #include "zeda/constation/uConstationDoc.h"
+#include "zeda/common/DeptFilter.h"
 
 #include "host/comps/Dialogs.h"
 #include "host/comps/TBetterGroupBox.h"
@@ -37,7 +38,7 @@ namespace {
 QString idListText(const QString& text)
 {
     QStringList parts;
-    for (int id : TfrmAct::ParseDeptList(text))
+    for (int id : ParseDeptList(text))
         parts << QString::number(id);
     return parts.join(QLatin1Char(','));
 }

@@ -1,6 +1,7 @@
 // The constatation-document form's checks, registration, edit save,
 // annulment, wrong mark, and the act drawn up from a document.
 #include "zeda/constation/uConstationDoc.h"
+#include "zeda/common/EntryRules.h"
 
 #include "host/common/Blink.h"
 #include "host/comps/Dialogs.h"
@@ -304,7 +305,7 @@ bool TfrmConstationDoc::CheckDate()
 {
     if (fUser.Subdiv == 1 || fLateDay < 0)
         return true;
-    return TfrmAct::LateEntryAllows(TDateTime::FromQDate(dtpProtDate->QDateValue()), GetSrvDate(fDBMan), fLateDay, fUser.Subdiv);
+    return LateEntryAllows(TDateTime::FromQDate(dtpProtDate->QDateValue()), GetSrvDate(fDBMan), fLateDay, fUser.Subdiv);
 }
 
 bool TfrmConstationDoc::CheckCPExists(const QString& number)

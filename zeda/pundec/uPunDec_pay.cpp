@@ -9,6 +9,7 @@
 #include "host/context/CashDesk.h"
 #include "host/context/HQExpBase.h"
 #include "host/hqbase/TbxCommon.h"
+#include "zeda/common/EntryRules.h"
 #include "zeda/pundec/PDAddInfo.h"
 #include "zeda/pundec/Ugetpayinfo.h"
 #include "zeda/pundec/pdsynchtax.h"
@@ -48,20 +49,6 @@ public:
 private:
     std::function<void()> fn_;
 };
-
-// The fine as the clerk types it into the price box: digits with '.' as the
-// decimal separator, at most two decimals, above 0 and within numeric(12,2).
-bool ReadFine(const QString& text, long long& stotinki)
-{
-    static const QRegularExpression re(QStringLiteral("^\\s*\\+?(\\d{1,10})(\\.(\\d{0,2}))?\\s*$"));
-    const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch())
-        return false;
-    const long long whole = m.captured(1).toLongLong();
-    const QString frac = (m.captured(3) + QStringLiteral("00")).left(2);
-    stotinki = whole * 100 + frac.toInt();
-    return stotinki > 0;
-}
 
 long long StotinkiOfText(const QString& text)
 {

@@ -1,6 +1,7 @@
 // Registering a new act (checks, late-entry rule, duplicate number, one
 // transaction), saving an edit, the annulment and the wrong mark.
 #include "zeda/tests/test_act_fixture.h"
+#include "zeda/common/EntryRules.h"
 #include "zeda/tests/test_dialog_watch.h"
 #include "zeda/subforms/uAddDocHolder.h"
 #include "platform/ui/VerticalGrid.h"
@@ -346,7 +347,7 @@ class ActLateEntry : public ::testing::TestWithParam<LateCase> {};
 TEST_P(ActLateEntry, Rule)
 {
     const LateCase c = GetParam();
-    EXPECT_EQ(TfrmAct::LateEntryAllows(tbx::EncodeDate(c.actY, c.actM, c.actD), tbx::EncodeDate(c.srvY, c.srvM, c.srvD),
+    EXPECT_EQ(zeda::LateEntryAllows(tbx::EncodeDate(c.actY, c.actM, c.actD), tbx::EncodeDate(c.srvY, c.srvM, c.srvD),
                                        c.lateDay, c.subdiv),
               c.allowed)
         << c.name;

@@ -1,6 +1,7 @@
 // The constatation document's registration, edit save, annulment and wrong
 // mark, driven as a clerk drives the form, checked against the stored rows.
 #include "zeda/tests/test_constation_fixture.h"
+#include "zeda/common/EntryRules.h"
 
 #include "host/hqbase/TbxCommon.h"
 
@@ -195,7 +196,7 @@ TEST_F(CdSave, LateEntryFollowsTheActsRule)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(zeda::TfrmAct::LateEntryAllows(tbx::TDateTime::FromQDate(c.doc), tbx::TDateTime::FromQDate(c.server), c.day, c.subdiv),
+        EXPECT_EQ(zeda::LateEntryAllows(tbx::TDateTime::FromQDate(c.doc), tbx::TDateTime::FromQDate(c.server), c.day, c.subdiv),
                   c.allowed);
     }
     // the form applies it with the stored day against the server's date

@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -104,11 +105,16 @@ void Today(QWidget& form, const char* name)
 }
 
 // A row of the articles' grid with its article and point.
-void AddArticle(QWidget& form, const QString& chlen, const QString& tochka)
+void AddArticle(QWidget& form, const QString& chlen, const QString& tochka, int panel = 0)
 {
-    QWidget* articles = form.findChild<QWidget*>("grpOsonovanie");
-    ASSERT_NE(articles, nullptr);
-    First(*articles, "cbnNaredba");
+    const QList<QWidget*> panels = form.findChildren<QWidget*>("grpOsonovanie");
+    ASSERT_GT(panels.size(), panel) << form.objectName().toStdString() << " has no articles panel " << panel;
+    QWidget* articles = panels[panel];
+    auto* ordinance = Child<tbx::TComboBoxNew>(*articles, "cbnNaredba");
+    ASSERT_NE(ordinance, nullptr);
+    ASSERT_GT(ordinance->Count(), 0) << "no ordinance in the demonstration data";
+    // a panel of its own takes an ordinance of its own, where there are more
+    tbxtest::Pick(ordinance, ordinance->IdAt(std::min(panel, ordinance->Count() - 1)));
     auto* add = articles->findChild<QAbstractButton*>("btnAdd");
     ASSERT_NE(add, nullptr);
     add->click();
@@ -128,7 +134,8 @@ void AddArticle(QWidget& form, const QString& chlen, const QString& tochka)
         ADD_FAILURE() << "the articles have no column " << caption.toStdString();
     };
     cell("Чл.", chlen);
-    cell("Т.", tochka);
+    if (!tochka.isEmpty())
+        cell("Т.", tochka);
 }
 
 // The tourist-object chooser that opens after a form of the objects' kinds
@@ -235,6 +242,28 @@ std::map<QString, TKindWalk> Walks()
                           dlg.Answer(tbx::mrOk);   // the hand-over to the register says how it went
                       },
                       .SaveInside = "pnlButtons"};
+    // Fine tickets of both plugs: the number typed, two ordinances, the fine.
+    auto fish = [](bool mps) {
+        return TKindWalk{.FormName = "frmFishDoc",
+                         .Fill = [mps](QWidget& f, tbx::TScriptedDialogs&) {
+                             First(f, "cbnFDType", true);
+                             if (auto* e = Child<QLineEdit>(f, "edFDocNumber")) {
+                                 e->clear();
+                                 tbxtest::TypeInto(e, mps ? "Ф-0090002" : "Ф-0090001");
+                             }
+                             Today(f, "dtpFDocDate");
+                             First(f, "cbnSubd", true);
+                             Type(f, "edtCheckObject", "Калина Петрова Ангелова");
+                             Memo(f, "mmDescr", "Изхвърляне на отпадъци извън контейнер");
+                             AddArticle(f, "3", QString(), 0);
+                             AddArticle(f, "4", QString(), 1);
+                             if (mps)
+                                 Type(f, "edMPSRegNum", "СА0001ВВ");
+                             Type(f, "edgloba", "30");
+                         }};
+    };
+    w["ZEDAFishDoc"] = fish(false);
+    w["ZEDAFishMoveDoc"] = fish(true);
     return w;
 }
 
@@ -395,8 +424,6 @@ TEST_F(DemoWalk, EveryListedKindIsRegisteredFromTheDemonstrationDataAlone)
     for (const TPlugKind& kind : plugins->Kinds()) {
         if (kind.IsRegister)
             continue;
-        if (kind.RegName == "ZEDAFishDoc" || kind.RegName == "ZEDAFishMoveDoc")
-            continue;   // their own test below
         const auto it = walks.find(kind.RegName);
         if (it == walks.end()) {
             ADD_FAILURE() << kind.Caption.toStdString() << ": the shell lists it, and the walk does not know it";
@@ -411,6 +438,6 @@ TEST_F(DemoWalk, EveryListedKindIsRegisteredFromTheDemonstrationDataAlone)
         EXPECT_TRUE(why.isEmpty()) << kind.Caption.toStdString() << ": " << why.toStdString();
         ++walked;
     }
-    EXPECT_GE(walked, 7);
+    EXPECT_GE(walked, 9);
     w.CloseAll();
 }

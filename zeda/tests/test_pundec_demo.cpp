@@ -10,9 +10,11 @@
 #include "host/context/HQExpBase.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/TestShots.h"
 #include "tests/support/UserInput.h"
 #include "zeda/pundec/PDAddInfo.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -76,13 +78,17 @@ TEST(PDDemo, TheDemonstrationAdministratorRegistersADecreeThatFollowsTheAlgorith
     tbxtest::TypeInto(f.edWitn2Name, "Георги Стефанов Илиев");
     f.mmReasons->setPlainText("Нарушение на Наредбата за обществения ред");
     tbxtest::TypeInto(f.edPrice, "200");
+    // numbered after the stored decrees of this year
+    const int last = scalar("select coalesce(max(rc_last), 0) from regind_counters where rc_regind = 2 "
+                            "and rc_year = extract(year from localtimestamp)")
+                         .toInt();
     f.sbSave->click();
     EXPECT_TRUE(dialogs.Calls().empty()) << dialogs.Texts().join(" | ").toStdString();
     const int id = f.DocId();
     ASSERT_GT(id, 0) << (dialogs.Blinks().empty() ? std::string()
                                                    : (dialogs.Blinks().back().Control + ": " + dialogs.Blinks().back().Text).toStdString());
-    // numbered after the two stored decrees, in the first state of the algorithm
-    EXPECT_EQ(scalar(QString("select doc_idtxt from documents where doc_id = %1").arg(id)), "НП-3");
+    // in the first state of the algorithm
+    EXPECT_EQ(scalar(QString("select doc_idtxt from documents where doc_id = %1").arg(id)), QString("НП-%1").arg(last + 1));
     EXPECT_EQ(scalar(QString("select pndst_txt from statelog join pndstates on pndst_id = stl_state "
                              "where stl_docid = %1 and stl_type = 1003 and stl_cnt = 0").arg(id)),
               "Издадено");
@@ -97,8 +103,15 @@ TEST(PDDemo, TheDemonstrationAdministratorRegistersADecreeThatFollowsTheAlgorith
     v.ShowPD(9602);
     EXPECT_EQ(stateOf(v.PDState->statusId()), "Платено");
     EXPECT_EQ(v.edPaySum->text(), "300.00");
+    EXPECT_EQ(v.edInv->text(), "Квитанция № 0001234 - 300.00 лв.");
     EXPECT_EQ(scalar("select sum(tkp_amount) from tk_payments join tk_receivables on tkr_id = tkp_take where tkr_docid = 9602"), "300");
+    v.resize(1100, 800);
+    v.show();
+    QCoreApplication::processEvents();
+    v.grab().save(tbxtest::ShotPath("pundec-demo-paid.png"));
     v.ShowPD(9603);
+    QCoreApplication::processEvents();
+    v.grab().save(tbxtest::ShotPath("pundec-demo-court.png"));
     EXPECT_EQ(stateOf(v.PDState->statusId()), "Обжалвано - съдебно дело");
     EXPECT_EQ(v.edCourtName->text(), "Районен съд - София");
     EXPECT_TRUE(v.edCDelo->text().startsWith("АНД № 1234/"));

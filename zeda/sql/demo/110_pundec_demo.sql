@@ -90,18 +90,31 @@ begin
     (s_closed,    4, 403, 999999, alg, 1, 0);
 end $$;
 
+-- The next number of a register index in a year.
+create function pg_temp.next_number(regind integer, y integer) returns integer language sql as $$
+  insert into regind_counters (rc_regind, rc_year, rc_last) values (regind, y, 1)
+    on conflict (rc_regind, rc_year) do update set rc_last = regind_counters.rc_last + 1
+    returning rc_last
+$$;
+
 -- A stored act and two decrees issued on it: one in force with its receivable
--- paid, one appealed with its court case.
+-- paid, one appealed with its court case. Each is numbered in the year it was
+-- registered.
 do $$
 declare
-  y constant integer := extract(year from localtimestamp)::int;
+  t_act constant timestamp := localtimestamp - interval '40 days';
+  t_pd1 constant timestamp := localtimestamp - interval '30 days';
+  t_pd2 constant timestamp := localtimestamp - interval '20 days';
   act_type integer := (select fcval_id from fclfvalues where fcval_cid = 21000000 and fcval_key = 1);
   pd_type integer := (select fcval_id from fclfvalues where fcval_cid = 3000000 and fcval_key = 1);
   org integer := (select fcval_id from fclfvalues where fcval_cid = 3000001 and fcval_key = 1);
   ord integer := (select fcval_id from fclfvalues where fcval_cid = 108 and fcval_key = 1);
   take integer := (select min(tkk_id) from tk_kinds where upper(btrim(tkk_name)) = upper('Глоби по наказателни постановления'));
   st_issued integer; st_served integer; st_force integer; st_appealed integer; st_paid integer;
-  n_act integer; n_pd integer; rec integer;
+  y_act constant integer := extract(year from t_act)::int;
+  y_pd1 constant integer := extract(year from t_pd1)::int;
+  y_pd2 constant integer := extract(year from t_pd2)::int;
+  n_act integer; n_pd1 integer; n_pd2 integer; rec integer;
 begin
   if exists (select 1 from documents where doc_id in (9601, 9602, 9603)) then
     return;
@@ -112,12 +125,9 @@ begin
   select s.pndstgr_stid into st_appealed from pndstgroups s where pndstgr_algid = 1 and pndstgr_use = 1 and pndstgr_stnum = 302;
   select s.pndstgr_stid into st_paid from pndstgroups s where pndstgr_algid = 1 and pndstgr_use = 1 and pndstgr_stnum = 401;
 
-  insert into regind_counters (rc_regind, rc_year, rc_last) values (1, y, 1)
-    on conflict (rc_regind, rc_year) do update set rc_last = regind_counters.rc_last + 1
-    returning rc_last into n_act;
-  insert into regind_counters (rc_regind, rc_year, rc_last) values (2, y, 2)
-    on conflict (rc_regind, rc_year) do update set rc_last = regind_counters.rc_last + 2
-    returning rc_last into n_pd;
+  n_act := pg_temp.next_number(1, y_act);
+  n_pd1 := pg_temp.next_number(2, y_pd1);
+  n_pd2 := pg_temp.next_number(2, y_pd2);
 
   insert into addresses (adr_id, adr_mun, adr_city, adr_rajon, adr_zone, adr_street, adr_number, adr_postcode)
   values (9601, 217, 1, 1, 1, 3, '14', '1000');
@@ -125,7 +135,7 @@ begin
 
   -- the act
   insert into documents (doc_id, doc_idtxt, doc_numsrc, doc_regind, doc_regnum, doc_year, doc_dtzav, doc_dtcor, doc_plugid, doc_req, doc_about)
-  values (9601, 'АУАН-' || n_act, udf_aclearstr('АУАН-' || n_act), 1, n_act, y, localtimestamp - interval '40 days',
+  values (9601, 'АУАН-' || n_act, udf_aclearstr('АУАН-' || n_act), 1, n_act, y_act, t_act,
           date_trunc('day', localtimestamp - interval '41 days') + interval '11 hours', 21, 4,
           'Търговия на тротоара без разрешение');
   insert into doccor (dc_docid, dc_corid, dc_order, dc_name) values (9601, 3, 0, 'ЕТ "Слънце - Иван Иванов"');
@@ -141,32 +151,34 @@ begin
   insert into documents (doc_id, doc_idtxt, doc_numsrc, doc_regind, doc_regnum, doc_year, doc_dtzav, doc_dtcor, doc_plugid,
                          doc_req, doc_about, doc_parent, doc_price)
   values
-    (9602, 'НП-' || (n_pd - 1), udf_aclearstr('НП-' || (n_pd - 1)), 2, n_pd - 1, y, localtimestamp - interval '30 days',
-     date_trunc('day', localtimestamp - interval '30 days'), 3, 1, 'Глоба за търговия на тротоара', 9601, 300),
-    (9603, 'НП-' || n_pd, udf_aclearstr('НП-' || n_pd), 2, n_pd, y, localtimestamp - interval '20 days',
-     date_trunc('day', localtimestamp - interval '20 days'), 3, 1, 'Повторна глоба за търговия на тротоара', 9601, 500);
+    (9602, 'НП-' || n_pd1, udf_aclearstr('НП-' || n_pd1), 2, n_pd1, y_pd1, t_pd1,
+     date_trunc('day', t_pd1), 3, 1, 'Глоба за търговия на тротоара', 9601, 300),
+    (9603, 'НП-' || n_pd2, udf_aclearstr('НП-' || n_pd2), 2, n_pd2, y_pd2, t_pd2,
+     date_trunc('day', t_pd2), 3, 1, 'Повторна глоба за търговия на тротоара', 9601, 500);
   perform setval('gen_documents_id', greatest((select max(doc_id) from documents), 9700));
   insert into doccor (dc_docid, dc_corid, dc_order, dc_name) values
     (9602, 3, 0, 'ЕТ "Слънце - Иван Иванов"'), (9603, 3, 0, 'ЕТ "Слънце - Иван Иванов"');
 
   insert into punitivedecree (pdec_id, pdec_autorid, pdec_datemake, pdec_type, pdec_order, pdec_actnumber, pdec_actdate,
                               pdec_actwriter, pdec_awpost, pdec_awwork, pdec_actperid, pdec_firstwitnname, pdec_firstwitnegn,
-                              pdec_violdescr, pdec_violation, pdec_reason, pdec_personid, pdec_paysum, pdec_paydate,
+                              pdec_violdescr, pdec_violation, pdec_reason, pdec_personid, pdec_invitedate, pdec_paysum, pdec_payinfo, pdec_paydate,
                               pdec_tkgendate, pdec_dtreceived, pdec_court, pdec_cdelo, pdec_cdate, pdec_cprice, pdec_ccomm)
-  select d.id, 1, d.made, pd_type, 'Заповед № РД-09-12/' || y, 'АУАН-' || n_act,
+  select d.id, 1, d.made, pd_type, 'Заповед № РД-09-12/' || y_pd1, 'АУАН-' || n_act,
          date_trunc('day', localtimestamp - interval '41 days') + interval '11 hours',
          'Петър Иванов Колев', 'Старши инспектор', org, 3, 'Георги Стефанов Илиев', '9002031234',
          'Изложени стоки на тротоара пред обекта без разрешение за ползване', 'чл. 12, ал. 1, т. 3',
-         'Нарушение на Наредбата за обществения ред', 3, d.paid, d.paydate, d.tkgen, d.received,
+         'Нарушение на Наредбата за обществения ред', 3, d.due, d.paid, d.payinfo, d.paydate, d.tkgen, d.received,
          d.court, d.cdelo, d.cdate, d.cprice, d.ccomm
   from (values
-    (9602, date_trunc('day', localtimestamp - interval '30 days'), 300.00::numeric, localtimestamp - interval '5 days',
+    (9602, date_trunc('day', t_pd1), date_trunc('day', localtimestamp - interval '4 days'), 300.00::numeric,
+     'Квитанция № 0001234 - 300.00 лв.', localtimestamp - interval '5 days',
      localtimestamp - interval '12 days', localtimestamp - interval '25 days', null::varchar, null::varchar, null::timestamp,
      null::numeric, null::varchar),
-    (9603, date_trunc('day', localtimestamp - interval '20 days'), 0::numeric, null::timestamp, null::timestamp,
-     localtimestamp - interval '15 days', 'Районен съд - София', 'АНД № 1234/' || y, localtimestamp - interval '8 days',
+    (9603, date_trunc('day', t_pd2), date_trunc('day', localtimestamp + interval '7 days'), 0::numeric, null::text,
+     null::timestamp, null::timestamp,
+     localtimestamp - interval '15 days', 'Районен съд - София', 'АНД № 1234/' || y_pd2, localtimestamp - interval '8 days',
      500.00::numeric, 'Жалба на нарушителя')
-  ) as d(id, made, paid, paydate, tkgen, received, court, cdelo, cdate, cprice, ccomm);
+  ) as d(id, made, due, paid, payinfo, paydate, tkgen, received, court, cdelo, cdate, cprice, ccomm);
 
   -- their states, oldest first (the log keeps the last one current)
   insert into statelog (stl_docid, stl_type, stl_user, stl_state) values
@@ -176,7 +188,7 @@ begin
   -- the receivable of the first decree and the payment the cash desk took
   insert into tk_receivables (tkr_docid, tkr_kind, tkr_kindtext, tkr_docnumber, tkr_regdate, tkr_about, tkr_price,
                               tkr_duedate, tkr_actdate, tkr_actnumber, tkr_corid, tkr_user, tkr_created)
-  values (9602, take, 'Наказателно постановление', 'НП-' || (n_pd - 1), localtimestamp - interval '30 days',
+  values (9602, take, 'Наказателно постановление', 'НП-' || n_pd1, t_pd1,
           'Глоба за търговия на тротоара', 300, localtimestamp - interval '5 days',
           date_trunc('day', localtimestamp - interval '41 days') + interval '11 hours', 'АУАН-' || n_act, 3, 1,
           localtimestamp - interval '12 days')

@@ -93,6 +93,17 @@ TEST(PDDemo, TheDemonstrationAdministratorRegistersADecreeThatFollowsTheAlgorith
                              "where stl_docid = %1 and stl_type = 1003 and stl_cnt = 0").arg(id)),
               "Издадено");
 
+    // Served, then in force: the state's action raises the receivable of the
+    // type's kind.
+    ASSERT_FALSE(f.PDState->ReadOnly());
+    ASSERT_TRUE(f.PDState->ChooseNext(0)) << dialogs.Texts().join(" | ").toStdString();
+    ASSERT_TRUE(f.PDState->ChooseNext(0)) << dialogs.Texts().join(" | ").toStdString();
+    EXPECT_EQ(scalar(QString("select pndst_txt from statelog join pndstates on pndst_id = stl_state "
+                             "where stl_docid = %1 and stl_type = 1003 and stl_cnt = 0").arg(id)),
+              "Влязло в сила - генерирано вземане");
+    EXPECT_EQ(scalar(QString("select tkr_kind || '|' || tkr_price from tk_receivables where tkr_docid = %1").arg(id)), kind + "|200.00");
+    EXPECT_TRUE(dialogs.Calls().empty()) << dialogs.Texts().join(" | ").toStdString();
+
     // The stored decrees: one paid, one before the court.
     auto stateOf = [&](int doc) {
         return scalar(QString("select pndst_txt from pndstates where pndst_id = %1").arg(doc));

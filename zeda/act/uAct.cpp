@@ -2,6 +2,7 @@
 #include "zeda/common/DeptFilter.h"
 #include "zeda/common/UserInfo.h"
 
+#include "zeda/subforms/SubFormKit.h"
 #include "host/comps/Dialogs.h"
 #include "host/comps/ShowLock.h"
 #include "host/comps/TBetterGroupBox.h"
@@ -80,26 +81,7 @@ TfrmAct::TfrmAct(QWidget* parent) : TDocForm(parent)
 
 TfrmAct::~TfrmAct()
 {
-    // The sub-forms take their panels back before they go, so that neither the
-    // form nor the sub-form frees a widget the other still holds.
-    if (fAddress)
-        fAddress->ReturnAddressPanel();
-    if (fSrcAddress)
-        fSrcAddress->ReturnAddressPanel();
-    if (fArticles)
-        fArticles->ReturnInfoPanel();
-    if (fSrcArticles)
-        fSrcArticles->ReturnInfoPanel();
-    if (fAddDocs)
-        fAddDocs->backVG();
-    if (fSrcAddDocs)
-        fSrcAddDocs->backVG();
-    fAddress.reset();
-    fSrcAddress.reset();
-    fArticles.reset();
-    fSrcArticles.reset();
-    fAddDocs.reset();
-    fSrcAddDocs.reset();
+    ReturnPanelsAndFree(fAddress, fSrcAddress, fArticles, fSrcArticles, fAddDocs, fSrcAddDocs);
     fWctr.reset();
 }
 
@@ -319,14 +301,8 @@ void TfrmAct::buildUi()
     tsNewAct->layout()->setContentsMargins(4, 4, 4, 4);
 
     // the settings menu
-    pmSetUp = new QMenu(this);
-    pmSetUp->setObjectName(QStringLiteral("pmSetUp"));
-    miRegParam = pmSetUp->addAction(QStringLiteral("Параметри за регистрация"));
-    miRegParam->setObjectName(QStringLiteral("miRegParam"));
-    miFilterDests = pmSetUp->addAction(QStringLiteral("Отдели за филтриране"));
-    miFilterDests->setObjectName(QStringLiteral("miFilterDests"));
-    N1 = pmSetUp->addAction(QStringLiteral("Въвеждане на закъснели документи"));
-    N1->setObjectName(QStringLiteral("N1"));
+    NewSettingsMenu(pmSetUp, this, miRegParam, "miRegParam", miFilterDests);
+    NEW_ITEM(N1, pmSetUp, QStringLiteral("Въвеждане на закъснели документи"));
 
     Named(tsSearchAct, "tsSearchAct");
     buildSearchUi();

@@ -1,4 +1,6 @@
 // The act form's input fields and its settings menu.
+#include "zeda/common/LateDay.h"
+#include "zeda/common/DocDate.h"
 #include "zeda/common/DeptFilter.h"
 #include "zeda/act/uAct.h"
 
@@ -11,6 +13,7 @@
 #include "platform/ui/DateEdit.h"
 #include "zeda/common/EntryRules.h"
 #include "zeda/subforms/frmDocArticles.h"
+#include "zeda/subforms/SubFormKit.h"
 #include "zeda/subforms/ufrmAddress.h"
 
 #include <QFrame>
@@ -112,10 +115,7 @@ void TfrmAct::cbnCreatorChange()
         const int id = cbnCreator->Get_ID();
         if (fShowMode != 2 || id <= 0)
             return;
-        const TUserInfo u = GetUserInfo(id);
-        fAddress->SetRajon(u.Rajon);
-        cbnActRajon->setidx(u.Subdiv);
-        cbnMakerPost->setidx(u.Pos);
+        FillFromAuthor(*fDBMan, id, fAddress.get(), cbnActRajon, cbnMakerPost);
     });
 }
 
@@ -221,11 +221,7 @@ void TfrmAct::sbSelectWitnessClick(int tag)
 
 void TfrmAct::dtpCommitTimeChange()
 {
-    const QDate d = dtpCommitDate->QDateValue();
-    if (!d.isValid())
-        return;
-    dtpCommitDate->SetWithTime(false);
-    dtpCommitDate->setDateTime(QDateTime(d, dtpCommitTime->time()));
+    CarryTimeToDate(dtpCommitDate, dtpCommitTime);
 }
 
 void TfrmAct::dtpActDateChange()
@@ -291,17 +287,7 @@ void TfrmAct::miFilterDestsClick()
 
 void TfrmAct::N1Click()
 {
-    guarded(QString(), [&] {
-        int day = fLateDay;
-        if (!InputNumberBG(QStringLiteral("Въвеждане на закъснели документи"), QStringLiteral("Крайна дата"), day))
-            return;
-        if (day < 1 || day > 31) {
-            ShowMessage(QStringLiteral("Въведената стойност не е коректна!"));
-            return;
-        }
-        fSettings->dbputvalues(2, QString::number(day));
-        fLateDay = day;
-    });
+    guarded(QString(), [&] { EditLateDay(*fSettings, fLateDay); });
 }
 
 } // namespace zeda

@@ -11,6 +11,7 @@
 #include "host/plugrt/WctrExtender.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogService.h"
+#include "zeda/common/DocDate.h"
 #include "zeda/common/EntryRules.h"
 #include "zeda/common/TimeUtils.h"
 #include "zeda/subforms/frmDocArticles.h"
@@ -148,23 +149,15 @@ QString TfrmAct::authorIdText() const
 
 TDateTime TfrmAct::commitDateTime() const
 {
-    const QDate d = dtpCommitDate->QDateValue();
-    if (!d.isValid())
-        return TDateTime();
-    return TDateTime::FromQDateTime(QDateTime(d, dtpCommitTime->time()));
+    return DateWithTime(dtpCommitDate, dtpCommitTime);
 }
 
 // The commit date and time go together into the one column, whatever the
 // date picker itself holds.
 void TfrmAct::writeCommitDate(int id)
 {
-    TParams p;
-    const TDateTime d = commitDateTime();
-    const QString ph = TDBBaseMan::addprmvalPNM(p, QStringLiteral("commitdate"), ftDateTime,
-                                                d.IsZero() ? QVariant() : QVariant(d.Value));
-    fDBMan->ExecSql(QStringLiteral("update actdoc set ActD_CommitDate=") + ph
-                        + FormatSql(QStringLiteral(" where actd_id=%d"), {id}),
-                    &p);
+    WriteDateColumn(fDBMan, QStringLiteral("actdoc"), QStringLiteral("ActD_CommitDate"), QStringLiteral("actd_id"), id,
+                    commitDateTime());
 }
 
 bool TfrmAct::saveNewAct()

@@ -2,7 +2,9 @@
 
 #include "platform/ui/Layout.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -56,6 +58,23 @@ QPlainTextEdit* NewMemo(QPlainTextEdit*& member, const char* name, int lines)
     tbx::ui::Named(member, name);
     member->setMinimumHeight(member->fontMetrics().lineSpacing() * lines + 12);
     member->setTabChangesFocus(true);
+    return member;
+}
+
+QAction* NewMenuItem(QAction*& member, const char* name, QMenu* menu, const QString& text)
+{
+    member = menu->addAction(text);
+    member->setObjectName(QString::fromLatin1(name));
+    return member;
+}
+
+QMenu* NewSettingsMenu(QMenu*& member, QWidget* owner, QAction*& regParams, const char* regParamsName,
+                       QAction*& filterDests)
+{
+    member = new QMenu(owner);
+    member->setObjectName(QStringLiteral("pmSetUp"));
+    NewMenuItem(regParams, regParamsName, member, QStringLiteral("Параметри за регистрация"));
+    NewMenuItem(filterDests, "miFilterDests", member, QStringLiteral("Отдели за филтриране"));
     return member;
 }
 

@@ -1,6 +1,7 @@
 #include "zeda/constation/uConstationDoc.h"
 #include "zeda/common/DeptFilter.h"
 
+#include "zeda/subforms/SubFormKit.h"
 #include "host/comps/ShowLock.h"
 #include "host/comps/TBetterGroupBox.h"
 #include "host/comps/TComboBoxNew.h"
@@ -25,6 +26,7 @@
 #include "zeda/act/uAct.h"
 #include "zeda/common/CDAddInfo.h"
 #include "zeda/common/FormWidgets.h"
+#include "zeda/common/UserInfo.h"
 #include "zeda/subforms/frmDocArticles.h"
 #include "zeda/subforms/uAddDocHolder.h"
 #include "zeda/subforms/ufrmAddress.h"
@@ -75,28 +77,10 @@ TfrmConstationDoc::TfrmConstationDoc(QWidget* parent) : TDocForm(parent)
 
 TfrmConstationDoc::~TfrmConstationDoc()
 {
-    // Each panel goes back to its sub-form before that sub-form is freed, so
-    // that neither side frees a widget the other still holds.
-    if (fAddress)
-        fAddress->ReturnAddressPanel();
-    if (fSrcAddress)
-        fSrcAddress->ReturnAddressPanel();
-    if (fArticles)
-        fArticles->ReturnInfoPanel();
-    if (fSrcArticles)
-        fSrcArticles->ReturnInfoPanel();
-    if (fAddDocs)
-        fAddDocs->backVG();
-    if (fSrcAddDocs)
-        fSrcAddDocs->backVG();
+    // The grid managers work on the form's own grids; they go first.
     fVGMan.reset();
     fSrcVGMan.reset();
-    fAddress.reset();
-    fSrcAddress.reset();
-    fArticles.reset();
-    fSrcArticles.reset();
-    fAddDocs.reset();
-    fSrcAddDocs.reset();
+    ReturnPanelsAndFree(fAddress, fSrcAddress, fArticles, fSrcArticles, fAddDocs, fSrcAddDocs);
     fWctr.reset();
     fTypeLists.reset();
     fNoms.reset();
@@ -283,16 +267,9 @@ void TfrmConstationDoc::buildUi()
     Apply(tsNewProt, Column({Row({Item(sbxCDoc).Stretch(1), Item(orgvCDoc)}).Stretch(1), Item(pnlBottom)}));
     tsNewProt->layout()->setContentsMargins(4, 4, 4, 4);
 
-    pmSetUp = new QMenu(this);
-    pmSetUp->setObjectName(QStringLiteral("pmSetUp"));
-    miRegParams = pmSetUp->addAction(QStringLiteral("Параметри за регистрация"));
-    miRegParams->setObjectName(QStringLiteral("miRegParams"));
-    miFilterDests = pmSetUp->addAction(QStringLiteral("Отдели за филтриране"));
-    miFilterDests->setObjectName(QStringLiteral("miFilterDests"));
-    miNaredbi = pmSetUp->addAction(QStringLiteral("Наредби"));
-    miNaredbi->setObjectName(QStringLiteral("miNaredbi"));
-    miLate = pmSetUp->addAction(QStringLiteral("Въвеждане на закъснели КП"));
-    miLate->setObjectName(QStringLiteral("miLate"));
+    NewSettingsMenu(pmSetUp, this, miRegParams, "miRegParams", miFilterDests);
+    NEW_ITEM(miNaredbi, pmSetUp, QStringLiteral("Наредби"));
+    NEW_ITEM(miLate, pmSetUp, QStringLiteral("Въвеждане на закъснели КП"));
     miLate->setToolTip(QStringLiteral("Настройка на дата след, която не могат да се завеждат КП от миналия месец"));
     pmSetUp->setToolTipsVisible(true);
 
@@ -517,19 +494,8 @@ void TfrmConstationDoc::InitAddDocVGMan(TfrmAddDocHolder* h)
 
 TfrmConstationDoc::TUserInfo TfrmConstationDoc::GetUserInfo(int resId)
 {
-    TUserInfo u;
-    TDataSetPtr ds = fDBMan->GetDS(
-        QStringLiteral("wqCP"),
-        QStringLiteral("select sd_id, sd_rajonid, res_group,res_posid from resolutors_nom left join destination_nom on dest_id = res_group left join subdev on sd_id = dest_subd ")
-            + FormatSql(QStringLiteral("where res_id = %d"), {resId}));
-    if (!ds->IsEmpty()) {
-        u.Subdiv = ds->Fields(0).AsInteger();
-        u.Rajon = ds->Fields(1).AsInteger();
-        u.Dest = ds->Fields(2).AsInteger();
-        u.Pos = ds->Fields(3).AsInteger();
-    }
-    fDBMan->freeDS(QStringLiteral("wqCP"));
-    return u;
+    const zeda::TUserInfo u = ReadUserInfo(*fDBMan, resId);
+    return TUserInfo{u.Subdiv, u.Rajon, u.Dest, u.Pos};
 }
 
 void TfrmConstationDoc::fillCreatorList()

@@ -1,6 +1,8 @@
 // The constatation-document form's input fields, its prescription grid and
 // its settings menu.
 #include "zeda/constation/uConstationDoc.h"
+#include "zeda/common/LateDay.h"
+#include "zeda/common/DocDate.h"
 #include "zeda/common/DeptFilter.h"
 
 #include "host/comps/Dialogs.h"
@@ -16,8 +18,10 @@
 #include "platform/ui/VerticalGrid.h"
 #include "zeda/act/uAct.h"
 #include "zeda/common/CDAddInfo.h"
+#include "zeda/common/CorrespLookup.h"
 #include "zeda/subforms/frmDocArticles.h"
 #include "zeda/subforms/uAddDocHolder.h"
+#include "zeda/subforms/SubFormKit.h"
 #include "zeda/subforms/ufrmAddress.h"
 
 #include <QCheckBox>
@@ -125,10 +129,7 @@ void TfrmConstationDoc::cbnMadeByChange()
         const int id = cbnMadeBy->Get_ID();
         if (fShowMode != 2 || id <= 0)
             return;
-        const TUserInfo u = GetUserInfo(id);
-        fAddress->SetRajon(u.Rajon);
-        cbnCDSubd->setidx(u.Subdiv);
-        cbnMakerPost->setidx(u.Pos);
+        FillFromAuthor(*fDBMan, id, fAddress.get(), cbnCDSubd, cbnMakerPost);
     });
 }
 
@@ -146,14 +147,8 @@ void TfrmConstationDoc::btnGetMadeByClick()
 void TfrmConstationDoc::btnCheckObjectClick()
 {
     guarded(QString(), [&] {
-        int id = 0;
-        if (!edtCheckObjEIK->text().trimmed().isEmpty())
-            id = fHQE->GetCoresp(edtCheckObjEIK->text(), 1);
-        else if (!edtCheckObject->text().trimmed().isEmpty())
-            id = fHQE->GetCoresp(edtCheckObject->text(), 0);
-        else
-            return;
-        // No correspondent chosen: what the clerk typed stays, and so does the id.
+        const int id = ChooseCorresp(fHQE, edtCheckObjEIK, edtCheckObject);
+        // Both fields empty, or no correspondent chosen: what the clerk typed stays, and so does the id.
         if (id < 1 || !fCor->LoadCorresp(id))
             return;
         fCheckObjCorId = id;
@@ -167,11 +162,7 @@ void TfrmConstationDoc::btnChooseFirmWitClick(int tag)
     guarded(QString(), [&] {
         QLineEdit* name = tag == 1 ? edtFirmWitn1Name : edtfirmWitn2Name;
         QLineEdit* egn = tag == 1 ? edtfirmWitn1EGN : edtfirmWitn2EGN;
-        int id = 0;
-        if (!egn->text().trimmed().isEmpty())
-            id = fHQE->GetCoresp(egn->text(), 1);
-        else if (!name->text().trimmed().isEmpty())
-            id = fHQE->GetCoresp(name->text(), 0);
+        const int id = ChooseCorresp(fHQE, egn, name);
         if (id < 1 || !fCor->LoadCorresp(id))
             return;
         (tag == 1 ? fFirmWitn1CorId : fFirmWitn2CorId) = id;
@@ -221,11 +212,7 @@ void TfrmConstationDoc::dtpProtDateCloseUp()
 
 void TfrmConstationDoc::dtpCheckTimeChange()
 {
-    const QDate d = dtpProtDate->QDateValue();
-    if (!d.isValid())
-        return;
-    dtpProtDate->SetWithTime(false);
-    dtpProtDate->setDateTime(QDateTime(d, dtpCheckTime->time()));
+    CarryTimeToDate(dtpProtDate, dtpCheckTime);
 }
 
 void TfrmConstationDoc::btnEditClick()
@@ -419,17 +406,7 @@ void TfrmConstationDoc::miNaredbiClick()
 
 void TfrmConstationDoc::miLateClick()
 {
-    guarded(QString(), [&] {
-        int day = fLateDay;
-        if (!InputNumberBG(QStringLiteral("Въвеждане на закъснели документи"), QStringLiteral("Крайна дата"), day))
-            return;
-        if (day < 1 || day > 31) {
-            ShowMessage(QStringLiteral("Въведената стойност не е коректна!"));
-            return;
-        }
-        fSettings->dbputvalues(2, QString::number(day));
-        fLateDay = day;
-    });
+    guarded(QString(), [&] { EditLateDay(*fSettings, fLateDay); });
 }
 
 } // namespace zeda

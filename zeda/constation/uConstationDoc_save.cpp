@@ -1,6 +1,7 @@
 // The constatation-document form's checks, registration, edit save,
 // annulment, wrong mark, and the act drawn up from a document.
 #include "zeda/constation/uConstationDoc.h"
+#include "zeda/common/DocDate.h"
 #include "zeda/common/EntryRules.h"
 
 #include "host/common/Blink.h"
@@ -92,18 +93,13 @@ void TfrmConstationDoc::WalkControls()
 // for the host document.
 TDateTime TfrmConstationDoc::docDateTime() const
 {
-    const QDate d = dtpProtDate->QDateValue();
-    if (!d.isValid())
-        return TDateTime();
-    return TDateTime::FromQDateTime(QDateTime(d, dtpCheckTime->time()));
+    return DateWithTime(dtpProtDate, dtpCheckTime);
 }
 
 void TfrmConstationDoc::writeDocDate(int id)
 {
-    TParams p;
-    const TDateTime d = docDateTime();
-    const QString ph = TDBBaseMan::addprmvalPNM(p, QStringLiteral("cntd_datetime"), ftDateTime, d.IsZero() ? QVariant() : QVariant(d.Value));
-    fDBMan->ExecSql(QStringLiteral("update constationdocs set cntd_datetime=") + ph + FormatSql(QStringLiteral(" where cntd_id=%d"), {id}), &p);
+    WriteDateColumn(fDBMan, QStringLiteral("constationdocs"), QStringLiteral("cntd_datetime"), QStringLiteral("cntd_id"), id,
+                    docDateTime());
 }
 
 bool TfrmConstationDoc::saveNew()

@@ -1,5 +1,6 @@
 #include "zeda/fish/uFishDoc.h"
 
+#include "zeda/subforms/SubFormKit.h"
 #include "host/comps/ShowLock.h"
 #include "host/comps/TBetterGroupBox.h"
 #include "host/comps/TComboBoxNew.h"
@@ -96,23 +97,7 @@ TfrmFishDoc::TfrmFishDoc(QWidget* parent) : TDocForm(parent)
 
 TfrmFishDoc::~TfrmFishDoc()
 {
-    // The sub-forms take their panels back before they go, so that neither the
-    // form nor the sub-form frees a widget the other still holds.
-    if (fAddress)
-        fAddress->ReturnAddressPanel();
-    if (fSrcAddress)
-        fSrcAddress->ReturnAddressPanel();
-    if (fArticles)
-        fArticles->ReturnInfoPanel();
-    if (fArticles2)
-        fArticles2->ReturnInfoPanel();
-    if (fSrcArticles)
-        fSrcArticles->ReturnInfoPanel();
-    fAddress.reset();
-    fSrcAddress.reset();
-    fArticles.reset();
-    fArticles2.reset();
-    fSrcArticles.reset();
+    ReturnPanelsAndFree(fAddress, fSrcAddress, fArticles, fArticles2, fSrcArticles);
     fWctr.reset();
     fHQE = nullptr;
 }
@@ -231,18 +216,10 @@ void TfrmFishDoc::buildUi()
     tsNewFDoc->layout()->setContentsMargins(4, 4, 4, 4);
 
     // the settings menu
-    pmSetUp = new QMenu(this);
-    pmSetUp->setObjectName(QStringLiteral("pmSetUp"));
-    miRegParam = pmSetUp->addAction(QStringLiteral("Параметри за регистрация"));
-    miRegParam->setObjectName(QStringLiteral("miRegParam"));
-    miFilterDests = pmSetUp->addAction(QStringLiteral("Отдели за филтриране"));
-    miFilterDests->setObjectName(QStringLiteral("miFilterDests"));
-    miTKSelect = pmSetUp->addAction(QStringLiteral("Избор на вземане"));
-    miTKSelect->setObjectName(QStringLiteral("miTKSelect"));
-    miNaredba = pmSetUp->addAction(QStringLiteral("Избор на наредби"));
-    miNaredba->setObjectName(QStringLiteral("miNaredba"));
-    N1 = pmSetUp->addAction(QStringLiteral("Въвеждане на закъснели документи"));
-    N1->setObjectName(QStringLiteral("N1"));
+    NewSettingsMenu(pmSetUp, this, miRegParam, "miRegParam", miFilterDests);
+    NEW_ITEM(miTKSelect, pmSetUp, QStringLiteral("Избор на вземане"));
+    NEW_ITEM(miNaredba, pmSetUp, QStringLiteral("Избор на наредби"));
+    NEW_ITEM(N1, pmSetUp, QStringLiteral("Въвеждане на закъснели документи"));
 
     Named(tsSrcFDoc, "tsSrcFDoc");
     buildSearchUi();

@@ -13,10 +13,13 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogService.h"
 #include "zeda/common/CDAddInfo.h"
+#include "zeda/common/CorrespLookup.h"
+#include "zeda/common/LateDay.h"
 #include "zeda/common/DeptFilter.h"
 #include "zeda/common/EntryRules.h"
 #include "zeda/pundec/PDAddInfo.h"
 #include "zeda/subforms/frmDocArticles.h"
+#include "zeda/subforms/SubFormKit.h"
 #include "zeda/subforms/ufrmAddress.h"
 
 #include <QLineEdit>
@@ -127,10 +130,7 @@ void TfrmFishDoc::cbnMadeByChange()
         const int id = cbnMadeBy->Get_ID();
         if (fShowMode != 2 || id <= 0)
             return;
-        const TUserInfo u = GetUserInfo(id);
-        fAddress->SetRajon(u.Rajon);
-        cbnSubd->setidx(u.Subdiv);
-        cbnMakerPost->setidx(u.Pos);
+        FillFromAuthor(*fDBMan, id, fAddress.get(), cbnSubd, cbnMakerPost);
     });
 }
 
@@ -146,11 +146,7 @@ void TfrmFishDoc::btnGetMadeByClick()
 void TfrmFishDoc::btnCheckObjectClick()
 {
     guarded(QString(), [&] {
-        int id = fCorId;
-        if (!edtCheckObjEGN->text().trimmed().isEmpty())
-            id = fHQE->GetCoresp(edtCheckObjEGN->text(), 1);
-        else if (!edtCheckObject->text().trimmed().isEmpty())
-            id = fHQE->GetCoresp(edtCheckObject->text(), 0);
+        const int id = ChooseCorresp(fHQE, edtCheckObjEGN, edtCheckObject, fCorId);
         if (id <= 0)
             return;
         fCorId = id;
@@ -307,17 +303,7 @@ void TfrmFishDoc::miNaredbaClick()
 
 void TfrmFishDoc::N1Click()
 {
-    guarded(QString(), [&] {
-        int day = fLateDay;
-        if (!InputNumberBG(QStringLiteral("Въвеждане на закъснели документи"), QStringLiteral("Крайна дата"), day))
-            return;
-        if (day < 1 || day > 31) {
-            ShowMessage(QStringLiteral("Въведената стойност не е коректна!"));
-            return;
-        }
-        fLateDay = day;
-        fSettings->dbputvalues(2, QString::number(day));
-    });
+    guarded(QString(), [&] { EditLateDay(*fSettings, fLateDay); });
 }
 
 } // namespace zeda

@@ -13,6 +13,7 @@
 #include "host/plugrt/WctrExtender.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogService.h"
+#include "zeda/common/DocDate.h"
 #include "zeda/common/EntryRules.h"
 #include "zeda/common/TimeUtils.h"
 #include "zeda/pundec/PDAddInfo.h"
@@ -97,20 +98,14 @@ long long TfrmFishDoc::fineStotinki() const
 // The ticket's date with the time of the check.
 TDateTime TfrmFishDoc::ticketDateTime() const
 {
-    const QDate d = dtpFDocDate->QDateValue();
-    if (!d.isValid())
-        return TDateTime();
-    return TDateTime::FromQDateTime(QDateTime(d, dtpCheckTime->time()));
+    return DateWithTime(dtpFDocDate, dtpCheckTime);
 }
 
 // The date and the time go together into the one column, whatever the date
 // picker itself holds.
 void TfrmFishDoc::writeTicketDate(int id)
 {
-    TParams p;
-    const TDateTime d = ticketDateTime();
-    const QString ph = TDBBaseMan::addprmvalPNM(p, QStringLiteral("fd_date"), ftDateTime, d.IsZero() ? QVariant() : QVariant(d.Value));
-    fDBMan->ExecSql(QStringLiteral("update fishdoc set fd_date=") + ph + FormatSql(QStringLiteral(" where fd_id=%d"), {id}), &p);
+    WriteDateColumn(fDBMan, QStringLiteral("fishdoc"), QStringLiteral("fd_date"), QStringLiteral("fd_id"), id, ticketDateTime());
 }
 
 bool TfrmFishDoc::saveNew()

@@ -398,22 +398,15 @@ void TfrmAct::Init(tHQExpBase* HQE)
     if (fHQE->GetUserClass() == 1)
         NameKeyInHint(cbnActType, QStringLiteral("Ctrl+Enter – редакция на видовете актове"));
     fHQE->InitOriginalView(orgvAct);
-    fAddress = std::make_unique<TfrmAddress>();
-    fAddress->init(fDBMan);
-    fAddress->DockAddressPanel(grpAddress);
-    fAddress->SetDefaultMunicipality(217);
     // The act's save stores its address; the editor's own buttons would store it twice.
-    fAddress->SetShowButtons(false);
-    fAddress->vgAddress->setMinimumHeight(330);
+    fAddress = NewEntryAddress(fDBMan, grpAddress, 330);
     fArticles = std::make_unique<TfrmArticles>();
     fArticles->Init(fHQE, daInsert);
     fArticles->OnNaredbaKeyDown = [this](TComboBoxNew* sender) { cbnNaredbaKeyDown(sender); };
     fNoms = std::make_unique<TPlugNoms>(fHQE, 21);
     fArticles->cbnNaredba->Init(*fNoms->GetCommonFCLFValues(108, 0), 0, 1);
     fArticles->GetInfoPanel(gbViolation);
-    fAddDocs = std::make_unique<TfrmAddDocHolder>(fDBMan);
-    fAddDocs->initdbpart(QStringLiteral("actdoc"), QStringLiteral("actd_id"));
-    fAddDocs->getVG(gbAddDocs);
+    fAddDocs = NewAddDocs(fDBMan, QStringLiteral("actdoc"), QStringLiteral("actd_id"), gbAddDocs);
     bindAddDocRows(fAddDocs.get());
     srcpnlArticles->hide();
     bool ok = false;

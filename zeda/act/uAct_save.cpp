@@ -12,6 +12,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogService.h"
 #include "zeda/common/DocDate.h"
+#include "zeda/common/WrongMark.h"
 #include "zeda/common/EntryRules.h"
 #include "zeda/common/TimeUtils.h"
 #include "zeda/subforms/frmDocArticles.h"
@@ -437,14 +438,8 @@ void TfrmAct::actWrongClick()
     guarded(QString(), [&] {
         if (fShowMode != 2)
             return;
-        if (actWrong->isChecked()
-            && MessageDlg(QStringLiteral("АУАН ще бъде записан като сгрешен/непълен, без възможност за редакция.\r\nЖелаете ли да го запишете като сгрешен/непълен?"),
-                          mtConfirmation, mbYesNo, 0, mbNo)
-                   != mrYes)
-            actWrong->setChecked(false);
-        QPalette p = actWrong->palette();
-        p.setColor(QPalette::Window, actWrong->isChecked() ? QColor(255, 0, 0) : palette().color(QPalette::Window));
-        actWrong->setPalette(p);
+        ConfirmWrongMark(actWrong, QStringLiteral("АУАН ще бъде записан като сгрешен/непълен, без възможност за редакция.\r\nЖелаете ли да го запишете като сгрешен/непълен?"),
+                         palette().color(QPalette::Window), mbNo);
     });
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/VerticalGrid.h"
+#include "zeda/subforms/SubFormKit.h"
 #include "zeda/subforms/frmDocArticles.h"
 #include "zeda/subforms/uAddDocHolder.h"
 #include "zeda/subforms/ufrmAddress.h"
@@ -142,14 +143,8 @@ void TfrmAct::buildSearchUi()
 void TfrmAct::preparesearchpan()
 {
     if (!fSrcAddress) {
-        fSrcAddress = std::make_unique<TfrmAddress>();
-        fSrcAddress->init(fDBMan);
-        fSrcAddress->SetShowMode(asmSearch);
-        fSrcAddress->DockAddressPanel(srcgrpAddress);
-        fSrcAddress->vgAddress->setMinimumHeight(250);
-        fSrcAddDocs = std::make_unique<TfrmAddDocHolder>(fDBMan);
-        fSrcAddDocs->initdbpart(QStringLiteral("actdoc"), QStringLiteral("actd_ID"));
-        fSrcAddDocs->getVG(srcgrbAddDocs);
+        fSrcAddress = NewSearchAddress(fDBMan, srcgrpAddress, 250);
+        fSrcAddDocs = NewAddDocs(fDBMan, QStringLiteral("actdoc"), QStringLiteral("actd_ID"), srcgrbAddDocs);
         bindAddDocRows(fSrcAddDocs.get());
         fSrcAddDocs->SetInEdit(true);
     }
@@ -168,16 +163,7 @@ void TfrmAct::preparesearchpan()
 
 void TfrmAct::sbNaredbaTreeClick()
 {
-    guarded(QString(), [&] {
-        srcpnlArticles->show();
-        if (fSrcArticles)
-            return;
-        fSrcArticles = std::make_unique<TfrmArticles>();
-        fSrcArticles->Init(fHQE, daSearch);
-        fSrcArticles->GetInfoPanel(srcpnlArticles);
-        fSrcArticles->SetPlugId(21);
-        fSrcArticles->InitSearchTree();
-    });
+    guarded(QString(), [&] { ShowSearchArticles(fSrcArticles, fHQE, srcpnlArticles, 21); });
 }
 
 void TfrmAct::cbSIssDateClick()

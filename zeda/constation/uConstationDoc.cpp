@@ -368,13 +368,8 @@ void TfrmConstationDoc::Init(tHQExpBase* HQE)
     fRights->Init();
     fHQE->InitOriginalView(orgvCDoc);
 
-    fAddress = std::make_unique<TfrmAddress>();
-    fAddress->init(fDBMan);
-    fAddress->DockAddressPanel(grpAddress);
-    fAddress->SetDefaultMunicipality(217);
     // The document's save stores its address; the editor's own buttons would store it twice.
-    fAddress->SetShowButtons(false);
-    fAddress->vgAddress->setMinimumHeight(300);
+    fAddress = NewEntryAddress(fDBMan, grpAddress, 300);
 
     fNoms = std::make_unique<TPlugNoms>(fHQE, 20);
     // "All" is -1 for our classifiers, where 0 would ask for the unlinked values only.
@@ -407,9 +402,7 @@ void TfrmConstationDoc::Init(tHQExpBase* HQE)
     fCor = std::make_unique<THQCor>(fDBMan);
     InitCDocWCE();
 
-    fAddDocs = std::make_unique<TfrmAddDocHolder>(fDBMan);
-    fAddDocs->initdbpart(QStringLiteral("CONSTATIONDOCS"), QStringLiteral("CNTD_ID"));
-    fAddDocs->getVG(grpVazrajenie);
+    fAddDocs = NewAddDocs(fDBMan, QStringLiteral("CONSTATIONDOCS"), QStringLiteral("CNTD_ID"), grpVazrajenie);
     InitAddDocVGMan(fAddDocs.get());
     fAddDocs->cxVGAddDocs->setMinimumHeight(300);
 

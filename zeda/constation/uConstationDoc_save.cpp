@@ -2,6 +2,7 @@
 // annulment, wrong mark, and the act drawn up from a document.
 #include "zeda/constation/uConstationDoc.h"
 #include "zeda/common/DocDate.h"
+#include "zeda/common/WrongMark.h"
 #include "zeda/common/EntryRules.h"
 
 #include "host/common/Blink.h"
@@ -333,14 +334,8 @@ void TfrmConstationDoc::cbWrongClick()
     guarded(QString(), [&] {
         if (fShowMode != 2)
             return;
-        if (cbWrong->isChecked()
-            && MessageDlg(QStringLiteral("Констативният протокол ще бъде записан като сгрешен/непълен, без възможност за редакция.\r\nЖелаете ли да го запишете като сгрешен/непълен?"),
-                          mtConfirmation, mbYesNo)
-                   != mrYes)
-            cbWrong->setChecked(false);
-        QPalette p = cbWrong->palette();
-        p.setColor(QPalette::Window, cbWrong->isChecked() ? QColor(255, 0, 0) : palette().color(QPalette::Window));
-        cbWrong->setPalette(p);
+        ConfirmWrongMark(cbWrong, QStringLiteral("Констативният протокол ще бъде записан като сгрешен/непълен, без възможност за редакция.\r\nЖелаете ли да го запишете като сгрешен/непълен?"),
+                         palette().color(QPalette::Window));
     });
 }
 

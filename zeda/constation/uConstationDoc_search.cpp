@@ -14,6 +14,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/VerticalGrid.h"
 #include "zeda/common/FormWidgets.h"
+#include "zeda/subforms/SubFormKit.h"
 #include "zeda/subforms/frmDocArticles.h"
 #include "zeda/subforms/uAddDocHolder.h"
 #include "zeda/subforms/ufrmAddress.h"
@@ -182,14 +183,8 @@ void TfrmConstationDoc::PrepareSearchPan()
 {
     sbxSearch->verticalScrollBar()->setValue(0);
     if (!fSrcAddress) {
-        fSrcAddress = std::make_unique<TfrmAddress>();
-        fSrcAddress->init(fDBMan);
-        fSrcAddress->SetShowMode(asmSearch);
-        fSrcAddress->DockAddressPanel(srcgrpAddress);
-        fSrcAddress->vgAddress->setMinimumHeight(250);
-        fSrcAddDocs = std::make_unique<TfrmAddDocHolder>(fDBMan);
-        fSrcAddDocs->initdbpart(QStringLiteral("constationdocs"), QStringLiteral("CNTD_ID"));
-        fSrcAddDocs->getVG(srcgrbAddDocs);
+        fSrcAddress = NewSearchAddress(fDBMan, srcgrpAddress, 250);
+        fSrcAddDocs = NewAddDocs(fDBMan, QStringLiteral("constationdocs"), QStringLiteral("CNTD_ID"), srcgrbAddDocs);
         InitAddDocVGMan(fSrcAddDocs.get());
         fSrcAddDocs->SetInEdit(true);
     }
@@ -237,16 +232,7 @@ void TfrmConstationDoc::ClearConditions()
 
 void TfrmConstationDoc::sbNaredbaTreeClick()
 {
-    guarded(QString(), [&] {
-        srcgrbArticles->show();
-        if (fSrcArticles)
-            return;
-        fSrcArticles = std::make_unique<TfrmArticles>();
-        fSrcArticles->Init(fHQE, daSearch);
-        fSrcArticles->GetInfoPanel(srcgrbArticles);
-        fSrcArticles->SetPlugId(20);
-        fSrcArticles->InitSearchTree();
-    });
+    guarded(QString(), [&] { ShowSearchArticles(fSrcArticles, fHQE, srcgrbArticles, 20); });
 }
 
 void TfrmConstationDoc::srcbtnMadeByClick()

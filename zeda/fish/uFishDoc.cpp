@@ -294,13 +294,8 @@ void TfrmFishDoc::Init(tHQExpBase* HQE)
     fRights = std::make_unique<TPlugRights>(fDBMan, fHQE->GetUserId());
     fRights->Init();
 
-    fAddress = std::make_unique<TfrmAddress>();
-    fAddress->init(fDBMan);
-    fAddress->DockAddressPanel(bgbAddress);
-    fAddress->SetDefaultMunicipality(217);
     // The ticket's save stores its address; the editor's own buttons would store it twice.
-    fAddress->SetShowButtons(false);
-    fAddress->vgAddress->setMinimumHeight(300);
+    fAddress = NewEntryAddress(fDBMan, bgbAddress, 300);
 
     fArticles = std::make_unique<TfrmArticles>();
     fArticles->Init(fHQE, daInsert);

@@ -14,6 +14,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogService.h"
 #include "zeda/common/DocDate.h"
+#include "zeda/common/WrongMark.h"
 #include "zeda/common/EntryRules.h"
 #include "zeda/common/TimeUtils.h"
 #include "zeda/pundec/PDAddInfo.h"
@@ -389,14 +390,8 @@ void TfrmFishDoc::cbWrongClick()
     guarded(QString(), [&] {
         if (fShowMode != 2)
             return;
-        if (cbWrong->isChecked()
-            && MessageDlg(QStringLiteral("Фишът ще бъде записан като сгрешен/непълен, без възможност за редакция.\r\nЖелаете ли да го запишете като сгрешен/непълен?"),
-                          mtConfirmation, mbYesNo)
-                   != mrYes)
-            cbWrong->setChecked(false);
-        QPalette p = cbWrong->palette();
-        p.setColor(QPalette::Window, cbWrong->isChecked() ? QColor(255, 0, 0) : palette().color(QPalette::Window));
-        cbWrong->setPalette(p);
+        ConfirmWrongMark(cbWrong, QStringLiteral("Фишът ще бъде записан като сгрешен/непълен, без възможност за редакция.\r\nЖелаете ли да го запишете като сгрешен/непълен?"),
+                         palette().color(QPalette::Window));
     });
 }
 

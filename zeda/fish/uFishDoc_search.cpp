@@ -15,6 +15,7 @@
 #include "host/comps/Dialogs.h"
 #include "zeda/common/CDAddInfo.h"
 #include "zeda/common/FormWidgets.h"
+#include "zeda/subforms/SubFormKit.h"
 #include "zeda/subforms/frmDocArticles.h"
 #include "zeda/subforms/ufrmAddress.h"
 
@@ -167,11 +168,7 @@ void TfrmFishDoc::buildSearchUi()
 void TfrmFishDoc::PrepareSearchPan()
 {
     if (!fSrcAddress) {
-        fSrcAddress = std::make_unique<TfrmAddress>();
-        fSrcAddress->init(fDBMan);
-        fSrcAddress->SetShowMode(asmSearch);
-        fSrcAddress->DockAddressPanel(bgbSrcAddr);
-        fSrcAddress->vgAddress->setMinimumHeight(230);
+        fSrcAddress = NewSearchAddress(fDBMan, bgbSrcAddr, 230);
     }
     // 400 high to start with; its criteria keep the height they need
     gbSearch->resize(gbSearch->width(), std::max(400, gbSearch->minimumSizeHint().height()));
@@ -228,17 +225,7 @@ void TfrmFishDoc::cbnSrcFDTypeChange()
 
 void TfrmFishDoc::sbLoadNaredbiClick()
 {
-    guarded(QString(), [&] {
-        srcpnlArticles->show();
-        if (fSrcArticles)
-            return;
-        auto made = std::make_unique<TfrmArticles>();
-        made->Init(fHQE, daSearch);
-        made->GetInfoPanel(srcpnlArticles);
-        made->SetPlugId(fPlugID);
-        made->InitSearchTree();
-        fSrcArticles = std::move(made);
-    });
+    guarded(QString(), [&] { ShowSearchArticles(fSrcArticles, fHQE, srcpnlArticles, fPlugID); });
 }
 
 // ------------------------------------------------------------------ criteria

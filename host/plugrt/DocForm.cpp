@@ -8,6 +8,7 @@
 #include "platform/ui/FocusOrder.h"
 #include "platform/ui/KeyConventions.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -181,6 +182,20 @@ void TDocForm::KeepSearchHome()
 
 bool TDocForm::GiveSheetBack() { return sheet_ && GiveBackHome(sheet_, sheetHome_); }
 bool TDocForm::GiveSearchBoxBack() { return searchBox_ && GiveBackHome(searchBox_, searchHome_); }
+
+void SetNumberTyped(QLineEdit* number, QWidget* regDate, bool typed)
+{
+    number->setReadOnly(!typed);
+    regDate->setEnabled(typed);
+}
+
+void HandNumberPressed(const QAbstractButton* button, QLineEdit* number, const std::function<void(bool)>& setTyped)
+{
+    const bool typed = button->isChecked();
+    setTyped(typed);
+    if (typed)
+        number->setFocus();
+}
 
 bool ShowCloseDate(QLabel* label, TDateTime closeDate, const QString& openText)
 {

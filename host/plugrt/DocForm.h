@@ -30,7 +30,9 @@
 #include <functional>
 #include <vector>
 
+class QAbstractButton;
 class QLabel;
+class QLineEdit;
 
 namespace tbx {
 
@@ -53,6 +55,13 @@ TDocStoredNotifier& DocStoredNotifier();
 // reads "Приключен на " and the date (dd.mm.yyyy) in green, bold. True when
 // the document is closed.
 bool ShowCloseDate(QLabel* label, TDateTime closeDate, const QString& openText);
+
+// The hand-number button of a register's header: while it is down the clerk
+// types the number and the registration date; up, the registration gives them.
+void SetNumberTyped(QLineEdit* number, QWidget* regDate, bool typed);
+// The button pressed: the form's own setTyped follows it, and the number takes
+// the focus when it is to be typed.
+void HandNumberPressed(const QAbstractButton* button, QLineEdit* number, const std::function<void(bool)>& setTyped);
 
 class TDocForm : public QWidget {
     Q_OBJECT

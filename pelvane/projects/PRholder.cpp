@@ -417,16 +417,13 @@ void TfrmPRHolder::setShowMode(tShowMode mode)
 void TfrmPRHolder::setNumberTyped(bool typed)
 {
     SetShowLocked(edPrjNumber, false);
-    edPrjNumber->setReadOnly(!typed);
-    dtpRegDate->setEnabled(typed);
+    SetNumberTyped(edPrjNumber, dtpRegDate, typed);
 }
 
 void TfrmPRHolder::sbHandNumberClick()
 {
     guarded(QString(), [&] {
-        setNumberTyped(sbHandNumber->isChecked());
-        if (sbHandNumber->isChecked())
-            edPrjNumber->setFocus();
+        HandNumberPressed(sbHandNumber, edPrjNumber, [this](bool typed) { setNumberTyped(typed); });
     });
 }
 

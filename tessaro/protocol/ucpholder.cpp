@@ -692,8 +692,7 @@ void TfrmCPHolder::chooseObject()
 
 void TfrmCPHolder::setNumberTyped(bool typed)
 {
-    edNumber->setReadOnly(!typed);
-    dtpRegDate->setEnabled(typed);
+    SetNumberTyped(edNumber, dtpRegDate, typed);
 }
 
 void TfrmCPHolder::sbManualNumClick()
@@ -701,9 +700,7 @@ void TfrmCPHolder::sbManualNumClick()
     guarded(QString(), [&] {
         if (fInEdit || DocId() > 0)
             return;
-        setNumberTyped(sbManualNum->isChecked());
-        if (sbManualNum->isChecked())
-            edNumber->setFocus();
+        HandNumberPressed(sbManualNum, edNumber, [this](bool typed) { setNumberTyped(typed); });
     });
 }
 

@@ -256,16 +256,13 @@ void TfrmVNOHolder::setShowMode(int mode)
 // The number and the date are typed only while the hand-number button is down.
 void TfrmVNOHolder::setNumberTyped(bool typed)
 {
-    edDocNum->setReadOnly(!typed);
-    dtpRegDate->setEnabled(typed);
+    SetNumberTyped(edDocNum, dtpRegDate, typed);
 }
 
 void TfrmVNOHolder::sbManualNumClick()
 {
     guarded(QString(), [&] {
-        setNumberTyped(sbManualNum->isChecked());
-        if (sbManualNum->isChecked())
-            edDocNum->setFocus();
+        HandNumberPressed(sbManualNum, edDocNum, [this](bool typed) { setNumberTyped(typed); });
     });
 }
 

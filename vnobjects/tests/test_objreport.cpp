@@ -36,15 +36,7 @@
 using namespace vnobjects;
 using namespace vnotest;
 
-// Texts in the failure messages as the clerk reads them.
-void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << '{' << l.join(QStringLiteral(" | ")).toStdString() << '}';
-}
+// Texts in the failure messages as the clerk reads them: tests/support/UserInput.h.
 
 namespace {
 

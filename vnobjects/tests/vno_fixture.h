@@ -1,14 +1,11 @@
 #pragma once
-// What the tests of the register share: a database with an employee and the
-// host context, a temporary folder (with a blank in its name) that TEMP names,
-// the sample rows of one tourist object, its address, its two holders, a
-// register document and a constatation protocol, and small fake register
-// programs.
+// What the tests of the register share: the shared register sample
+// (tests/support/RegisterSample.h: a database with an employee and the host
+// context, a temporary folder, one tourist object with its address and two
+// holders, a constatation protocol, fake register programs) with a register
+// document besides.
 
-#include "host/context/HQExpBase.h"
-#include "platform/ui/ScriptedDialogs.h"
-#include "tests/support/FakeProgram.h"
-#include "tests/support/TestDb.h"
+#include "tests/support/RegisterSample.h"
 
 #include <QThread>
 #include <memory>
@@ -22,77 +19,25 @@ constexpr int kDocId = 9001;         // a declaration report about kObjId
 constexpr int kProtId = 9002;        // a protocol drawn up on kObjId
 constexpr int kStatusId = 880003;    // status value (class 13000005, key 7)
 
-class RegisterTest : public tbxtest::DbTest {
+class RegisterTest : public tbxtest::RegisterSampleTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        tbx::TScriptedDialogs::SetFailureHandler([](const QString& t) { ADD_FAILURE() << t.toStdString(); });
-        temp_ = std::make_unique<tbxtest::TTempFolder>();
-        userId = Scalar("insert into resolutors_nom (res_txt, res_class) values ('Иван Петров', 1) returning res_id").toInt();
-        hqe = std::make_unique<tbx::tHQExpBase>(Db(), userId);
-    }
-    void TearDown() override
-    {
-        hqe.reset();
-        temp_.reset();
-        DbTest::TearDown();
-    }
-
-    void Exec(const QString& sql) { Db().ExecSql(sql); }
-    QString Temp() const { return temp_->Path(); }
-
-    // The object, its address with every reference list, its holders (the
-    // later correspondent linked first), the document and the protocol.
+    // The shared sample register, with what the register's own tests read
+    // besides: the address's and the object's comments, the object's capacity,
+    // and a declaration report (document 9001) before the protocol.
     void InsertSampleRegister()
     {
+        InsertRegisterObjects();
         Exec("insert into fclfvalues (fcval_id, fcval_cid, fcval_key, fcval_text) values "
-             "(880001, 17000001, 1, 'Хотел'), (880002, 17000003, 3, '3 звезди'), "
-             "(880003, 13000005, 7, 'Действащ'), (880004, 17000000, 1, 'Справка декларация'), "
-             "(880010, 1, 1, 'бул.')");
-        Exec("insert into zone_nom (zn_id, zn_txt) values (641, 'Център')");
-        Exec("insert into municipality (mun_id, mun_txt) values (601, 'Столична')");
-        Exec("insert into city (city_id, city_txt, city_munid) values (611, 'София', 601)");
-        Exec("insert into rajons (rj_id, rj_text, rj_munid) values (621, 'Средец', 601)");
-        Exec("insert into neighborhoods (nbh_id, nbh_txt, nbh_cityid) values (631, 'Центъра', 611)");
-        Exec("insert into streets (strt_id, strt_txt, strt_type) values (651, 'Витоша', 880010)");
-        Exec("insert into addresses (adr_id, adr_mun, adr_city, adr_rajon, adr_zone, adr_nbh, adr_street, adr_number, "
-             "adr_entr, adr_floor, adr_apart, adr_postcode, adr_comment) values "
-             "(701, 601, 611, 621, 641, 631, 651, '12', 'А', '3', '7', '1000', 'вход от двора')");
-        Exec("insert into vnobjects (vnobj_id, vnobj_name, vnobj_city, vnobj_address, vnobj_phone, vnobj_mol, "
-             "vnobj_comment, vnobj_type, vnobj_statnum, vnobj_udnum, vnobj_categ, vnobj_gsm, vnobj_zone, vnobj_email, "
-             "vnobj_currstatut, vnobj_vardaid, vnobj_capacity, vnobj_addressid) values "
-             "(501, 'Хотел \"Родина\" & Ко', 'София', 'бул. Витоша 12', '02 981 11 11', 'Мария Иванова', "
-             "'Сезонен – само лято, ≥ 40 места', 880001, 'СТ-17', '0457', 880002, '0888 123 456', 641, "
-             "'rodina@example.bg', 880003, 3301, 120, 701)");
-        Exec("insert into vnobjects (vnobj_id, vnobj_name, vnobj_type) values (502, 'Къща за гости Бор', 880001)");
-        const QString older = Scalar("insert into coresp (cor_name, cor_egn) values ('Стар Собственик ООД', '111222333') "
-                                     "returning cor_id");
-        const QString later = Scalar(
-            "insert into coresp (cor_name, cor_egn, cor_city, cor_addr, cor_molname, cor_email, cor_phone, cor_mobphone) "
-            "values ('Родина Турс ЕООД', '204567890', 'София', 'ул. Шипка 5', 'Петър Петров', 'office@rodina.bg', "
-            "'02 111 222', '0899 000 111') returning cor_id");
-        Exec("insert into vnocorsrelation (vnocr_vnoid, vnocr_corid) values (501, " + later + ")");
-        Exec("insert into vnocorsrelation (vnocr_vnoid, vnocr_corid) values (501, " + older + ")");
+             "(880004, 17000000, 1, 'Справка декларация')");
+        Exec("update addresses set adr_comment = 'вход от двора' where adr_id = 701");
+        Exec("update vnobjects set vnobj_comment = 'Сезонен – само лято, ≥ 40 места', vnobj_capacity = 120 "
+             "where vnobj_id = 501");
         Exec("insert into documents (doc_id, doc_idtxt, doc_dtzav, doc_about, doc_plugid) values "
              "(9001, 'ТО-15/2024', '2024-03-05 09:30:00', 'Справка декларация за март', 17)");
         Exec("insert into vnodocs (vnod_id, vnod_type, vnod_objid) values (9001, 880004, 501)");
-        Exec("insert into documents (doc_id, doc_idtxt, doc_dtzav, doc_about, doc_plugid) values "
-             "(9002, 'КП-7', '2024-04-10 11:00:00', 'Проверка на място', 13)");
-        Exec("insert into totessaro (tts_id, tts_protdate, tts_objid, tts_addressid, tts_objname, tts_objcity, "
-             "tts_objaddress, tts_objphone, tts_objupravitel, tts_objtype, tts_objcategory, tts_objmobphone, "
-             "tts_objrajon, tts_objemail, tts_statut, tts_objvardaid, tts_username, tts_usereik, tts_usercity, "
-             "tts_useraddress, tts_userupravitel, tts_useremail, tts_userphone, tts_usermobphone, tts_deadline, "
-             "tts_capacity_outdoor, tts_capacity_indoor) values "
-             "(9002, '2024-04-10 10:15:00', 501, 701, 'Хотел Родина (при проверката)', 'София', 'бул. Витоша 12', "
-             "'02 981 11 11', 'Мария Иванова', 880001, 880002, '0888 123 456', 641, 'rodina@example.bg', 880003, "
-             "3301, 'Родина Турс ЕООД', '204567890', 'София', 'ул. Шипка 5', 'Петър Петров', 'office@rodina.bg', "
-             "'02 111 222', '0899 000 111', '2024-05-10', 40, 80)");
+        InsertSampleProtocol();
     }
 
-    // A fake register program (tests/support/FakeProgram.h).
-    QString FakeProgram(const QString& name, const QString& body) { return programs_.Write(name, body); }
-    QStringList ProgramCall(const QString& program) { return tbxtest::TFakePrograms::Call(program); }
     // Waits a few seconds at most for a program started without waiting.
     QStringList WaitForCall(const QString& program)
     {
@@ -104,24 +49,6 @@ protected:
         }
         return {};
     }
-    // The register program's path in the settings.
-    void SetProgram(const QString& path) { SetSetting(1, path); }
-    // Value n of the register's settings (1 the program, 2 the certificate counter).
-    void SetSetting(int n, const QString& text)
-    {
-        tbx::TParams prm;
-        prm.Add("p", tbx::ftString, text);
-        Db().ExecSql(QString("insert into hsettings (hsid, hs_num, hs_text) values (17000000, %1, :p) "
-                             "on conflict (hsid, hs_num) do update set hs_text = excluded.hs_text").arg(n),
-                     &prm);
-    }
-
-    int userId = 0;
-    std::unique_ptr<tbx::tHQExpBase> hqe;
-
-private:
-    std::unique_ptr<tbxtest::TTempFolder> temp_;
-    tbxtest::TFakePrograms programs_;
 };
 
 // The source folder of the tests' hand-written files.

@@ -50,25 +50,10 @@ protected:
         plug->create(context ? context : hqe.get());
         return plug;
     }
-    // The object chooser, answered as the clerk answers it: every object
-    // listed, the row of objId chosen with "Избери". Its controls are found by
-    // name, so that the chooser of the plug-in the shell loaded answers too.
+    // The object chooser, answered as the clerk answers it (its title checked).
     void ChooseObject(int objId)
     {
-        dlg.Modal(
-            [objId](QWidget& chooser) {
-                EXPECT_EQ(chooser.windowTitle(), "Тъсене и избор на туристически обект");
-                chooser.findChild<QPushButton*>("btnSearch")->click();
-                auto* grid = chooser.findChild<tbx::TDataGrid*>("grdResult");
-                tbx::TDataSet* rows = grid->DataSet();
-                EXPECT_NE(rows, nullptr);
-                for (int r = 0; rows && r < rows->RecordCount(); ++r)
-                    if (rows->ValueAt(r, rows->FieldIndex("vnobj_id")).toInt() == objId)
-                        grid->SetCurrentDataRow(r);
-                chooser.findChild<QPushButton*>("btnChoose")->click();
-                return int(tbx::mrNone);
-            },
-            "frmObjReport");
+        RegisterTest::ChooseObject(dlg, objId, "Тъсене и избор на туристически обект");
     }
     // A new document's form as the shell opens it: its mode set, shown, and
     // objId chosen in the chooser that opens then. With no object the form
@@ -88,21 +73,6 @@ protected:
         return f;
     }
     static void Pick(tbx::TComboBoxNew* cb, int id) { tbxtest::Pick(cb, id); }
-    // As the clerk types into an edit or a memo.
-    static void Type(QLineEdit* e, const QString& text) { tbxtest::TypeInto(e, text); }
-    static void Type(QPlainTextEdit* m, const QString& text)
-    {
-        m->setFocus();
-        m->setPlainText(text);
-    }
-    // The queued work of a shown form (its choice of the object, a posted close).
-    static void Settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
-    int Int(const QString& sql) { return Scalar(sql).toInt(); }
-
     QString program;
     int regind = 0;   // the register index that numbers the documents "ТО-n"
     tbx::TScriptedDialogs dlg;

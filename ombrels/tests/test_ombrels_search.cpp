@@ -5,6 +5,7 @@
 
 #include "host/comps/TNewB.h"
 #include "platform/ui/CheckListBox.h"
+#include "tests/support/SearchHits.h"
 
 #include <QGroupBox>
 
@@ -27,17 +28,9 @@ protected:
                          .arg(kOpenType).arg(kBareType));
         plug->SetSPanBeforeShow();
         f = plug->Form();
-        Db().ExecSql("delete from " + Db()._USHName);
-        Db()._USHUsed = false;
+        tbxtest::ClearSearchHits(Db());
     }
-    std::vector<int> Hits()
-    {
-        std::vector<int> out;
-        auto ds = Db().GetDS("hits", "select did from " + Db()._USHName + " order by did");
-        for (ds->First(); !ds->Eof(); ds->Next())
-            out.push_back(ds->Fields(0).AsInteger());
-        return out;
-    }
+    std::vector<int> Hits() { return tbxtest::SearchHits(Db()); }
     void Clear()
     {
         f->cbbSrcType->SetAllChecked(false);
@@ -102,8 +95,7 @@ TEST_F(OmbrelsSearch, Criteria)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Clear();
-        Db().ExecSql("delete from " + Db()._USHName);
-        Db()._USHUsed = false;
+        tbxtest::ClearSearchHits(Db());
         c.set(*f);
         ASSERT_TRUE(plug->GetAddCond(fields, from, title));
         EXPECT_TRUE(Db()._USHUsed);

@@ -7,6 +7,7 @@
 
 #include "host/app/HostSearch.h"
 #include "platform/ui/CheckListBox.h"
+#include "tests/support/SearchHits.h"
 
 #include <QCheckBox>
 #include <functional>
@@ -34,22 +35,14 @@ protected:
         plug = MakePlug();
         plug->SetSPanBeforeShow();
         f = plug->Form();
-        Exec("delete from " + Db()._USHName);
-        Db()._USHUsed = false;
+        tbxtest::ClearSearchHits(Db());
     }
     void TearDown() override
     {
         plug.reset();
         CPTest::TearDown();
     }
-    std::vector<int> Hits()
-    {
-        std::vector<int> out;
-        auto ds = Db().GetDS("hits", "select did from " + Db()._USHName + " order by did");
-        for (ds->First(); !ds->Eof(); ds->Next())
-            out.push_back(ds->Fields(0).AsInteger());
-        return out;
-    }
+    std::vector<int> Hits() { return tbxtest::SearchHits(Db()); }
     void Search()
     {
         fields = "x";
@@ -116,8 +109,7 @@ TEST_F(CPSearch, EachCriterionNarrowsTheHits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Clear();
-        Exec("delete from " + Db()._USHName);
-        Db()._USHUsed = false;
+        tbxtest::ClearSearchHits(Db());
         c.set();
         Search();
         EXPECT_EQ(Hits(), c.found);

@@ -12,6 +12,7 @@
 #include "platform/ui/PageControl.h"
 #include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
+#include "tests/support/SearchHits.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -46,22 +47,14 @@ protected:
         plug = MakePlug();
         plug->SetSPanBeforeShow();
         f = plug->Form();
-        Exec("delete from " + Db()._USHName);
-        Db()._USHUsed = false;
+        tbxtest::ClearSearchHits(Db());
     }
     void TearDown() override
     {
         plug.reset();
         HolderTest::TearDown();
     }
-    std::vector<int> Hits()
-    {
-        std::vector<int> out;
-        auto ds = Db().GetDS("hits", "select did from " + Db()._USHName + " order by did");
-        for (ds->First(); !ds->Eof(); ds->Next())
-            out.push_back(ds->Fields(0).AsInteger());
-        return out;
-    }
+    std::vector<int> Hits() { return tbxtest::SearchHits(Db()); }
     void Search()
     {
         fields = "x";

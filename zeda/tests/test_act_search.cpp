@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QRegularExpression>
 #include "host/plugrt/DBPutGet.h"
+#include "tests/support/SearchHits.h"
 
 using namespace acttest;
 using zeda::TfrmAct;
@@ -20,8 +21,7 @@ protected:
     void SetUp() override
     {
         ActFixture::SetUp();
-        Db().ExecSql("delete from " + Db()._USHName);
-        Db()._USHUsed = false;
+        tbxtest::ClearSearchHits(Db());
     }
     int StoreAct(const QString& number, const QString& actDate, const QString& corName, int type = 0,
                  const QString& reason = QString(), const QString& dtzav = QString())
@@ -47,11 +47,8 @@ protected:
     }
     QList<int> Hits()
     {
-        QList<int> out;
-        auto ds = Db().GetDS("hits", "select did from " + Db()._USHName + " order by did");
-        for (ds->First(); !ds->Eof(); ds->Next())
-            out << ds->Fields(0).AsInteger();
-        return out;
+        const std::vector<int> hits = tbxtest::SearchHits(Db());
+        return QList<int>(hits.begin(), hits.end());
     }
     TfrmAct& SearchForm()
     {
@@ -202,8 +199,7 @@ TEST_F(ActSearch, TheOtherCriteria)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Db().ExecSql("delete from " + Db()._USHName);
-        Db()._USHUsed = false;
+        tbxtest::ClearSearchHits(Db());
         TfrmAct& f = SearchForm();
         c.set(f);
         Search(f);
@@ -247,14 +243,12 @@ TEST_F(ActSearch, TheProcessDecimalSeparatorNeverReachesTheStatements)
     const QChar keep = tbx::DecimalSeparator();
     auto search = [&](QChar separator) {
         tbx::SetDecimalSeparator(separator);
-        db.ExecSql("delete from " + db._USHName);
-        db._USHUsed = false;
+        tbxtest::ClearSearchHits(db);
         db.Statements.clear();
         Search(f);
         Run r{db.Statements, {}};
-        auto ds = db.GetDS("hits", "select did from " + db._USHName + " order by did");
-        for (ds->First(); !ds->Eof(); ds->Next())
-            r.hits << ds->Fields(0).AsInteger();
+        for (int id : tbxtest::SearchHits(db))
+            r.hits << id;
         return r;
     };
     const Run point = search(QChar('.'));

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include "host/plugrt/HintStr.h"
+#include "tests/support/SearchHits.h"
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <functional>
@@ -494,15 +495,13 @@ TEST_F(PDSearch, TheDecimalSeparatorNeverReachesTheStatement)
         tbx::SetDecimalSeparator(separator);
         Type(f.edPriceFrom, low);
         Type(f.edPriceTo, high);
-        db.ExecSql("delete from " + db._USHName);
-        db._USHUsed = false;
+        tbxtest::ClearSearchHits(db);
         db.Statements.clear();
         QString fields, from, ttl;
         f.GetAddCond(fields, from, ttl);
         Run r{db.Statements, {}, ttl};
-        auto ds = db.GetDS("hits", "select did from " + db._USHName + " order by did");
-        for (ds->First(); !ds->Eof(); ds->Next())
-            r.hits << ds->Fields(0).AsInteger();
+        for (int id : tbxtest::SearchHits(db))
+            r.hits << id;
         return r;
     };
     const Run point = search(QChar('.'), "299.5", "300.25");

@@ -11,6 +11,7 @@
 #include "zeda/ZEDAexp.h"
 #include "zeda/pundec/uPunDec.h"
 #include "zeda/uZEDABP.h"
+#include "tests/support/SearchHits.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -52,8 +53,7 @@ protected:
         stPaid = NewPdState("Платено");
         host = &Host();
         InitDLL(host);
-        Db().ExecSql("delete from " + Db()._USHName);
-        Db()._USHUsed = false;
+        tbxtest::ClearSearchHits(Db());
     }
     void TearDown() override
     {

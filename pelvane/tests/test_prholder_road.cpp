@@ -8,6 +8,7 @@
 #include "host/app/HostPlugins.h"
 #include "host/app/MainWindow.h"
 #include "host/app/SearchWindow.h"
+#include "tests/support/ShellRoad.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -38,26 +39,17 @@ TEST_F(PRRoad, FromTheShellsNewDocumentToTheStoredProjectItsEditAndItsTeam)
     // no plug of another plug-in.
     Exec("delete from hq_plugkinds where pk_regname <> 'PELVANE'");
     tbxhost::THostPlugins plugins;
-    plugins.LoadFolder(tbxhost::PluginFolder());
-    ASSERT_TRUE(plugins.LoadErrors().isEmpty()) << plugins.LoadErrors().join("\n").toStdString();
-    plugins.InitAll(hqe.get());
-    plugins.ReadKinds(Db());
+    ASSERT_NO_FATAL_FAILURE(tbxtest::LoadShellPlugins(plugins, hqe.get(), Db()));
     {
         tbxhost::THostMainWindow w(*hqe, plugins);
         w.show();
-        int row = -1;
-        for (int i = 0; i < w.lstKinds->count(); ++i)
-            if (w.lstKinds->item(i)->text().contains("Проекти"))
-                row = i;
+        const int row = tbxtest::KindRow(w.lstKinds, "Проекти");
         ASSERT_GE(row, 0);
         w.lstKinds->setCurrentRow(row);
         w.btnNewDoc->click();
         Settle();
         // the form of the plug-in the shell loaded, reached by its names
-        QWidget* f = nullptr;
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (t->objectName() == "frmPRHolder" && t->isVisible())
-                f = t;
+        QWidget* f = tbxtest::ShownWindow("frmPRHolder");
         ASSERT_NE(f, nullptr);
         auto* tabs = Child<QTabWidget>(f, "pcHolder");
         EXPECT_EQ(tabs->tabText(tabs->indexOf(Child<QWidget>(f, "tsINShow"))), "Нов Проект");

@@ -8,6 +8,7 @@
 #include "host/app/DocumentWindow.h"
 #include "host/app/HostPlugins.h"
 #include "host/app/MainWindow.h"
+#include "tests/support/ShellRoad.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -19,26 +20,17 @@ using namespace cptest;
 TEST_F(CPTest, FromTheShellsNewDocumentToTheHandOverAndBack)
 {
     tbxhost::THostPlugins plugins;
-    plugins.LoadFolder(tbxhost::PluginFolder());
-    ASSERT_TRUE(plugins.LoadErrors().isEmpty()) << plugins.LoadErrors().join("\n").toStdString();
-    plugins.InitAll(hqe.get());
-    plugins.ReadKinds(Db());
+    ASSERT_NO_FATAL_FAILURE(tbxtest::LoadShellPlugins(plugins, hqe.get(), Db()));
     {
         tbxhost::THostMainWindow w(*hqe, plugins);
         w.show();
-        int row = -1;
-        for (int i = 0; i < w.lstKinds->count(); ++i)
-            if (w.lstKinds->item(i)->text().contains("Протоколи на туристически обекти"))
-                row = i;
+        const int row = tbxtest::KindRow(w.lstKinds, "Протоколи на туристически обекти");
         ASSERT_GE(row, 0);
         w.lstKinds->setCurrentRow(row);
         ChooseObject(cptest::kObjId);
         w.btnNewDoc->click();
         Settle();
-        QWidget* f = nullptr;
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (t->objectName() == "frmCPHolder" && t->isVisible())
-                f = t;
+        QWidget* f = tbxtest::ShownWindow("frmCPHolder");
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->findChild<QLineEdit*>("edObjName")->text(), "Хотел \"Родина\" & Ко");
         EXPECT_EQ(f->findChild<QLineEdit*>("edCorName")->text(), "Родина Турс ЕООД");

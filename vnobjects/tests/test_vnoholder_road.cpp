@@ -14,6 +14,7 @@
 #include "platform/ui/PageControl.h"
 #include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
+#include "tests/support/ShellRoad.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -164,27 +165,18 @@ TEST_F(HolderRoad, TheApplicationForCategorisationShowsTheNumberTheCounterWillGi
 TEST_F(HolderRoad, FromTheShellsNewDocumentToTheHandOverAndBack)
 {
     tbxhost::THostPlugins plugins;
-    plugins.LoadFolder(tbxhost::PluginFolder());
-    ASSERT_TRUE(plugins.LoadErrors().isEmpty()) << plugins.LoadErrors().join("\n").toStdString();
-    plugins.InitAll(hqe.get());
-    plugins.ReadKinds(Db());
+    ASSERT_NO_FATAL_FAILURE(tbxtest::LoadShellPlugins(plugins, hqe.get(), Db()));
     {
         tbxhost::THostMainWindow w(*hqe, plugins);
         w.show();
-        int row = -1;
-        for (int i = 0; i < w.lstKinds->count(); ++i)
-            if (w.lstKinds->item(i)->text().contains("Документи на туристически обекти"))
-                row = i;
+        const int row = tbxtest::KindRow(w.lstKinds, "Документи на туристически обекти");
         ASSERT_GE(row, 0);
         w.lstKinds->setCurrentRow(row);
         ChooseObject(kObjId);
         w.btnNewDoc->click();
         Settle();
         // the form of the plug-in the shell loaded, reached by its names
-        QWidget* f = nullptr;
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (t->objectName() == "frmVNOHolder" && t->isVisible())
-                f = t;
+        QWidget* f = tbxtest::ShownWindow("frmVNOHolder");
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->findChild<QLineEdit*>("edObjName")->text(), "Хотел \"Родина\" & Ко");
 

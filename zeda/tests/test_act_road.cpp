@@ -8,32 +8,16 @@
 #include "platform/ui/CheckListBox.h"
 #include "zeda/ZEDAexp.h"
 #include "zeda/uZEDABP.h"
+#include "zeda/tests/zeda_started.h"
 
 using namespace acttest;
 using zeda::TfrmAct;
 
 namespace {
 
-class ActRoad : public ActFixture {
+class ActRoad : public ZedaStarted<ActFixture> {
 protected:
-    void SetUp() override
-    {
-        ActFixture::SetUp();
-        host = &Host();
-        InitDLL(host);
-    }
-    void TearDown() override
-    {
-        StopDLL();
-        ActFixture::TearDown();
-    }
-    zeda::tZEDAActPlug* NewPlug()
-    {
-        auto* p = dynamic_cast<zeda::tZEDAActPlug*>(CreatePlugin("ZEDAActDoc", "Ver_1.1"));
-        EXPECT_NE(p, nullptr);
-        return p;
-    }
-    ActHost* host = nullptr;
+    zeda::tZEDAActPlug* NewPlug() { return MakeZedaPlug<zeda::tZEDAActPlug>("ZEDAActDoc"); }
 };
 
 } // namespace

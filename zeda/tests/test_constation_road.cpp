@@ -10,31 +10,16 @@
 #include "zeda/ZEDAexp.h"
 #include "zeda/uZEDABP.h"
 #include "zeda/subforms/uAddDocHolder.h"
+#include "zeda/tests/zeda_started.h"
 
 using namespace cdtest;
 using zeda::TfrmConstationDoc;
 
 namespace {
 
-class CdRoad : public CdFixture {
+class CdRoad : public acttest::ZedaStarted<CdFixture> {
 protected:
-    void SetUp() override
-    {
-        CdFixture::SetUp();
-        host = &Host();
-        InitDLL(host);
-    }
-    void TearDown() override
-    {
-        StopDLL();
-        CdFixture::TearDown();
-    }
-    zeda::tZEDAFindProtPlug* NewPlug()
-    {
-        auto* p = dynamic_cast<zeda::tZEDAFindProtPlug*>(CreatePlugin("ZEDAConstDoc", "Ver_1.1"));
-        EXPECT_NE(p, nullptr);
-        return p;
-    }
+    zeda::tZEDAFindProtPlug* NewPlug() { return MakeZedaPlug<zeda::tZEDAFindProtPlug>("ZEDAConstDoc"); }
     // Registers a document through a new plug's form; gives its id.
     int RegisterThroughPlug(const QString& number, const std::function<void(TfrmConstationDoc&)>& tweak = {})
     {
@@ -55,7 +40,6 @@ protected:
     {
         return tbxhost::RunDocumentSearch(Db(), {searcher}, tbxhost::THostCriteria{});
     }
-    ActHost* host = nullptr;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/ui/CheckListBox.h"
 #include "zeda/ZEDAexp.h"
 #include "zeda/uZEDABP.h"
+#include "zeda/tests/zeda_started.h"
 
 #include <QTest>
 
@@ -16,26 +17,9 @@ using zeda::TfrmFishDoc;
 
 namespace {
 
-class FishRoad : public FishFixture {
+class FishRoad : public acttest::ZedaStarted<FishFixture> {
 protected:
-    void SetUp() override
-    {
-        FishFixture::SetUp();
-        host = &Host();
-        InitDLL(host);
-    }
-    void TearDown() override
-    {
-        StopDLL();
-        FishFixture::TearDown();
-    }
-    zeda::tZEDAFishDocPlug* NewPlug(const char* name)
-    {
-        auto* p = dynamic_cast<zeda::tZEDAFishDocPlug*>(CreatePlugin(name, "Ver_1.1"));
-        EXPECT_NE(p, nullptr);
-        return p;
-    }
-    ActHost* host = nullptr;
+    zeda::tZEDAFishDocPlug* NewPlug(const char* name) { return MakeZedaPlug<zeda::tZEDAFishDocPlug>(name); }
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "host/app/DocumentWindow.h"
 #include "host/app/HostPlugins.h"
 #include "host/app/MainWindow.h"
+#include "tests/support/ShellRoad.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -61,17 +62,11 @@ TEST_F(PunDecRoad, NewDecreeFromTheShellIsSavedShownAndMovedThroughItsStates)
     w.show();
     // the kind "НП" in the shell's list, then "Нов документ"
     QListWidget* kinds = w.lstKinds;
-    int row = -1;
-    for (int i = 0; i < kinds->count(); ++i)
-        if (kinds->item(i)->text().contains("Наказателни постановления"))
-            row = i;
+    const int row = tbxtest::KindRow(kinds, "Наказателни постановления");
     ASSERT_GE(row, 0);
     kinds->setCurrentRow(row);
     w.btnNewDoc->click();
-    QWidget* form = nullptr;
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (t->objectName() == "frmPunDec" && t->isVisible())
-            form = t;
+    QWidget* form = tbxtest::ShownWindow("frmPunDec");
     ASSERT_NE(form, nullptr);
 
     Pick(form, "cbnPDType", typeFine);

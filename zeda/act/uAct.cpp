@@ -115,8 +115,7 @@ void TfrmAct::buildUi()
     NEW_TOOL(btnGetMadeBy, QStringLiteral("..."));
     lblMadeBy = caption(QStringLiteral("Изготвен от"));
     lblMadeBy->setObjectName(QStringLiteral("lblMadeBy"));
-    Named(actWrong, "actWrong");
-    actWrong->setText(QStringLiteral("Сгрешен/Непълен АУАН"));
+    NEW_CHECK(actWrong, QStringLiteral("Сгрешен/Непълен АУАН"));
     actWrong->setAutoFillBackground(true);
 
     auto* regGrid = new QGridLayout;

@@ -15,6 +15,7 @@
 #include "zeda/subforms/frmDocArticles.h"
 #include "zeda/subforms/uAddDocHolder.h"
 #include "zeda/subforms/ufrmAddress.h"
+#include "zeda/common/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,17 +46,10 @@ const QStringList& TfrmAct::SearchFieldEntries()
 void TfrmAct::buildSearchUi()
 {
     using namespace tbx::ui;
-    auto label = [](const QString& t) {
-        auto* l = new QLabel(t);
-        l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        return l;
-    };
-    Named(cbSIssDate, "cbSIssDate");
-    cbSIssDate->setText(QStringLiteral("Съставен  между"));
-    Named(srccbWrong, "srccbWrong");
-    srccbWrong->setText(QStringLiteral("Сгрешен/Непълен АУАН"));
-    Named(cbsrcLate, "cbsrcLate");
-    cbsrcLate->setText(QStringLiteral("Актове, регистрирани със закъснение"));
+    auto label = [](const QString& t) { return FormCaption(t); };
+    NEW_CHECK(cbSIssDate, QStringLiteral("Съставен  между"));
+    NEW_CHECK(srccbWrong, QStringLiteral("Сгрешен/Непълен АУАН"));
+    NEW_CHECK(cbsrcLate, QStringLiteral("Актове, регистрирани със закъснение"));
     Named(sbNaredbaTree, "sbNaredbaTree");
     sbNaredbaTree->setText(QStringLiteral("Зареди дървото с наредбите"));
     TBX_NEW(nbSActNum);
@@ -101,10 +95,8 @@ void TfrmAct::buildSearchUi()
 
     Named(cbSrcState, "cbSrcState");
     cbSrcState->addItems({QStringLiteral("Всички"), QStringLiteral("Анулирани"), QStringLiteral("Действащи")});
-    Named(cbSrcPDReq, "cbSrcPDReq");
-    cbSrcPDReq->setText(QStringLiteral("Изпратени за съставяне на НП"));
-    Named(cbSrcServed, "cbSrcServed");
-    cbSrcServed->setText(QStringLiteral("Изпратени за връчване"));
+    NEW_CHECK(cbSrcPDReq, QStringLiteral("Изпратени за съставяне на НП"));
+    NEW_CHECK(cbSrcServed, QStringLiteral("Изпратени за връчване"));
     Named(GroupBox4, "GroupBox4");
     Apply(GroupBox4, Column({Row({Item(label(QStringLiteral("Състояние"))), Item(cbSrcState).Stretch(1)}),
                              Item(cbSrcPDReq), Item(cbSrcServed)}));

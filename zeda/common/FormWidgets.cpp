@@ -3,6 +3,7 @@
 #include "platform/ui/Layout.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QLineEdit>
@@ -41,6 +42,13 @@ QToolButton* NewToolButton(QToolButton*& member, const char* name, const QString
 QPushButton* NewPushButton(QPushButton*& member, const char* name, const QString& text, const QString& hint)
 {
     return namedButton(member, name, text, hint);
+}
+
+QCheckBox* NewCheckBox(QCheckBox*& member, const char* name, const QString& text)
+{
+    tbx::ui::Named(member, name);
+    member->setText(text);
+    return member;
 }
 
 QLineEdit* NewLineEdit(QLineEdit*& member, const char* name, int maxLength, const QString& hint)

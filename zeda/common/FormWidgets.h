@@ -6,6 +6,7 @@
 #include <QString>
 
 class QAction;
+class QCheckBox;
 class QLabel;
 class QMenu;
 class QLineEdit;
@@ -20,6 +21,7 @@ namespace zeda {
 QLabel* FormCaption(const QString& text);
 QToolButton* NewToolButton(QToolButton*& member, const char* name, const QString& text, const QString& hint = QString());
 QPushButton* NewPushButton(QPushButton*& member, const char* name, const QString& text, const QString& hint = QString());
+QCheckBox* NewCheckBox(QCheckBox*& member, const char* name, const QString& text);
 QLineEdit* NewLineEdit(QLineEdit*& member, const char* name, int maxLength = 0, const QString& hint = QString());
 // A memo of at least that many lines; Tab leaves it.
 QPlainTextEdit* NewMemo(QPlainTextEdit*& member, const char* name, int lines);
@@ -35,6 +37,7 @@ QMenu* NewSettingsMenu(QMenu*& member, QWidget* owner, QAction*& regParams, cons
 
 #define NEW_TOOL(m, text, ...) ::zeda::NewToolButton(m, #m, text, ##__VA_ARGS__)
 #define NEW_BTN(m, text, ...) ::zeda::NewPushButton(m, #m, text, ##__VA_ARGS__)
+#define NEW_CHECK(m, text) ::zeda::NewCheckBox(m, #m, text)
 #define NEW_EDIT(m, ...) ::zeda::NewLineEdit(m, #m, ##__VA_ARGS__)
 #define NEW_MEMO(m, lines) ::zeda::NewMemo(m, #m, lines)
 #define NEW_ITEM(m, menu, text) ::zeda::NewMenuItem(m, #m, menu, text)

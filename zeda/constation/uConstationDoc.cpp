@@ -106,8 +106,7 @@ void TfrmConstationDoc::buildUi()
     }
     Named(lbRegInfo, "lbRegInfo");
     lbRegInfo->setWordWrap(true);
-    Named(cbWrong, "cbWrong");
-    cbWrong->setText(QStringLiteral("Сгрешен/Непълен КП"));
+    NEW_CHECK(cbWrong, QStringLiteral("Сгрешен/Непълен КП"));
     cbWrong->setAutoFillBackground(true);
     NEW_BTN(btnAct, QStringLiteral("Акт : Не е регистриран"));
     Named(lblWrong, "lblWrong");

@@ -69,14 +69,10 @@ void TfrmConstationDoc::buildSearchUi()
         b->setToolTip(QStringLiteral("Започващ"));
     NEW_TOOL(srcbtnMadeBy, QStringLiteral("..."), QStringLiteral("Избор на служител"));
     NEW_TOOL(sbNaredbaTree, QStringLiteral("Зареди дървото с наредбите"));
-    Named(srccbCreatedDate, "srccbCreatedDate");
-    srccbCreatedDate->setText(QStringLiteral("Съставен м/у"));
-    Named(srccbbAnul, "srccbbAnul");
-    srccbbAnul->setText(QStringLiteral("Анулиран"));
-    Named(srccbWrong, "srccbWrong");
-    srccbWrong->setText(QStringLiteral("Сгрешен/Непълен КП"));
-    Named(cbsrcLate, "cbsrcLate");
-    cbsrcLate->setText(QStringLiteral("Констативни протоколи, регистрирани със закъснение"));
+    NEW_CHECK(srccbCreatedDate, QStringLiteral("Съставен м/у"));
+    NEW_CHECK(srccbbAnul, QStringLiteral("Анулиран"));
+    NEW_CHECK(srccbWrong, QStringLiteral("Сгрешен/Непълен КП"));
+    NEW_CHECK(cbsrcLate, QStringLiteral("Констативни протоколи, регистрирани със закъснение"));
 
     auto* g = new QGridLayout;
     g->setHorizontalSpacing(6);

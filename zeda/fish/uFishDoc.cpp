@@ -128,8 +128,7 @@ void TfrmFishDoc::buildUi()
     lblAnul->hide();
     NEW_TOOL(btnGetMadeBy, QStringLiteral("..."), QStringLiteral("Избор на служител"));
     NEW_BTN(btnCheckObject, QStringLiteral("Проверено лице"));
-    Named(cbWrong, "cbWrong");
-    cbWrong->setText(QStringLiteral("Сгрешен/Непълен фиш"));
+    NEW_CHECK(cbWrong, QStringLiteral("Сгрешен/Непълен фиш"));
     cbWrong->setAutoFillBackground(true);
 
     auto* g = new QGridLayout;

@@ -70,14 +70,10 @@ void TfrmFishDoc::buildSearchUi()
 {
     using namespace tbx::ui;
     auto label = [](const QString& t) { return FormCaption(t); };
-    Named(srccbCreatedDate, "srccbCreatedDate");
-    srccbCreatedDate->setText(QStringLiteral("Съставен м/у"));
-    Named(srccbWrong, "srccbWrong");
-    srccbWrong->setText(QStringLiteral("Сгрешен/Непълен фиш"));
-    Named(srccbAnul, "srccbAnul");
-    srccbAnul->setText(QStringLiteral("Анулиран фиш"));
-    Named(cbsrcLate, "cbsrcLate");
-    cbsrcLate->setText(QStringLiteral("Фишове, регистрирани със закъснение"));
+    NEW_CHECK(srccbCreatedDate, QStringLiteral("Съставен м/у"));
+    NEW_CHECK(srccbWrong, QStringLiteral("Сгрешен/Непълен фиш"));
+    NEW_CHECK(srccbAnul, QStringLiteral("Анулиран фиш"));
+    NEW_CHECK(cbsrcLate, QStringLiteral("Фишове, регистрирани със закъснение"));
     NEW_TOOL(BitBtn1, QStringLiteral("..."), QStringLiteral("Избор на служител"));
     NEW_TOOL(ClearCond_SB, QStringLiteral("Изчистване"));
     NEW_TOOL(sbLoadNaredbi, QStringLiteral("Зареди дървото с наредби"));

@@ -8,6 +8,7 @@
 #include "platform/ui/Layout.h"
 #include "zeda/pundec/pdsynchtax.h"
 #include "zeda/states/uPDecStates.h"
+#include "zeda/common/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -73,8 +74,7 @@ void TfrmPDTune::buildUi()
     };
 
     Named(lbTypeInfo, "lbTypeInfo");
-    Named(cbWithoutInfo, "cbWithoutInfo");
-    cbWithoutInfo->setText(QStringLiteral("Само за НП без плащания"));
+    NEW_CHECK(cbWithoutInfo, QStringLiteral("Само за НП без плащания"));
 
     Apply(this,
           Column({

@@ -134,8 +134,7 @@ void TfrmPunDec::buildUi()
     SetTextColour(lbTake, QColor(255, 0, 0));
     Named(lbCloseDate, "lbCloseDate");
     SetTextColour(lbCloseDate, QColor(255, 0, 0));
-    Named(cbLinkedTo, "cbLinkedTo");
-    cbLinkedTo->setText(QStringLiteral("към "));
+    NEW_CHECK(cbLinkedTo, QStringLiteral("към "));
     auto* reg = new QGridLayout;
     reg->setHorizontalSpacing(6);
     reg->addWidget(caption(QStringLiteral("Вид")), 0, 0);
@@ -301,8 +300,7 @@ void TfrmPunDec::buildUi()
     Apply(pnAddInfo, Row({Item(caption(QStringLiteral("Дата на получаване на покана"))), Item(LbPokanaDate), Stretch()}));
     pnAddInfo->layout()->setContentsMargins(0, 0, 0, 0);
 
-    Named(cbCourtData, "cbCourtData");
-    cbCourtData->setText(QStringLiteral("Заведено дело"));
+    NEW_CHECK(cbCourtData, QStringLiteral("Заведено дело"));
     NEW_EDIT(edCourtName, 50, QStringLiteral("име на съд(окръжен) вкойто е заведено дело свързано с наказателното постановление"));
     NEW_EDIT(edCDelo, 50);
     TBX_NEW(dtpCDate);

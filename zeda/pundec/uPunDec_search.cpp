@@ -2,6 +2,7 @@
 // criteria, the narrowing of the search-hit table, the extra result columns
 // with their joins, and the readable summary of the criteria.
 #include "zeda/pundec/uPunDec.h"
+#include "zeda/common/FormWidgets.h"
 
 #include "host/common/KeyFilters.h"
 #include "host/comps/TBetterGroupBox.h"
@@ -165,8 +166,7 @@ void TfrmPunDec::buildSearchUi()
     bgbSearchPunDec->SetCaption(QStringLiteral("Търсене върху данни свързани с наказателни постановления"));
     bgbSearchPunDec->setToolTip(QStringLiteral("Име или егн на гражданина на който е съставен акта"));
 
-    Named(cbSIssDate, "cbSIssDate");
-    cbSIssDate->setText(QStringLiteral("Издадено между"));
+    NEW_CHECK(cbSIssDate, QStringLiteral("Издадено между"));
     TBX_NEW(dtpSIssfrom);
     TBX_NEW(dtpSIssTo);
     auto* issTo = searchCaption(QStringLiteral("и"));
@@ -208,8 +208,7 @@ void TfrmPunDec::buildSearchUi()
     auto* a = new QGridLayout;
     a->setHorizontalSpacing(6);
     r = 0;
-    Named(cbADates, "cbADates");
-    cbADates->setText(QStringLiteral("Съставен м/у"));
+    NEW_CHECK(cbADates, QStringLiteral("Съставен м/у"));
     TBX_NEW(edSActNum)->setToolTip(QStringLiteral("Номер на акт (или част от номера)"));
     TBX_NEW(edSActPer)->setToolTip(QStringLiteral("Име на гражданина срещу който е съставено НП"));
     TBX_NEW(edSAWriter)->setToolTip(QStringLiteral("Име на служител съставил акта"));
@@ -245,12 +244,9 @@ void TfrmPunDec::buildSearchUi()
     bgbFields->SetCaption(QStringLiteral("Включване на допълнителни полета от НП"));
 
     // the state
-    Named(cbCurrState, "cbCurrState");
-    cbCurrState->setText(QStringLiteral("Текущото  е"));
-    Named(cbPastState, "cbPastState");
-    cbPastState->setText(QStringLiteral("Състоянието е било"));
-    Named(cbSPDates, "cbSPDates");
-    cbSPDates->setText(QStringLiteral("м/у"));
+    NEW_CHECK(cbCurrState, QStringLiteral("Текущото  е"));
+    NEW_CHECK(cbPastState, QStringLiteral("Състоянието е било"));
+    NEW_CHECK(cbSPDates, QStringLiteral("м/у"));
     cbSPDates->setFixedWidth(120);
     auto* s = new QGridLayout;
     s->setHorizontalSpacing(6);

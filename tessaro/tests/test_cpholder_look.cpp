@@ -6,7 +6,7 @@
 
 #include "platform/ui/PageControl.h"
 #include "tests/support/FormLook.h"
-#include "tests/support/TestShots.h"
+#include "tests/support/FormShot.h"
 
 #include <QVBoxLayout>
 
@@ -17,12 +17,7 @@ namespace {
 
 class CPLook : public CPTest {};
 
-void Shoot(QWidget* w, const QString& name)
-{
-    QApplication::processEvents();
-    const QString path = tbxtest::ShotPath(name);
-    ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
-}
+void Shoot(QWidget* w, const QString& name) { tbxtest::SaveShot(w, name); }
 
 } // namespace
 

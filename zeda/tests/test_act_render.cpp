@@ -2,7 +2,7 @@
 // stored act shown, and the search box. Every caption must be whole: no label
 // or button is narrower than its text needs.
 #include "zeda/tests/test_act_fixture.h"
-#include "tests/support/TestShots.h"
+#include "tests/support/FormShot.h"
 #include "tests/support/FormLook.h"
 
 #include <QAbstractButton>
@@ -20,15 +20,7 @@ using tbxtest::CutCaptions;
 
 // The widget with its whole content laid out at its full height (the sheet
 // scrolls in the program), grabbed and saved.
-void Shoot(QWidget* w, const QString& name, QSize size)
-{
-    w->resize(size);
-    w->show();
-    QApplication::processEvents();
-    const QString path = tbxtest::ShotPath(name + ".png");
-    ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
-    tbxtest::ExpectLooksRight(w);
-}
+void Shoot(QWidget* w, const QString& name, QSize size) { tbxtest::ShootAndLook(w, name, size); }
 
 class ActRender : public ActFixture {};
 

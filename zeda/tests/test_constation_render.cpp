@@ -3,7 +3,7 @@
 // checked for what a person would find wrong in it.
 #include "zeda/tests/test_constation_fixture.h"
 #include "tests/support/FormLook.h"
-#include "tests/support/TestShots.h"
+#include "tests/support/FormShot.h"
 
 #include <QScrollArea>
 
@@ -12,15 +12,7 @@ using zeda::TfrmConstationDoc;
 
 namespace {
 
-void Shoot(QWidget* w, const QString& name, QSize size)
-{
-    w->resize(size);
-    w->show();
-    QApplication::processEvents();
-    const QString path = tbxtest::ShotPath(name + ".png");
-    ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
-    tbxtest::ExpectLooksRight(w);
-}
+void Shoot(QWidget* w, const QString& name, QSize size) { tbxtest::ShootAndLook(w, name, size); }
 
 class CdRender : public CdFixture {};
 

@@ -4,7 +4,7 @@
 #include "zeda/tests/test_fish_fixture.h"
 
 #include "tests/support/FormLook.h"
-#include "tests/support/TestShots.h"
+#include "tests/support/FormShot.h"
 
 
 using namespace fishtest;
@@ -12,15 +12,7 @@ using zeda::TfrmFishDoc;
 
 namespace {
 
-void Shoot(QWidget* w, const QString& name, QSize size)
-{
-    w->resize(size);
-    w->show();
-    QApplication::processEvents();
-    const QString path = tbxtest::ShotPath(name + ".png");
-    ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
-    tbxtest::ExpectLooksRight(w);
-}
+void Shoot(QWidget* w, const QString& name, QSize size) { tbxtest::ShootAndLook(w, name, size); }
 
 class FishRender : public FishFixture {};
 

@@ -1,5 +1,6 @@
 #include "PlugNoms.h"
 
+#include "host/comps/TComboBoxNew.h"
 #include "host/context/HQExpBase.h"
 
 namespace tbx {
@@ -73,6 +74,16 @@ int TPlugNoms::InsertNewValue(int n, const QString& text, int key, int master)
                              + keyExpr + FormatSql(QStringLiteral(", %d, 0, "), {master}) + ph + QStringLiteral(") returning fcval_id"),
                          &p);
     return ds->Fields(0).AsInteger();
+}
+
+bool EditChosenRegParams(tHQExpBase* hqe, TPlugNoms& noms, TComboBoxNew* types, QString& dii)
+{
+    const int id = types->Get_ID();
+    if (id < 0 || !hqe || hqe->GetUserClass() != 1)
+        return false;
+    noms.EditRegParams(id, types->Text());
+    dii = noms.GetdiiById(id);
+    return true;
 }
 
 } // namespace tbx

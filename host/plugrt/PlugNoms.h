@@ -11,6 +11,7 @@
 namespace tbx {
 
 class tHQExpBase;
+class TComboBoxNew;
 
 class TPlugNoms {
 public:
@@ -49,5 +50,10 @@ protected:
     tHQExpBase* hqe_ = nullptr;
     TDBBaseMan* db_;
 };
+
+// The registration parameters of the type chosen in the list, edited by an
+// administrator (user class 1) only; true when they were edited, and dii then
+// holds them as they are stored now.
+bool EditChosenRegParams(tHQExpBase* hqe, TPlugNoms& noms, TComboBoxNew* types, QString& dii);
 
 } // namespace tbx

@@ -577,12 +577,8 @@ void TfrmPRHolder::cbnPrjTypeChange()
 void TfrmPRHolder::sbRegParamsClick()
 {
     guarded(QString(), [&] {
-        const int id = cbnPrjType->Get_ID();
-        if (id < 0 || !fHQE || fHQE->GetUserClass() != 1)
-            return;
-        fNoms->EditRegParams(id, cbnPrjType->Text());
-        fDii = fNoms->GetdiiById(id);
-        setRegParamsState();
+        if (EditChosenRegParams(fHQE, *fNoms, cbnPrjType, fDii))
+            setRegParamsState();
     });
 }
 

@@ -821,11 +821,8 @@ void TfrmCPHolder::cbnTypeChange()
 void TfrmCPHolder::sbRegParamsClick()
 {
     guarded(QString(), [&] {
-        const int id = cbnType->Get_ID();
-        if (id < 0 || !fHQE || fHQE->GetUserClass() != 1)
+        if (!EditChosenRegParams(fHQE, *fNoms, cbnType, fDii))
             return;
-        fNoms->EditRegParams(id, cbnType->Text());
-        fDii = fNoms->GetdiiById(id);
         if (DocId() == 0)
             btnSave->setEnabled(ShowMode() == smInput && !fDii.isEmpty());
     });

@@ -371,11 +371,8 @@ void TfrmVNOHolder::cbnDocTypeChange()
 void TfrmVNOHolder::sbRegParamsClick()
 {
     guarded(QString(), [&] {
-        const int id = cbnDocType->Get_ID();
-        if (id < 0 || !fHQE || fHQE->GetUserClass() != 1)
+        if (!EditChosenRegParams(fHQE, *fNoms, cbnDocType, fDii))
             return;
-        fNoms->EditRegParams(id, cbnDocType->Text());
-        fDii = fNoms->GetdiiById(id);
         if (DocId() == 0)
             btnSave->setEnabled(ShowMode() == 0 && !fDii.isEmpty());
     });

@@ -44,6 +44,25 @@ void blink(QWidget* control, const QString& text)
     BlinkControl(control, text, 255, 3);
 }
 
+// What a document that is not marked wrong must name, new or stored: the
+// author, the district and the ordinance.
+bool requiredListsChosen(TComboBoxNew* madeBy, TComboBoxNew* subd, TComboBoxNew* naredba)
+{
+    if (madeBy->Get_ID() < 0) {
+        blink(madeBy, QStringLiteral("Не сте въвели данни в полето Изготвен от"));
+        return false;
+    }
+    if (subd->Get_ID() < 0) {
+        blink(subd, QStringLiteral("Не сте въвели район, за който се отнася Констативен протокол"));
+        return false;
+    }
+    if (naredba->Get_ID() < 0) {
+        blink(naredba, QStringLiteral("Не сте въвели Наредба"));
+        return false;
+    }
+    return true;
+}
+
 // The focus walk of the save gives the clerk's focus back when it is done.
 class TFocusBack {
 public:
@@ -203,20 +222,8 @@ bool TfrmConstationDoc::saveStored()
 {
     // The author, the subdivision and the ordinance stay required; the date
     // rules hold again when the date changed.
-    if (!fWrong) {
-        if (cbnMadeBy->Get_ID() < 0) {
-            blink(cbnMadeBy, QStringLiteral("Не сте въвели данни в полето Изготвен от"));
-            return false;
-        }
-        if (cbnCDSubd->Get_ID() < 0) {
-            blink(cbnCDSubd, QStringLiteral("Не сте въвели район, за който се отнася Констативен протокол"));
-            return false;
-        }
-        if (fArticles->cbnNaredba->Get_ID() < 0) {
-            blink(fArticles->cbnNaredba, QStringLiteral("Не сте въвели Наредба"));
-            return false;
-        }
-    }
+    if (!fWrong && !requiredListsChosen(cbnMadeBy, cbnCDSubd, fArticles->cbnNaredba))
+        return false;
     WalkControls();
     const TDateTime storedWhen = fCD ? fCD->FieldByName(QStringLiteral("cntd_datetime")).AsDateTime() : TDateTime();
     // The day counts, not the time the check-time field copies into the picker.
@@ -283,19 +290,7 @@ bool TfrmConstationDoc::CheckBeforeInsert()
     }
     if (cbWrong->isChecked())
         return true;
-    if (cbnMadeBy->Get_ID() < 0) {
-        blink(cbnMadeBy, QStringLiteral("Не сте въвели данни в полето Изготвен от"));
-        return false;
-    }
-    if (cbnCDSubd->Get_ID() < 0) {
-        blink(cbnCDSubd, QStringLiteral("Не сте въвели район, за който се отнася Констативен протокол"));
-        return false;
-    }
-    if (fArticles->cbnNaredba->Get_ID() < 0) {
-        blink(fArticles->cbnNaredba, QStringLiteral("Не сте въвели Наредба"));
-        return false;
-    }
-    return true;
+    return requiredListsChosen(cbnMadeBy, cbnCDSubd, fArticles->cbnNaredba);
 }
 
 bool TfrmConstationDoc::CheckDate()

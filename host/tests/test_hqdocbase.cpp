@@ -3,6 +3,7 @@
 #include "tests/support/TestDb.h"
 
 #include "host/plugrt/PlugNoms.h"
+#include "tests/support/DemoDb.h"
 
 #include <QFile>
 #include <QProcess>
@@ -234,14 +235,8 @@ TEST_F(HQDocTest, ContextServicesWithoutDialogs)
 TEST(DemoData, RolesWorkAsEmployees)
 {
     tbxtest::TestDatabase database;
-    QProcess init;
-    init.start(qEnvironmentVariable("TOBRIX_SOURCE_DIR") + "/scripts/db-init", {"--demo", database.ConnInfo()});
-    ASSERT_TRUE(init.waitForFinished(120000)) << init.errorString().toStdString() << " state " << int(init.state()) << " err " << int(init.error());
-    ASSERT_EQ(init.exitCode(), 0) << init.readAllStandardError().toStdString();
-
-    QString conn = database.ConnInfo();
-    conn.replace(QRegularExpression(" user=\\S+"), "");
-    TDBBaseMan clerk(conn + " user=tobrix_clerk");
+    ASSERT_NO_FATAL_FAILURE(tbxtest::MakeDemoDatabase(database));
+    TDBBaseMan clerk(tbxtest::DemoConnInfo(database, "tobrix_clerk"));
     EXPECT_EQ(clerk.CurrentRole(), "tobrix_clerk");
     const int uid = tHQExpBase::FindUserByRole(clerk);
     ASSERT_GT(uid, 0);
@@ -268,9 +263,9 @@ TEST(DemoData, RolesWorkAsEmployees)
     EXPECT_EQ(clerk.GetDS("", "select count(*) from tk_kinds where tkk_active")->Fields(0).AsInteger(), 4);
     EXPECT_EQ(clerk.GetDS("", "select count(*) from tk_kinds where not tkk_active")->Fields(0).AsInteger(), 1);
 
-    TDBBaseMan admin(conn + " user=tobrix_admin");
+    TDBBaseMan admin(tbxtest::DemoConnInfo(database, "tobrix_admin"));
     EXPECT_EQ(tHQExpBase(admin, tHQExpBase::FindUserByRole(admin)).GetUserClass(), 1);
-    TDBBaseMan viewer(conn + " user=tobrix_viewer");
+    TDBBaseMan viewer(tbxtest::DemoConnInfo(database, "tobrix_viewer"));
     EXPECT_EQ(tHQExpBase(viewer, tHQExpBase::FindUserByRole(viewer)).GetUserClass(), 3);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/UserInput.h"
+#include "tests/support/DemoDb.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -23,13 +24,8 @@ using namespace ombrels;
 TEST(OmbrelsDemo, AdministratorRegistersAndFinds)
 {
     tbxtest::TestDatabase database;
-    QProcess init;
-    init.start(qEnvironmentVariable("TOBRIX_SOURCE_DIR") + "/scripts/db-init", {"--demo", database.ConnInfo()});
-    ASSERT_TRUE(init.waitForFinished(120000));
-    ASSERT_EQ(init.exitCode(), 0) << init.readAllStandardError().toStdString();
-    QString conn = database.ConnInfo();
-    conn.replace(QRegularExpression(" user=\\S+"), "");
-    tbx::TDBBaseMan db(conn + " user=tobrix_admin");
+    ASSERT_NO_FATAL_FAILURE(tbxtest::MakeDemoDatabase(database));
+    tbx::TDBBaseMan db(tbxtest::DemoConnInfo(database, "tobrix_admin"));
     tbx::tHQExpBase hqe(db, tbx::tHQExpBase::FindUserByRole(db));
     tbx::TScriptedDialogs dlg;
     {

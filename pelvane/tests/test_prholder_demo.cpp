@@ -10,6 +10,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/UserInput.h"
+#include "tests/support/DemoDb.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -22,11 +23,7 @@ using namespace pelvane;
 TEST(PRDemo, TheAdministratorRegistersAProjectAndFindsTheStoredOnes)
 {
     tbxtest::TestDatabase database;
-    QProcess init;
-    init.start(qEnvironmentVariable("TOBRIX_SOURCE_DIR") + "/scripts/db-init", {"--demo", database.ConnInfo()});
-    ASSERT_TRUE(init.waitForFinished(120000));
-    const QString failure = init.exitCode() == 0 ? QString() : QString::fromUtf8(init.readAllStandardError());
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    ASSERT_NO_FATAL_FAILURE(tbxtest::MakeDemoDatabase(database));
     auto db = database.Connect();
     const int admin = tbx::tHQExpBase::FindUserByRole(*db) > 0 ? tbx::tHQExpBase::FindUserByRole(*db) : 1;
     tbx::tHQExpBase hqe(*db, admin);

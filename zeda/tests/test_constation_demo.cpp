@@ -11,6 +11,7 @@
 #include "tests/support/TestDb.h"
 #include "zeda/subforms/frmDocArticles.h"
 #include "zeda/tests/test_ui_keys.h"
+#include "tests/support/DemoDb.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -24,13 +25,8 @@ using namespace tbx;
 TEST(CdDemo, TheDemonstrationAdministratorRegistersAConstatationDocument)
 {
     tbxtest::TestDatabase database;
-    QProcess init;
-    init.start(qEnvironmentVariable("TOBRIX_SOURCE_DIR") + "/scripts/db-init", {"--demo", database.ConnInfo()});
-    ASSERT_TRUE(init.waitForFinished(120000)) << init.errorString().toStdString();
-    ASSERT_EQ(init.exitCode(), 0) << init.readAllStandardError().toStdString();
-    QString conn = database.ConnInfo();
-    conn.replace(QRegularExpression(" user=\\S+"), "");
-    TDBBaseMan admin(conn + " user=tobrix_admin");
+    ASSERT_NO_FATAL_FAILURE(tbxtest::MakeDemoDatabase(database));
+    TDBBaseMan admin(tbxtest::DemoConnInfo(database, "tobrix_admin"));
     const int uid = tHQExpBase::FindUserByRole(admin);
     ASSERT_GT(uid, 0);
     tHQExpBase hqe(admin, uid);

@@ -14,6 +14,7 @@
 #include "zeda/subforms/frmDocArticles.h"
 #include "zeda/tests/test_ui_keys.h"
 #include "zeda/uZEDABP.h"
+#include "tests/support/DemoDb.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -49,13 +50,8 @@ void AddArticle(zeda::TfrmArticles& p, const QString& chlen)
 TEST(FishDemo, ClerkRegistersTicketsOfBothPlugsAndFindsTheStoredOnes)
 {
     tbxtest::TestDatabase database;
-    QProcess init;
-    init.start(qEnvironmentVariable("TOBRIX_SOURCE_DIR") + "/scripts/db-init", {"--demo", database.ConnInfo()});
-    ASSERT_TRUE(init.waitForFinished(120000));
-    ASSERT_EQ(init.exitCode(), 0) << init.readAllStandardError().toStdString();
-    QString conn = database.ConnInfo();
-    conn.replace(QRegularExpression(" user=\\S+"), "");
-    tbx::TDBBaseMan db(conn + " user=tobrix_clerk");
+    ASSERT_NO_FATAL_FAILURE(tbxtest::MakeDemoDatabase(database));
+    tbx::TDBBaseMan db(tbxtest::DemoConnInfo(database, "tobrix_clerk"));
     tbx::tHQExpBase hqe(db, tbx::tHQExpBase::FindUserByRole(db));
     tbx::TScriptedDialogs dialogs;
 

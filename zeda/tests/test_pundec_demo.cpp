@@ -13,6 +13,7 @@
 #include "tests/support/TestShots.h"
 #include "tests/support/UserInput.h"
 #include "zeda/pundec/PDAddInfo.h"
+#include "tests/support/DemoDb.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -27,13 +28,8 @@ using namespace tbx;
 TEST(PDDemo, TheDemonstrationAdministratorRegistersADecreeThatFollowsTheAlgorithm)
 {
     tbxtest::TestDatabase database;
-    QProcess init;
-    init.start(qEnvironmentVariable("TOBRIX_SOURCE_DIR") + "/scripts/db-init", {"--demo", database.ConnInfo()});
-    ASSERT_TRUE(init.waitForFinished(120000)) << init.errorString().toStdString();
-    ASSERT_EQ(init.exitCode(), 0) << init.readAllStandardError().toStdString();
-    QString conn = database.ConnInfo();
-    conn.replace(QRegularExpression(" user=\\S+"), "");
-    TDBBaseMan admin(conn + " user=tobrix_admin");
+    ASSERT_NO_FATAL_FAILURE(tbxtest::MakeDemoDatabase(database));
+    TDBBaseMan admin(tbxtest::DemoConnInfo(database, "tobrix_admin"));
     const int uid = tHQExpBase::FindUserByRole(admin);
     ASSERT_GT(uid, 0);
     tHQExpBase hqe(admin, uid);

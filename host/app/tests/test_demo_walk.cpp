@@ -18,6 +18,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/UserInput.h"
+#include "tests/support/DemoDb.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -271,13 +272,8 @@ class DemoWalk : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QProcess init;
-        init.start(qEnvironmentVariable("TOBRIX_SOURCE_DIR") + "/scripts/db-init", {"--demo", database.ConnInfo()});
-        ASSERT_TRUE(init.waitForFinished(180000)) << init.errorString().toStdString();
-        ASSERT_EQ(init.exitCode(), 0) << init.readAllStandardError().toStdString();
-        QString conn = database.ConnInfo();
-        conn.replace(QRegularExpression(" user=\\S+"), "");
-        db = std::make_unique<tbx::TDBBaseMan>(conn + " user=tobrix_admin");
+        ASSERT_NO_FATAL_FAILURE(tbxtest::MakeDemoDatabase(database, 180000));
+        db = std::make_unique<tbx::TDBBaseMan>(tbxtest::DemoConnInfo(database, "tobrix_admin"));
         const int admin = tbx::tHQExpBase::FindUserByRole(*db);
         ASSERT_GT(admin, 0);
         hqe = std::make_unique<tbx::tHQExpBase>(*db, admin);

@@ -17,7 +17,6 @@
 #include <QFont>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
@@ -110,9 +109,8 @@ void TfrmObjReport::buildUi()
     btnCancelNew->setText(QStringLiteral("Отказ - Във. нов обект"));
     btnClearCriteria->setText(QStringLiteral("Изчисти критерии"));
     clbFields->SetColumns(3);
-    // Columns fit what the first few hundred rows hold, as far as the clerk
-    // sees at once, not every thousandth of a register of thousands.
-    grdResult->verticalHeader()->setResizeContentsPrecision(200);
+    // Thousands of objects: the columns fit by the longest texts.
+    grdResult->SetQuickColumnFit(true);
     resize(1200, 820);
 
     connect(btnToReports, &QPushButton::clicked, this, [this] { btnToReportsClick(); });

@@ -19,6 +19,10 @@ std::vector<TExtraColumn> ParseAddFields(const QString& addfields)
             c.Expr = item;
             c.Caption = item;
         }
+        if (c.Caption.endsWith(QStringLiteral("#Sum"))) {
+            c.Sum = true;
+            c.Caption.chop(4);
+        }
         if (!c.Expr.isEmpty()) out.push_back(c);
     }
     return out;

@@ -36,10 +36,12 @@ struct TSearchResult {
 };
 
 // One extra result column of a plug: the expression and its caption, taken
-// from "expr=caption;expr=caption".
+// from "expr=caption;expr=caption"; a caption ending in "#Sum" marks a column
+// whose values are added up (the mark is not part of the caption).
 struct TExtraColumn {
     QString Expr;
     QString Caption;
+    bool Sum = false;
 };
 std::vector<TExtraColumn> ParseAddFields(const QString& addfields);
 

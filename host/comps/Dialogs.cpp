@@ -7,8 +7,24 @@
 namespace tbx {
 
 namespace {
-// What a clerk is shown goes to the user's log too, with the button he
-// pressed when he had a choice.
+void logLine(TMsgDlgType type, const QString& line)
+{
+    if (type == mtError)
+        qCCritical(lcUi).noquote().nospace() << line;
+    else if (type == mtWarning)
+        qCWarning(lcUi).noquote().nospace() << line;
+    else
+        qCInfo(lcUi).noquote().nospace() << line;
+}
+
+// What a clerk is shown goes to the user's log as the box opens, so that a
+// program that ends with a box open still leaves it in the log.
+void logOpened(TMsgDlgType type, const QString& text)
+{
+    logLine(type, QStringLiteral("[показано] ") + text);
+}
+
+// And again once he closed it, with the button he pressed when he had a choice.
 void logShown(TMsgDlgType type, const QString& text, TMsgDlgButtons buttons, int answer)
 {
     QString line = text;
@@ -16,12 +32,7 @@ void logShown(TMsgDlgType type, const QString& text, TMsgDlgButtons buttons, int
         for (unsigned bit = 1; bit <= mbYesToAll; bit <<= 1)
             if ((buttons & bit) && ModalResultOf(TMsgDlgBtn(bit)) == answer)
                 line += QStringLiteral(" [") + ButtonCaption(TMsgDlgBtn(bit)) + QStringLiteral("]");
-    if (type == mtError)
-        qCCritical(lcUi).noquote().nospace() << line;
-    else if (type == mtWarning)
-        qCWarning(lcUi).noquote().nospace() << line;
-    else
-        qCInfo(lcUi).noquote().nospace() << line;
+    logLine(type, line);
 }
 
 // A request of the kind with its window caption and its text.
@@ -46,6 +57,7 @@ int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, in
     r.MsgType = type;
     r.Buttons = buttons ? buttons : TMsgDlgButtons(mbOK);
     r.DefaultButton = defaultButton;
+    logOpened(type, text);
     const int result = Dialogs().Run(r).Result;
     logShown(type, text, r.Buttons, result);
     return result;
@@ -61,6 +73,7 @@ int MessageDlgBg(const QString& caption, const QString& text, TMsgDlgType type, 
     TDialogRequest r = request(TDialogKind::Message, caption, text);
     r.MsgType = type;
     r.Buttons = buttons ? buttons : TMsgDlgButtons(mbOK);
+    logOpened(type, text);
     const int result = Dialogs().Run(r).Result;
     logShown(type, text, r.Buttons, result);
     return result;

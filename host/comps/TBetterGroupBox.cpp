@@ -1,9 +1,12 @@
 #include "TBetterGroupBox.h"
 
 #include <QChildEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
+#include <QStylePainter>
 
 namespace tbx {
 
@@ -20,6 +23,18 @@ void TBetterGroupBox::SetCaption(const QString& caption)
 {
     caption_ = caption;
     showCaption();
+}
+
+void TBetterGroupBox::SetFocusWhenFolded(bool on)
+{
+    focusWhenFolded_ = on;
+    applyFocusPolicy();
+}
+
+// Folded, a box that asks for it stands in the Tab chain for its hidden controls.
+void TBetterGroupBox::applyFocusPolicy()
+{
+    setFocusPolicy(minimized_ && focusWhenFolded_ ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void TBetterGroupBox::showCaption()
@@ -52,6 +67,7 @@ void TBetterGroupBox::SetMinimized(bool minimized)
                 w->show();
         hidden_.clear();
     }
+    applyFocusPolicy();
     showCaption();
     if (minimized)
         emit Minimized();
@@ -69,6 +85,49 @@ void TBetterGroupBox::mousePressEvent(QMouseEvent* e)
         return;
     }
     QGroupBox::mousePressEvent(e);
+}
+
+// The group box's own handling takes Space for its check box: a folded box
+// takes it first.
+bool TBetterGroupBox::event(QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && minimized_ && focusWhenFolded_) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool opens = k->key() == Qt::Key_Space || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (opens && k->modifiers() == Qt::NoModifier) {
+            SetMinimized(false);
+            focusNextChild();
+            e->accept();
+            return true;
+        }
+    }
+    return QGroupBox::event(e);
+}
+
+void TBetterGroupBox::paintEvent(QPaintEvent* e)
+{
+    QGroupBox::paintEvent(e);
+    if (!hasFocus())
+        return;
+    QStylePainter p(this);
+    QStyleOptionGroupBox box;
+    initStyleOption(&box);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = style()->subControlRect(QStyle::CC_GroupBox, &box, QStyle::SC_GroupBoxLabel, this).adjusted(-2, 0, 2, 0);
+    p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+}
+
+void TBetterGroupBox::focusInEvent(QFocusEvent* e)
+{
+    QGroupBox::focusInEvent(e);
+    update();
+}
+
+void TBetterGroupBox::focusOutEvent(QFocusEvent* e)
+{
+    QGroupBox::focusOutEvent(e);
+    update();
 }
 
 void TBetterGroupBox::childEvent(QChildEvent* e)

@@ -88,6 +88,12 @@ public:
     // Registers a follow-up document of parentId through the host's registration
     // screen; true with its id and number when one was registered.
     virtual bool insertdoc(int parentId, int docKind, int flag, int& docId, QString& number);
+    // The same with the caller's own writes of the new document (its id and
+    // number given) in the registration's transaction: both stand or neither
+    // does. The registration screen is closed before the transaction opens;
+    // a failure is raised to the caller once everything is rolled back.
+    bool insertdoc(int parentId, int docKind, int flag, int& docId, QString& number,
+                   const std::function<void(int docId, const QString& number)>& withRegistration);
     virtual bool SelectTemplate(int& templateId);
     virtual bool ComposeTemplate(int docId, int flag, int templateId);
     // Text-editing dialog: 1 when confirmed, text holds the edited text.

@@ -140,11 +140,18 @@ void tHQExpBase::EditfixedFCLF(int classId, const QString& caption, int masterId
     ShowModal(&dlg);
 }
 
-bool tHQExpBase::insertdoc(int parentId, int docKind, int, int& docId, QString& number)
+bool tHQExpBase::insertdoc(int parentId, int docKind, int flag, int& docId, QString& number)
+{
+    return insertdoc(parentId, docKind, flag, docId, number, {});
+}
+
+bool tHQExpBase::insertdoc(int parentId, int docKind, int, int& docId, QString& number,
+                           const std::function<void(int docId, const QString& number)>& withRegistration)
 {
     THostFollowUpDialog dlg(db_, parentId, docKind);
     if (ShowModal(&dlg) != mrOk) return false;
     tHQDocbase& doc = *doc_;
+    TTransactionGuard tr(db_, txJoin);
     doc.ClearParams();
     doc.setUserId(userId_);
     doc.setPlugId(docKind);
@@ -157,8 +164,13 @@ bool tHQExpBase::insertdoc(int parentId, int docKind, int, int& docId, QString& 
         doc.setParentId(realParent);
         doc.settoNumber(parentNumber);
     }
-    docId = doc.insertDoc(true);
-    number = doc.GetIdTXT();
+    const int id = doc.insertDoc(true);
+    const QString given = doc.GetIdTXT();
+    if (id > 0 && withRegistration)
+        withRegistration(id, given);
+    tr.Commit();
+    docId = id;
+    number = given;
     return docId > 0;
 }
 

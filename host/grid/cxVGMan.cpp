@@ -262,7 +262,7 @@ QString TcxVGMan::GetSearchConditions(TParams& params, int mode)
             if (s.isEmpty())
                 continue;
             // a check box is a stored letter: it never matches by its beginning
-            const int m = b.Row->Kind() == ekCheck ? int(mmEquals) : mode;
+            const int m = b.Row->Kind() == ekCheck || b.Row->Kind() == ekCheck3 ? int(mmEquals) : mode;
             conds << QStringLiteral("(%1)").arg(db_->addprmval(params, b.Column, b.Type, s, m));
         } else {
             conds << QStringLiteral("(%1)").arg(db_->addprmval(params, b.Column, b.Type, v, mmEquals));

@@ -231,17 +231,20 @@ int tHQDocbase::register_()
     return id;
 }
 
-QString tHQDocbase::kindText() const
+QString tHQDocbase::kindText()
 {
+    const auto known = kindTexts_.find(PlugId);
+    if (known != kindTexts_.end())
+        return known->second;
     // Each plug-in's SQL names the text of its kinds; a document kind comes
     // before a register of the same plug id.
     auto ds = db_.GetDS(QString(), FormatSql(QStringLiteral("select pk_doctext from hq_plugkinds where pk_plugid=%d "
                                                             "and pk_doctext is not null "
                                                             "order by pk_register, pk_order, pk_regname limit 1"),
                                              {PlugId}));
-    if (ds->IsEmpty())
-        return QStringLiteral("Документ");
-    return ds->Fields(0).AsString();
+    const QString text = ds->IsEmpty() ? QStringLiteral("Документ") : ds->Fields(0).AsString();
+    kindTexts_.emplace(PlugId, text);
+    return text;
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "host/hqbase/DBBaseMan.h"
 
 #include <QString>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -135,10 +136,13 @@ public:
 private:
     QString nextNumber(int year);
     int register_();
-    QString kindText() const;
+    QString kindText();
     void lockNumber(const QString& searchKey);
 
     int lastRegNum_ = 0;
+    // The kind's text of each plug id: the plug-ins' SQL sets it when they
+    // are installed, so it is read once for the object.
+    std::map<int, QString> kindTexts_;
     std::shared_ptr<char> alive_ = std::make_shared<char>();   // ends the notices of a gone object
 
     TDBBaseMan& db_;

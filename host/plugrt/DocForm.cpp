@@ -191,7 +191,8 @@ bool ShowCloseDate(QLabel* label, TDateTime closeDate, const QString& openText)
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, closed ? QColor(0, 0x80, 0) : QColor(255, 0, 0));
     label->setPalette(p);
-    label->setText(closed ? QStringLiteral("Приключен na ") + FormatDateTime(QStringLiteral("dd.mm.yyyy"), closeDate)
+    // "на" in Cyrillic: a Latin "na" in the middle of a Bulgarian label reads as a misprint.
+    label->setText(closed ? QStringLiteral("Приключен на ") + FormatDateTime(QStringLiteral("dd.mm.yyyy"), closeDate)
                           : openText);
     return closed;
 }

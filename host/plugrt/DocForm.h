@@ -50,7 +50,7 @@ TDocStoredNotifier& DocStoredNotifier();
 
 // The close label of a stored document: a close date before 1 January 1980
 // counts as open, and the label reads openText in red, not bold; otherwise it
-// reads "Приключен na " and the date (dd.mm.yyyy) in green, bold. True when
+// reads "Приключен на " and the date (dd.mm.yyyy) in green, bold. True when
 // the document is closed.
 bool ShowCloseDate(QLabel* label, TDateTime closeDate, const QString& openText);
 

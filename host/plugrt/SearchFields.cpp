@@ -70,11 +70,17 @@ QString getAddFields(const std::vector<bool>& checked, const QStringList& entrie
         const QString caption = eq < 0 ? QString() : e.left(eq);
         QString expr = eq < 0 ? e : e.mid(eq + 1);
         const int at = expr.lastIndexOf(QLatin1Char('@'));
+        // "#Sum" marks a column whose values the host adds up: it follows the caption.
+        bool sum = false;
         if (at >= 0) {
             joins.Select(expr.mid(at + 1).left(30));
             expr = expr.left(at);
+        } else if (const int s = expr.indexOf(QStringLiteral("#Sum")); s >= 0) {
+            sum = true;
+            expr = expr.left(s);
         }
-        out += QStringLiteral(";") + expr + (caption.isEmpty() ? QString() : QStringLiteral("=") + caption);
+        out += QStringLiteral(";") + expr + (caption.isEmpty() ? QString() : QStringLiteral("=") + caption)
+               + (sum ? QStringLiteral("#Sum") : QString());
     }
     if (!out.isEmpty())
         out[0] = QLatin1Char(' ');
@@ -155,11 +161,13 @@ QString GetDateConditionPRM(TDateTime dateFrom, TDateTime dateTo, const QString&
     return QStringLiteral("AND(%1)").arg(TDBBaseMan::SQLBetween(column, phLo, phHi));
 }
 
-void NarrowSearchHits(TDBBaseMan& db, const QString& select, TParams& params, const QString& glue)
+void NarrowSearchHits(TDBBaseMan& db, const QString& select, TParams& params, const QString& glue, const QString& logPlace)
 {
     const QString table = db.USHTable();
     const QString sql = db._USHUsed ? QStringLiteral("delete from ") + table + QStringLiteral(" where did not in (") + select + QStringLiteral(")")
                                     : QStringLiteral("insert into ") + table + glue + select;
+    if (!logPlace.isEmpty())
+        ODSPRMS(logPlace, sql, &params);
     db.ExecSql(sql, &params);
     db._USHUsed = true;
 }

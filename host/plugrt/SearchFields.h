@@ -41,6 +41,8 @@ private:
 // "caption=expression@alias", one per item of the check list. For every ticked
 // item, in list order, "expression=caption" is added, joined by ";", with the
 // leading ";" turned into a blank; the aliases of ticked items are selected.
+// An expression ending in "#Sum" (a column the host adds up) gives
+// "expression=caption#Sum".
 QString getAddFields(const QListWidget* checkList, const QStringList& entries, ttbllist& joins, QString& fields);
 QString getAddFields(const std::vector<bool>& checked, const QStringList& entries, ttbllist& joins, QString& fields);
 
@@ -61,8 +63,11 @@ QString GetDateConditionPRM(TDateTime dateFrom, TDateTime dateTo, const QString&
 // criteria of a search fills the empty table ("insert into " the table, then
 // glue, then select); every later group removes the ids its select does not
 // give. The table's name goes in checked (TDBBaseMan::USHTable), as in the
-// host's own search, whatever a plug-in set it to.
-void NarrowSearchHits(TDBBaseMan& db, const QString& select, TParams& params, const QString& glue = QStringLiteral(" "));
+// host's own search, whatever a plug-in set it to. With a log place, the
+// statement that runs (the insert or the delete, not only its select) goes to
+// the debug log with its parameters first.
+void NarrowSearchHits(TDBBaseMan& db, const QString& select, TParams& params, const QString& glue = QStringLiteral(" "),
+                      const QString& logPlace = QString());
 
 // The box of extra result columns every document search offers: the column
 // list with "Всички", "Изчисти" and "Обратно" under it. The three buttons are

@@ -25,6 +25,7 @@
 #include "tests/support/TestShots.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -149,6 +150,40 @@ TEST(TBetterGroupBox, FoldsAndTheCaptionMayChangeWhileFolded)
     box->SetMinimized(false);
     EXPECT_TRUE(ed->isVisible());
     EXPECT_FALSE(hiddenOne->isVisible());   // was hidden before folding, stays hidden
+}
+
+TEST(TBetterGroupBox, FoldedItTakesTheFocusAndSpaceOpensIt)
+{
+    QWidget form;
+    auto* lay = new QVBoxLayout(&form);
+    auto* before = new QLineEdit;
+    lay->addWidget(before);
+    auto* box = new TBetterGroupBox("Място на нарушението");
+    lay->addWidget(box);
+    auto* inner = new QVBoxLayout(box);
+    auto* ed = new QLineEdit;
+    inner->addWidget(ed);
+    form.resize(400, 300);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    box->SetMinimized(true);
+    EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);   // unless asked, Tab passes a folded box by
+    box->SetMinimized(false);
+    box->SetFocusWhenFolded(true);
+    EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);   // open, its controls take the focus
+    box->SetMinimized(true);
+    EXPECT_EQ(box->focusPolicy(), Qt::StrongFocus);
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_TRUE(box->hasFocus());
+    // other keys leave it folded
+    QTest::keyClick(box, Qt::Key_A);
+    EXPECT_TRUE(box->IsMinimized());
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_FALSE(box->IsMinimized());
+    EXPECT_TRUE(ed->isVisible());
+    EXPECT_TRUE(ed->hasFocus());
+    EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
 }
 
 TEST(TIntEdit, GivesTheNumberOrZero)

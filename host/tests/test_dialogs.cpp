@@ -7,8 +7,12 @@
 #include "platform/data/MemTable.h"
 #include "platform/ui/KeyConventions.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "platform/rtl/Log.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -504,4 +508,70 @@ TEST(Dialogs, EscOnAPlainModalFormCancelsIt)
         EXPECT_EQ(cancelPressed, withCancel);
         EXPECT_FALSE(form.isVisible());
     }
+}
+
+// ------------------------------------------------------------------ the user's log
+
+namespace {
+
+QString LogText()
+{
+    QFile f(LogFilePath());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Reads the user's log while the box is open.
+class TLogReadingDialogs : public TDialogService {
+public:
+    TLogReadingDialogs() { previous_ = SetDialogService(this); }
+    ~TLogReadingDialogs() override { SetDialogService(previous_); }
+    TDialogAnswer Run(const TDialogRequest&) override
+    {
+        WhileOpen = LogText();
+        TDialogAnswer a;
+        a.Result = mrNo;
+        return a;
+    }
+    void Blink(QWidget*, const QString&, int, int) override {}
+    QString WhileOpen;
+
+private:
+    TDialogService* previous_ = nullptr;
+};
+
+} // namespace
+
+// A box is in the log as it opens, so that a program that ends with it open
+// leaves it there, and again once closed, with the answer.
+TEST(UserLog, ABoxIsLoggedAsItOpensAndAgainWithItsAnswer)
+{
+    const QString text = QString("Да се изтрие ли записът %1?").arg(QDateTime::currentMSecsSinceEpoch());
+    TLogReadingDialogs dlg;
+    EXPECT_EQ(MessageDlg(text, mtConfirmation, mbYesNo, 0, mbNo), mrNo);
+    EXPECT_TRUE(dlg.WhileOpen.contains("[показано] " + text)) << "in the log while it is open";
+    EXPECT_FALSE(dlg.WhileOpen.contains(text + " [Не]"));
+    EXPECT_TRUE(LogText().contains(text + " [Не]"));
+}
+
+// A log file made before, readable by others, is the user's alone once
+// written to, as a new one is.
+TEST(UserLog, AnExistingLogFileIsTightenedToTheUserAlone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("comm.log");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("по-стар ред\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    EXPECT_TRUE(LogToFile(lcComm(), path, "нов ред", false));
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString all = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(all.contains("по-стар ред"));
+    EXPECT_TRUE(all.contains("нов ред"));
 }

@@ -3,6 +3,7 @@
 // themselves (bound controls, the grid binder, originals, the document key),
 // lending through the document-form base, the registration road and the plug
 // shape.
+#include "host/comps/Dialogs.h"
 #include "host/context/HQExpBase.h"
 #include "host/grid/cxVGMan.h"
 #include "host/hqbase/DocKey.h"
@@ -902,8 +903,8 @@ TEST(FormKitOpening, TheCloseLabelCountsADateBefore1980AsOpen)
     const Case cases[] = {
         {TDateTime(), false, "Документът не е приключен"},
         {EncodeDate(1979, 12, 31) + 0.99, false, "Документът не е приключен"},
-        {EncodeDate(1980, 1, 1), true, "Приключен na 01.01.1980"},
-        {EncodeDate(2024, 6, 3) + 0.5, true, "Приключен na 03.06.2024"},
+        {EncodeDate(1980, 1, 1), true, "Приключен на 01.01.1980"},
+        {EncodeDate(2024, 6, 3) + 0.5, true, "Приключен на 03.06.2024"},
     };
     QLabel label;
     for (const Case& c : cases) {
@@ -973,4 +974,120 @@ TEST(FormKitKeys, EveryButtonOfAShownFormHasAnAcceleratorOfItsOwn)
     EXPECT_EQ(pressed, 1);
     f.grab().save(tbxtest::ShotPath("formkit_accelerators.png"));
     tbxtest::ExpectLooksRight(&f);
+}
+
+// ------------------------------------------------------------------ the save road's held dialogs
+
+namespace {
+
+// Notes whether the test's connection had a transaction open as each dialog came.
+class TWatchingDialogs : public TDialogService {
+public:
+    explicit TWatchingDialogs(TDBBaseMan& db) : db_(db) { previous_ = SetDialogService(this); }
+    ~TWatchingDialogs() override { SetDialogService(previous_); }
+    TDialogAnswer Run(const TDialogRequest& r) override
+    {
+        Seen.push_back((db_.InTransaction() ? QStringLiteral("в транзакция: ") : QString()) + r.Text);
+        return previous_->Run(r);
+    }
+    void Blink(QWidget* c, const QString& t, int colour, int count) override { previous_->Blink(c, t, colour, count); }
+    QStringList Seen;
+
+private:
+    TDBBaseMan& db_;
+    TDialogService* previous_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(FormKit, TheRoadShowsWhatItsWorkHadToSayOnceTheTransactionEnded)
+{
+    TScriptedDialogs dlg;
+    TWatchingDialogs watch(Db());
+    // committed: the held steps in their order, the rolled-back one skipped
+    dlg.Answer(mrOk, "първо").Answer(mrOk, "след записа");
+    EXPECT_TRUE(SaveInOneTransaction(Db(), "Грешка при запис :\r", [&] {
+        Insert(1, "ред");
+        AfterSave([] { ShowMessage("първо"); });
+        AfterSave([] { ShowMessage("след записа"); }, TAfterSave::Committed);
+        AfterSave([] { ShowMessage("само при отказ"); }, TAfterSave::RolledBack);
+        return true;
+    }));
+    EXPECT_EQ(watch.Seen, (QStringList{"първо", "след записа"}));
+    EXPECT_EQ(Rows(), "1:ред");
+
+    // a failure: its message first, in the road's words before the server's,
+    // then what was held for a rollback
+    watch.Seen.clear();
+    dlg.Answer(mrOk, "Грешка при запис :\rсървърът отказа").Answer(mrOk, "само при отказ");
+    EXPECT_FALSE(SaveInOneTransaction(Db(), "Грешка при запис :\r", [&] {
+        Insert(2, "ред");
+        AfterSave([] { ShowMessage("след записа"); }, TAfterSave::Committed);
+        AfterSave([] { ShowMessage("само при отказ"); }, TAfterSave::RolledBack);
+        throw EDatabaseError("сървърът отказа");
+        return true;
+    }));
+    EXPECT_EQ(watch.Seen, (QStringList{"Грешка при запис :\rсървърът отказа", "само при отказ"}));
+    EXPECT_EQ(Rows(), "1:ред");
+    // outside a road a step runs at once
+    dlg.Answer(mrOk, "веднага");
+    AfterSave([] { ShowMessage("веднага"); });
+    EXPECT_EQ(dlg.Pending(), 0);
+}
+
+TEST_F(FormKit, ARoadInsideAnotherEndsItWithOneMessageInItsOwnWords)
+{
+    TScriptedDialogs dlg;
+    TWatchingDialogs watch(Db());
+    bool after = false;
+    dlg.Answer(mrOk, "Грешка при редактиране :редът е заключен");
+    EXPECT_FALSE(SaveInOneTransaction(Db(), "грешка при редакция\r", [&] {
+        Insert(1, "външен");
+        SaveInOneTransaction(Db(), "Грешка при редактиране :", [&] {
+            Insert(2, "вътрешен");
+            throw EDatabaseError("редът е заключен");
+            return true;
+        });
+        after = true;
+        return true;
+    }));
+    EXPECT_FALSE(after) << "the outer road ends with the inner failure";
+    EXPECT_EQ(watch.Seen, QStringList{"Грешка при редактиране :редът е заключен"}) << "one message, never a second one";
+    EXPECT_EQ(Rows(), "");
+
+    // an inner road that gives up ends the outer one silently
+    EXPECT_FALSE(SaveInOneTransaction(Db(), "грешка\r", [&] {
+        Insert(3, "външен");
+        SaveInOneTransaction(Db(), "грешка\r", [] { return false; });
+        return true;
+    }));
+    EXPECT_EQ(Rows(), "");
+    EXPECT_EQ(watch.Seen.size(), 1);
+
+    // a road that joined a caller's own transaction waits for its end
+    watch.Seen.clear();
+    dlg.Answer(mrOk, "Грешка :\rне");
+    {
+        TTransactionGuard caller(Db());
+        EXPECT_FALSE(SaveInOneTransaction(Db(), "Грешка :\r", [] {
+            throw EValidationError("не");
+            return true;
+        }));
+        EXPECT_TRUE(watch.Seen.isEmpty()) << "nothing shown while the caller's transaction is open";
+    }
+    EXPECT_EQ(watch.Seen, QStringList{"Грешка :\rне"});
+}
+
+// A failure worded by its step keeps the step's words.
+TEST_F(FormKit, EachStepKeepsItsOwnWords)
+{
+    TScriptedDialogs dlg;
+    dlg.Answer(mrOk, "Грешка при запис на ред :\rредът е заключен");
+    EXPECT_FALSE(SaveInOneTransaction(Db(), "Грешка при запис на документ :\r", [&] {
+        WordFailure("Грешка при запис на документ :\r", [&] { Insert(1, "документ"); });
+        WordFailure("Грешка при запис на ред :\r", [] { throw EDatabaseError("редът е заключен"); });
+        return true;
+    }));
+    EXPECT_EQ(dlg.Last().MsgType, mtError);
+    EXPECT_EQ(Rows(), "");
 }

@@ -37,23 +37,6 @@ namespace pelvane {
 
 namespace {
 
-// The caption of a group box in a colour of its own; its labels keep theirs.
-void setCaptionColour(QGroupBox* box, const QColor& colour)
-{
-    QPalette p = box->palette();
-    p.setColor(QPalette::WindowText, colour);
-    box->setPalette(p);
-}
-
-void keepLabelColours(QGroupBox* box)
-{
-    for (QLabel* l : box->findChildren<QLabel*>()) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, p.color(QPalette::WindowText));
-        l->setPalette(p);
-    }
-}
-
 bool isCtrlEnter(QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -159,7 +142,7 @@ void TfrmPRHolder::buildUi()
     pnlButtons->layout()->setContentsMargins(0, 0, 3, 0);
     pnlButtons->layout()->setSpacing(3);
 
-    keepLabelColours(grpProject);
+    tbx::ui::KeepLabelColours(grpProject);
     sbRegParams->setText(QStringLiteral("..."));
     sbRegParams->setToolTip(QStringLiteral("Настройва параметрите за регистрация на избраният тип проект"));
     sbHandNumber->setText(QStringLiteral("#"));
@@ -530,10 +513,10 @@ void TfrmPRHolder::showNumberCaption()
 {
     if (fInEdit) {
         grpProject->setTitle(QStringLiteral("Редактиране данни на Проект № ") + fNumber);
-        setCaptionColour(grpProject, QColor(255, 0, 0));
+        tbx::ui::SetCaptionColour(grpProject, QColor(255, 0, 0));
     } else {
         grpProject->setTitle(QStringLiteral("Проект № ") + fNumber);
-        setCaptionColour(grpProject, QColor(0, 0, 0));
+        tbx::ui::SetCaptionColour(grpProject, QColor(0, 0, 0));
     }
 }
 
@@ -541,7 +524,7 @@ void TfrmPRHolder::showEditState()
 {
     if (ShowMode() == smInput && DocId() == 0) {
         grpProject->setTitle(QStringLiteral("Регистриране на проект"));
-        setCaptionColour(grpProject, QColor(0, 0, 0));
+        tbx::ui::SetCaptionColour(grpProject, QColor(0, 0, 0));
         btnEdit->hide();
         btnTeam->hide();
         for (TDateEdit* d : {dtpHandingDate, dtpSignatureDate, dtpEnd})

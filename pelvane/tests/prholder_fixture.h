@@ -57,8 +57,10 @@ protected:
                      "(150033, 15000003, 3, 'Отчитане', null, 150001), "
                      "(150034, 15000003, 4, 'Анкета', null, 150002)")
                  .arg(regind));
+        // Correspondent 1 comes with the schema; the fixture gives it its city.
         Exec("insert into coresp (cor_id, cor_name, cor_city) values (1, 'Столична община', 'София'), "
-             "(61, 'Консулт ООД', 'Пловдив')");
+             "(61, 'Консулт ООД', 'Пловдив') on conflict (cor_id) do update set cor_name = excluded.cor_name, "
+             "cor_city = excluded.cor_city");
         Exec(QString("insert into documents (doc_id, doc_idtxt, doc_dtzav, doc_about, doc_plugid, doc_exec, doc_dtend) values "
                      "(8201, 'ПР-9', '2026-02-10 10:00:00', 'Обновяване на площадки', 15, %1, '2026-12-31 00:00:00')")
                  .arg(maria));

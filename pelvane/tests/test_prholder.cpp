@@ -359,7 +359,7 @@ TEST_F(PRHolder, AClosedProjectReadsClosedAndOffersNoEdit)
     plug->SetDTSBeforeShow(kStoredId, 0);
     TfrmPRHolder& f = *plug->Form();
     f.show();
-    EXPECT_EQ(f.lblClose->text(), "Приключен na 15.06.2026");
+    EXPECT_EQ(f.lblClose->text(), "Приключен на 15.06.2026");
     EXPECT_EQ(textColour(f.lblClose), QColor(0, 0x80, 0).name());
     EXPECT_TRUE(f.lblClose->font().bold());
     EXPECT_TRUE(f.IsClosed());

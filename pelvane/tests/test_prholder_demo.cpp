@@ -22,18 +22,10 @@ using namespace pelvane;
 TEST(PRDemo, TheAdministratorRegistersAProjectAndFindsTheStoredOnes)
 {
     tbxtest::TestDatabase database;
-    // The demonstration roles belong to the whole test server: another test
-    // making them at the same moment may make one try fail, and the next one
-    // takes up the files left over.
-    QString failure;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        QProcess init;
-        init.start(qEnvironmentVariable("TOBRIX_SOURCE_DIR") + "/scripts/db-init", {"--demo", database.ConnInfo()});
-        ASSERT_TRUE(init.waitForFinished(120000));
-        failure = init.exitCode() == 0 ? QString() : QString::fromUtf8(init.readAllStandardError());
-        if (failure.isEmpty() || !(failure.contains("concurrently") || failure.contains("already exists")))
-            break;
-    }
+    QProcess init;
+    init.start(qEnvironmentVariable("TOBRIX_SOURCE_DIR") + "/scripts/db-init", {"--demo", database.ConnInfo()});
+    ASSERT_TRUE(init.waitForFinished(120000));
+    const QString failure = init.exitCode() == 0 ? QString() : QString::fromUtf8(init.readAllStandardError());
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     auto db = database.Connect();
     const int admin = tbx::tHQExpBase::FindUserByRole(*db) > 0 ? tbx::tHQExpBase::FindUserByRole(*db) : 1;

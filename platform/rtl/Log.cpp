@@ -95,6 +95,10 @@ bool appendTo(const QString& path, const QByteArray& bytes)
         return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    // A file made before, or by another program, is his alone from now on as
+    // a new one is.
+    if (ok && (st.st_mode & 077) != 0)
+        ok = ::fchmod(fd, 0600) == 0;
     if (ok)
         ok = writeAll(fd, bytes);
     ::close(fd);

@@ -64,6 +64,30 @@ int TDataSetModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(cols_.size());
 }
 
+void TDataSetModel::SetCellText(const QString& fieldName, TCellText fn)
+{
+    beginResetModel();
+    if (fn)
+        cellText_[fieldName.toLower()] = std::move(fn);
+    else
+        cellText_.erase(fieldName.toLower());
+    endResetModel();
+}
+
+QString TDataSetModel::ShownText(int row, int f) const
+{
+    if (!ds_ || f < 0 || f >= ds_->FieldCount())
+        return QString();
+    if (!cellText_.empty()) {
+        const auto it = cellText_.find(ds_->FieldDef(f).Name.toLower());
+        if (it != cellText_.end())
+            return it->second(*ds_, row, f);
+    }
+    if (ds_->FieldDef(f).DataType == ftBoolean)
+        return CellText(*ds_, row, f);
+    return ds_->StringAt(row, f);
+}
+
 QVariant TDataSetModel::data(const QModelIndex& index, int role) const
 {
     if (!ds_ || !index.isValid() || index.row() >= ds_->RecordCount())
@@ -76,9 +100,7 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         // Yes/no reads as the exports write it.
-        if (t == ftBoolean)
-            return CellText(*ds_, index.row(), f);
-        return ds_->StringAt(index.row(), f);
+        return ShownText(index.row(), f);
     case Qt::TextAlignmentRole:
         if (IsIntegerType(t) || IsFloatType(t))
             return int(Qt::AlignRight | Qt::AlignVCenter);

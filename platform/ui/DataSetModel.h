@@ -6,6 +6,8 @@
 #include "platform/data/DataSet.h"
 
 #include <QAbstractTableModel>
+#include <functional>
+#include <map>
 
 namespace tbx {
 
@@ -25,6 +27,13 @@ public:
     // Rereads rows and columns (after the dataset changed, or labels or visibility did).
     void Refresh();
 
+    // How a field's cells read ("0.00 лв." for an empty amount, a text for a
+    // code); none: the dataset's own text. The value stays what sorts and exports.
+    using TCellText = std::function<QString(const TDataSet& ds, int row, int field)>;
+    void SetCellText(const QString& fieldName, TCellText fn);
+    // The text a cell shows.
+    QString ShownText(int row, int field) const;
+
     // The dataset's field index of a model column, -1 when out of range.
     int FieldOfColumn(int column) const;
     int ColumnOfField(int field) const;
@@ -39,6 +48,7 @@ private:
     TDataSetPtr owned_;
     TDataSet* ds_ = nullptr;
     std::vector<int> cols_;   // visible fields
+    std::map<QString, TCellText> cellText_;   // by field name, lower case
 };
 
 } // namespace tbx

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <xlsxwriter.h>
 
@@ -15,8 +16,12 @@ namespace {
 struct Table {
     TDataSet* ds = nullptr;
     std::vector<int> fields;   // shown, left to right
-    std::vector<int> rows;     // in the shown order
+    std::vector<int> rows;     // in the shown order; -1 a group row
+    std::vector<QString> groups;   // by row: the group row's text
     std::vector<int> widths;   // pixels, 0 unknown
+    std::vector<bool> summed;  // by shown field: the footer sums it
+    std::vector<QString> bands;    // by shown field: the caption over it ("" none)
+    const TDataGrid* grid = nullptr;
 };
 
 Table fromGrid(const TDataGrid& grid)
@@ -38,6 +43,17 @@ Table fromGrid(const TDataGrid& grid)
         }
     }
     t.rows = grid.DataRowsInViewOrder();
+    for (size_t r = 0; r < t.rows.size(); ++r)
+        t.groups.push_back(t.rows[r] < 0 ? grid.GroupText(int(r)) : QString());
+    for (int f : t.fields) {
+        t.summed.push_back(!grid.FooterText(f).isEmpty());
+        QString band;
+        for (const TColumnBand& b : grid.ColumnBands())
+            if (b.Fields.contains(t.ds->FieldDef(f).Name, Qt::CaseInsensitive))
+                band = b.Caption;
+        t.bands.push_back(band);
+    }
+    t.grid = &grid;
     return t;
 }
 
@@ -52,6 +68,9 @@ Table fromDataSet(TDataSet& ds)
         }
     for (int r = 0; r < ds.RecordCount(); ++r)
         t.rows.push_back(r);
+    t.groups.assign(t.rows.size(), QString());
+    t.summed.assign(t.fields.size(), false);
+    t.bands.assign(t.fields.size(), QString());
     return t;
 }
 
@@ -102,10 +121,33 @@ void writeXlsx(const Table& t, const QString& path, const QString& sheetName)
     format_set_num_format(sum, "#,##0.00");
 
     TDataSet& ds = *t.ds;
+    // With captions over groups of columns the header takes two rows: each
+    // group's caption merged over its columns, a column in no group merged down.
+    const bool banded = std::any_of(t.bands.begin(), t.bands.end(), [](const QString& b) { return !b.isEmpty(); });
+    const lxw_row_t headRow = banded ? 1 : 0;
+    if (banded) {
+        for (size_t c = 0; c < t.fields.size();) {
+            size_t e = c;
+            while (!t.bands[c].isEmpty() && e + 1 < t.fields.size() && t.bands[e + 1] == t.bands[c])
+                ++e;
+            if (t.bands[c].isEmpty()) {
+                const QByteArray cap = ds.Fields(t.fields[c]).DisplayLabel().toUtf8();
+                worksheet_merge_range(ws, 0, lxw_col_t(c), 1, lxw_col_t(c), cap.constData(), head);
+            } else if (e > c) {
+                const QByteArray cap = t.bands[c].toUtf8();
+                worksheet_merge_range(ws, 0, lxw_col_t(c), 0, lxw_col_t(e), cap.constData(), head);
+            } else {
+                const QByteArray cap = t.bands[c].toUtf8();
+                worksheet_write_string(ws, 0, lxw_col_t(c), cap.constData(), head);
+            }
+            c = e + 1;
+        }
+    }
     double allChars = 0;
     for (size_t c = 0; c < t.fields.size(); ++c) {
         const QByteArray cap = ds.Fields(t.fields[c]).DisplayLabel().toUtf8();
-        worksheet_write_string(ws, 0, lxw_col_t(c), cap.constData(), head);
+        if (!banded || !t.bands[c].isEmpty())
+            worksheet_write_string(ws, headRow, lxw_col_t(c), cap.constData(), head);
         const double chars = t.widths[c] > 0 ? t.widths[c] / 7.0 : std::max<qsizetype>(10, cap.size() / 2 + 2);
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), std::min(chars, 80.0), nullptr);
         allChars += std::min(chars, 80.0);
@@ -115,9 +157,27 @@ void writeXlsx(const Table& t, const QString& path, const QString& sheetName)
         worksheet_set_landscape(ws);
         worksheet_fit_to_pages(ws, 1, 0);
     }
-    worksheet_repeat_rows(ws, 0, 0);
-    lxw_row_t out = 1;
-    for (int r : t.rows) {
+    worksheet_repeat_rows(ws, 0, headRow);
+    lxw_format* group = workbook_add_format(wb);
+    format_set_bold(group);
+    format_set_bg_color(group, 0xE4E9F2);
+    lxw_format* total = workbook_add_format(wb);
+    format_set_bold(total);
+    format_set_num_format(total, "#,##0.00");
+    format_set_top(total, LXW_BORDER_THIN);
+    lxw_row_t out = headRow + 1;
+    for (size_t i = 0; i < t.rows.size(); ++i) {
+        const int r = t.rows[i];
+        if (r < 0) {
+            // a group row across the table, as the grid shows it
+            const QByteArray s = t.groups[i].toUtf8();
+            if (t.fields.size() > 1)
+                worksheet_merge_range(ws, out, 0, out, lxw_col_t(t.fields.size() - 1), s.constData(), group);
+            else
+                worksheet_write_string(ws, out, 0, s.constData(), group);
+            ++out;
+            continue;
+        }
         for (size_t c = 0; c < t.fields.size(); ++c) {
             const int f = t.fields[c];
             if (ds.IsNullAt(r, f))
@@ -142,7 +202,14 @@ void writeXlsx(const Table& t, const QString& path, const QString& sheetName)
         }
         ++out;
     }
-    worksheet_freeze_panes(ws, 1, 0);
+    if (std::find(t.summed.begin(), t.summed.end(), true) != t.summed.end()) {
+        // the footer's sums under their columns
+        for (size_t c = 0; c < t.fields.size(); ++c)
+            if (t.summed[c])
+                worksheet_write_number(ws, out, lxw_col_t(c), t.grid->FooterSum(ds.FieldDef(t.fields[c]).Name), total);
+        ++out;
+    }
+    worksheet_freeze_panes(ws, headRow + 1, 0);
     const lxw_error err = workbook_close(wb);
     if (err != LXW_NO_ERROR)
         throw Exception(QStringLiteral("Грешка при запис на файл %1: %2").arg(path, QString::fromUtf8(lxw_strerror(err))));
@@ -163,7 +230,13 @@ void writeHtml(const Table& t, const QString& path, const QString& title)
     for (int f : t.fields)
         html += QStringLiteral("<th>%1</th>").arg(ds.Fields(f).DisplayLabel().toHtmlEscaped());
     html += QStringLiteral("</tr>\n");
-    for (int r : t.rows) {
+    for (size_t i = 0; i < t.rows.size(); ++i) {
+        const int r = t.rows[i];
+        if (r < 0) {
+            html += QStringLiteral("<tr><th colspan=\"%1\" style=\"text-align:left\">%2</th></tr>\n")
+                        .arg(t.fields.size()).arg(t.groups[i].toHtmlEscaped());
+            continue;
+        }
         html += QStringLiteral("<tr>");
         for (int f : t.fields) {
             const TFieldType type = ds.FieldDef(f).DataType;

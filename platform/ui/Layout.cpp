@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -298,6 +299,22 @@ private:
     QScrollArea* area_;
 };
 } // namespace
+
+void SetCaptionColour(QGroupBox* box, const QColor& colour)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::WindowText, colour);
+    box->setPalette(p);
+}
+
+void KeepLabelColours(QWidget* box)
+{
+    for (QLabel* l : box->findChildren<QLabel*>()) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, p.color(QPalette::WindowText));
+        l->setPalette(p);
+    }
+}
 
 void ScrollsDownOnly(QScrollArea* area)
 {

@@ -29,6 +29,7 @@ class QGroupBox;
 class QTabWidget;
 class QLayout;
 class QScrollArea;
+class QColor;
 
 namespace tbx::ui {
 
@@ -92,6 +93,12 @@ Item Label(const QString& text);
 
 // Lays the item out on the widget (a widget item is put in a column).
 void Apply(QWidget* target, const Item& root);
+
+// The caption of a group box in a colour of its own (a form's edit state
+// shows in it). The labels inside keep theirs once KeepLabelColours ran over
+// the box after its layout was built: a box's text colour would pass to them.
+void SetCaptionColour(QGroupBox* box, const QColor& colour);
+void KeepLabelColours(QWidget* box);
 
 // A scroll box of a sheet scrolls down only: it is always as wide as what it
 // holds needs, so no field stands cut at its right edge behind a sideways

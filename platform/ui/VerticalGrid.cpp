@@ -1,10 +1,13 @@
 #include "platform/ui/VerticalGrid.h"
 
+#include <cmath>
+
 #include "platform/data/DataSet.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FocusOrder.h"
@@ -16,6 +19,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QLabel>
+#include <cmath>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -80,6 +88,28 @@ QVariant TcxComboBoxNewProperties::data(const QModelIndex& index, int role) cons
     return {};
 }
 
+// ------------------------------------------------------------ amounts
+
+QString StotinkiText(long long stotinki)
+{
+    const long long a = stotinki < 0 ? -stotinki : stotinki;
+    return QStringLiteral("%1%2.%3").arg(stotinki < 0 ? QStringLiteral("-") : QString()).arg(a / 100).arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+bool ParseStotinki(const QString& text, long long& stotinki)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || std::fabs(v) > 9.0e15 / 100)
+        return false;
+    stotinki = std::llround(v * 100);
+    return true;
+}
+
 // ------------------------------------------------------------ rows
 
 namespace {
@@ -92,8 +122,28 @@ bool isTrue(const QVariant& v)
 void TcxEditorRow::SetCaption(const QString& c)
 {
     caption_ = c;
-    if (item_)
+    if (item_ && kind_ != ekButton)
         item_->setText(0, c);
+    if (auto* l = qobject_cast<QLabel*>(subLabel_.data()))
+        l->setText(c);
+    if (auto* b = qobject_cast<QPushButton*>(editor_.data()))
+        b->setText(c);
+}
+
+void TcxEditorRow::SetSpinRange(int minimum, int maximum)
+{
+    spinMin_ = minimum;
+    spinMax_ = maximum;
+    if (auto* sb = qobject_cast<QSpinBox*>(editor_.data())) {
+        QSignalBlocker b(sb);
+        sb->setRange(minimum, maximum);
+    }
+}
+
+void TcxEditorRow::SetDigitsOnly(bool on)
+{
+    if (auto* le = qobject_cast<QLineEdit*>(editor_.data()))
+        le->setValidator(on ? new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), le) : nullptr);
 }
 
 void TcxEditorRow::SetValue(const QVariant& v)
@@ -109,14 +159,37 @@ void TcxEditorRow::SetValue(const QVariant& v)
             break;
         }
         case ekList:
+        case ekSpin:
+        case ekMoney:
             value_ = v.toLongLong();
             break;
+        case ekButton:
+        case ekMulti:
+            value_ = QVariant();
+            break;
         case ekDate:
-            value_ = v.toDouble();
+            // A date given as a date, not as its day number, is taken as one.
+            if (v.typeId() == QMetaType::QDate)
+                value_ = TDateTime::FromQDate(v.toDate()).Value;
+            else if (v.typeId() == QMetaType::QDateTime)
+                value_ = TDateTime::FromQDateTime(v.toDateTime()).Value;
+            else
+                value_ = v.toDouble();
             break;
         case ekCheck:
+        case ekCheck3:
             value_ = QString(isTrue(v) ? QStringLiteral("T") : QStringLiteral("F"));
             break;
+        case ekDateRange: {
+            const QVariantList l = v.toList();
+            auto date = [&](int i) {
+                const QVariant d = i < l.size() ? l[i] : QVariant();
+                return d.isValid() && !d.isNull() ? QVariant(std::floor(d.toDouble())) : QVariant();
+            };
+            const QVariant from = date(0), to = date(1);
+            value_ = from.isNull() && to.isNull() ? QVariant() : QVariant(QVariantList{from, to});
+            break;
+        }
         }
     } else {
         value_ = QVariant();
@@ -133,9 +206,27 @@ QString TcxEditorRow::DisplayText() const
         return props_ ? props_->TextOfId(value_.toLongLong()) : QString();
     case ekDate:
         return FormatDateTime(DateFormat, TDateTime(value_.toDouble()));
+    case ekMoney:
+        return StotinkiText(value_.toLongLong());
+    case ekDateRange: {
+        auto text = [&](const QVariant& d) { return d.isNull() ? QString() : FormatDateTime(DateFormat, TDateTime(d.toDouble())); };
+        return text(RangeFrom()) + QStringLiteral(" - ") + text(RangeTo());
+    }
     default:
         return value_.toString();
     }
+}
+
+QVariant TcxEditorRow::RangeFrom() const
+{
+    const QVariantList l = value_.toList();
+    return kind_ == ekDateRange && l.size() == 2 ? l[0] : QVariant();
+}
+
+QVariant TcxEditorRow::RangeTo() const
+{
+    const QVariantList l = value_.toList();
+    return kind_ == ekDateRange && l.size() == 2 ? l[1] : QVariant();
 }
 
 void TcxEditorRow::SetMaxLength(int n)
@@ -161,6 +252,10 @@ void TcxEditorRow::SetVisible(bool v)
     visible_ = v;
     if (item_)
         item_->setHidden(!v);
+    if (owner_) {
+        if (editor_) editor_->setVisible(v);
+        if (subLabel_) subLabel_->setVisible(v);
+    }
 }
 
 void TcxEditorRow::SetReadOnly(bool r)
@@ -171,6 +266,10 @@ void TcxEditorRow::SetReadOnly(bool r)
     if (auto* le = qobject_cast<QLineEdit*>(editor_.data())) le->setReadOnly(r);
     else if (auto* pe = qobject_cast<QPlainTextEdit*>(editor_.data())) pe->setReadOnly(r);
     else if (auto* de = qobject_cast<TDateEdit*>(editor_.data())) de->setReadOnly(r);
+    else if (auto* sb = qobject_cast<QSpinBox*>(editor_.data())) {
+        sb->setReadOnly(r);
+        sb->setButtonSymbols(r ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows);
+    }
     else editor_->setEnabled(!r);
 }
 
@@ -180,6 +279,8 @@ void TcxEditorRow::SetHint(const QString& h)
         item_->setToolTip(0, h);
         item_->setToolTip(1, h);
     }
+    if (owner_ && editor_)
+        editor_->setToolTip(h);
 }
 
 void TcxEditorRow::showValue()
@@ -215,6 +316,41 @@ void TcxEditorRow::showValue()
         if (auto* ch = editor_->findChild<QCheckBox*>())
             ch->setChecked(isTrue(value_));
         break;
+    case ekSpin:
+        if (auto* sb = qobject_cast<QSpinBox*>(editor_.data())) {
+            if (IsNull())
+                sb->clear();
+            else
+                sb->setValue(int(value_.toLongLong()));
+        }
+        break;
+    case ekMoney:
+        if (auto* le = qobject_cast<QLineEdit*>(editor_.data())) {
+            le->setText(IsNull() ? QString() : StotinkiText(value_.toLongLong()));
+            le->setCursorPosition(0);
+        }
+        break;
+    case ekButton:
+    case ekMulti:
+        break;
+    case ekCheck3:
+        if (auto* ch = editor_->findChild<QCheckBox*>()) {
+            const QSignalBlocker b(ch);
+            ch->setCheckState(IsNull() ? Qt::PartiallyChecked : isTrue(value_) ? Qt::Checked : Qt::Unchecked);
+        }
+        break;
+    case ekDateRange: {
+        const QList<TDateEdit*> eds = editor_->findChildren<TDateEdit*>();
+        const QVariant ends[2] = {RangeFrom(), RangeTo()};
+        for (int i = 0; i < eds.size() && i < 2; ++i) {
+            const QSignalBlocker b(eds[i]);
+            if (ends[i].isNull())
+                eds[i]->Clear();
+            else
+                eds[i]->SetDate(TDateTime(ends[i].toDouble()));
+        }
+        break;
+    }
     }
     showing_ = false;
     if (grid_)
@@ -341,11 +477,30 @@ TcxEditorRow* TcxVerticalGrid::AddEditorRow(const QString& name, const QString& 
     if (kind == ekList)
         r->props_ = new TcxComboBoxNewProperties(this);
     r->item_ = category ? new QTreeWidgetItem(category->item_) : new QTreeWidgetItem(tree_);
-    r->item_->setText(0, caption);
+    r->item_->setText(0, kind == ekButton ? QString() : caption);   // a button carries its caption
     if (category) {
         category->rows_.push_back(r.get());
         category->item_->setExpanded(true);
     }
+    rows_.push_back(std::move(r));
+    TcxEditorRow* row = rows_.back().get();
+    buildEditor(row);
+    return row;
+}
+
+TcxEditorRow* TcxVerticalGrid::AddSubEditorRow(TcxEditorRow* multiRow, const QString& name, const QString& caption,
+                                               TcxEditorKind kind)
+{
+    auto r = std::unique_ptr<TcxEditorRow>(new TcxEditorRow());
+    r->name_ = name;
+    r->caption_ = caption;
+    r->kind_ = kind;
+    r->category_ = multiRow->category_;
+    r->grid_ = this;
+    r->owner_ = multiRow;
+    if (kind == ekList)
+        r->props_ = new TcxComboBoxNewProperties(this);
+    multiRow->subRows_.push_back(r.get());
     rows_.push_back(std::move(r));
     TcxEditorRow* row = rows_.back().get();
     buildEditor(row);
@@ -421,11 +576,116 @@ void TcxVerticalGrid::buildEditor(TcxEditorRow* row)
         ed = box;
         break;
     }
+    case ekSpin: {
+        auto* sb = new QSpinBox();
+        sb->setRange(row->spinMin_, row->spinMax_);
+        sb->setAlignment(Qt::AlignRight);
+        connect(sb, &QSpinBox::valueChanged, this, [this, row](int v) {
+            if (!row->showing_)
+                userEdited(row, QVariant(qlonglong(v)));
+        });
+        ed = sb;
+        break;
+    }
+    case ekMoney: {
+        auto* le = new QLineEdit();
+        le->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        le->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,12}([.,][0-9]{0,2})?")), le));
+        connect(le, &QLineEdit::textEdited, this, [this, row](const QString& s) {
+            long long st = 0;
+            userEdited(row, ParseStotinki(s, st) ? QVariant(st) : QVariant());
+        });
+        connect(le, &QLineEdit::editingFinished, this, [row, le] {
+            // what was typed is shown as the amount it stands for
+            if (!row->IsNull() && le->text() != StotinkiText(row->value_.toLongLong())) {
+                QSignalBlocker b(le);
+                le->setText(StotinkiText(row->value_.toLongLong()));
+            }
+        });
+        ed = le;
+        break;
+    }
+    case ekButton: {
+        auto* b = new QPushButton(row->caption_);
+        connect(b, &QPushButton::clicked, this, [this, row] {
+            setFocusedInternal(row);
+            emit ButtonClicked(row);
+        });
+        ed = b;
+        break;
+    }
+    case ekMulti: {
+        auto* box = new QWidget();
+        auto* hl = new QHBoxLayout(box);
+        hl->setContentsMargins(0, 0, 0, 0);
+        hl->setSpacing(6);
+        ed = box;
+        break;
+    }
+    case ekCheck3: {
+        auto* box = new QWidget();
+        auto* hl = new QHBoxLayout(box);
+        hl->setContentsMargins(4, 0, 0, 0);
+        auto* ch = new QCheckBox(box);
+        ch->setTristate(true);
+        hl->addWidget(ch);
+        hl->addStretch();
+        box->setFocusProxy(ch);
+        // Clicks go round: not given, ticked, unticked.
+        connect(ch, &QCheckBox::stateChanged, this, [this, row](int st) {
+            if (row->showing_)
+                return;
+            userEdited(row, st == Qt::PartiallyChecked ? QVariant()
+                                                       : QVariant(QString(st == Qt::Checked ? QStringLiteral("T") : QStringLiteral("F"))));
+        });
+        ch->installEventFilter(this);
+        ch->setProperty("tbxRowEditor", QVariant::fromValue<void*>(row));
+        ed = box;
+        break;
+    }
+    case ekDateRange: {
+        auto* box = new QWidget();
+        auto* hl = new QHBoxLayout(box);
+        hl->setContentsMargins(0, 0, 0, 0);
+        hl->setSpacing(4);
+        auto* from = new TDateEdit(box);
+        auto* to = new TDateEdit(box);
+        from->setObjectName(QStringLiteral("rangeFrom"));
+        to->setObjectName(QStringLiteral("rangeTo"));
+        hl->addWidget(from, 1);
+        hl->addWidget(new QLabel(QStringLiteral("Крайна дата"), box));
+        hl->addWidget(to, 1);
+        box->setFocusProxy(from);
+        for (TDateEdit* d : {from, to}) {
+            connect(d, &TDateEdit::UserChanged, this, [this, row, from, to] {
+                if (row->showing_)
+                    return;
+                const QVariant a = from->HasDate() ? QVariant(from->Date().Value) : QVariant();
+                const QVariant b = to->HasDate() ? QVariant(to->Date().Value) : QVariant();
+                userEdited(row, a.isNull() && b.isNull() ? QVariant() : QVariant(QVariantList{a, b}));
+            });
+            d->installEventFilter(this);
+            d->setProperty("tbxRowEditor", QVariant::fromValue<void*>(row));
+        }
+        ed = box;
+        break;
+    }
     }
     ed->setProperty("tbxRowEditor", QVariant::fromValue<void*>(row));
     ed->installEventFilter(this);
     row->editor_ = ed;
     handPalette(ed);
+    if (TcxEditorRow* owner = row->owner_) {
+        // a sub-editor: its caption, then the editor, after the ones before it
+        auto* hl = static_cast<QHBoxLayout*>(owner->editor_->layout());
+        auto* label = new QLabel(row->caption_);
+        row->subLabel_ = label;
+        hl->addWidget(label);
+        hl->addWidget(ed, 1);
+        owner->item_->setSizeHint(1, QSize(owner->editor_->sizeHint().width(), qMax(owner->editor_->sizeHint().height(), 22)));
+        row->showValue();
+        return;
+    }
     tree_->setItemWidget(row->item_, 1, ed);
     const int h = ed->maximumHeight() < QWIDGETSIZE_MAX ? ed->maximumHeight() : ed->sizeHint().height();
     row->item_->setSizeHint(1, QSize(ed->sizeHint().width(), qMax(h, 22)));
@@ -473,8 +733,8 @@ void TcxVerticalGrid::setFocusedInternal(TcxEditorRow* row)
     TcxEditorRow* prev = focused_;
     focused_ = row;
     entryValue_ = row ? row->value_ : QVariant();
-    if (row && row->item_)
-        tree_->scrollToItem(row->item_);
+    if (QTreeWidgetItem* it = row ? (row->owner_ ? row->owner_->item_ : row->item_) : nullptr)
+        tree_->scrollToItem(it);
     emit FocusedRowChanged(prev, row);
 }
 
@@ -519,9 +779,17 @@ std::vector<TcxEditorRow*> TcxVerticalGrid::tabRows() const
     for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
         QTreeWidgetItem* top = tree_->topLevelItem(i);
         auto visit = [&](QTreeWidgetItem* it) {
-            for (auto& r : rows_)
-                if (r->item_ == it && r->visible_ && !r->readOnly_)
+            for (auto& r : rows_) {
+                if (r->item_ != it || !r->visible_)
+                    continue;
+                if (r->kind_ == ekMulti) {
+                    for (TcxEditorRow* sub : r->subRows_)
+                        if (sub->visible_ && !sub->readOnly_)
+                            order.push_back(sub);
+                } else if (!r->readOnly_) {
                     order.push_back(r.get());
+                }
+            }
         };
         visit(top);
         if (!top->isHidden() && top->isExpanded())
@@ -608,6 +876,11 @@ bool TcxVerticalGrid::eventFilter(QObject* watched, QEvent* event)
                 return true;
             ke->accept();
             const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+            if (row->kind_ == ekButton && (enter || ke->key() == Qt::Key_Space) && !(ke->modifiers() & ~Qt::KeypadModifier)) {
+                if (auto* b = qobject_cast<QPushButton*>(row->editor_.data()); b && b->isEnabled())
+                    b->click();
+                return true;
+            }
             const bool memoEnter = enter && row->kind_ == ekMemo;
             const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
             const bool tab = (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)

@@ -58,7 +58,20 @@ private:
     QHash<long long, int> index_;
 };
 
-enum TcxEditorKind { ekText, ekMemo, ekList, ekDate, ekCheck };
+// ekSpin: a whole number with arrows; ekMoney: an amount kept in whole
+// stotinki (a long long), shown and typed with two decimals; ekButton: a
+// button with the row's caption that raises ButtonClicked; ekMulti: several
+// editors side by side in one row, each a row of its own (AddSubEditorRow),
+// with its caption before it.
+// ekDateRange: two dates in one row (a search's from and to, no time); its value
+// is a list of two, each a date or null, and null when both are empty.
+// ekCheck3: a check box with a third state, "not given" (null), besides 'T' and 'F'.
+enum TcxEditorKind { ekText, ekMemo, ekList, ekDate, ekCheck, ekDateRange, ekCheck3, ekSpin, ekMoney, ekButton, ekMulti };
+
+// Two decimals, '.' as the separator: 2500 gives "25.00".
+QString StotinkiText(long long stotinki);
+// A typed amount ("25", "25.5", "25,50") in stotinki; false when it is none.
+bool ParseStotinki(const QString& text, long long& stotinki);
 
 class TcxCategoryRow;
 
@@ -86,7 +99,16 @@ public:
     void SetMaxLength(int n);   // text rows; 0 = no limit
     int MaxLength() const { return maxLength_; }
     void SetMemoLines(int n);   // memo rows
+    void SetSpinRange(int minimum, int maximum);   // spin rows
+    // Text rows: only the digits 0-9 can be typed.
+    void SetDigitsOnly(bool on);
+    // The row a sub-editor stands in (null for a row of its own), and the sub-editors of a multi row.
+    TcxEditorRow* OwnerRow() const { return owner_; }
+    const std::vector<TcxEditorRow*>& SubRows() const { return subRows_; }
     QString DateFormat = QStringLiteral("dd.mm.yyyy");
+    // The two dates of a date range row (null when not given).
+    QVariant RangeFrom() const;
+    QVariant RangeTo() const;
     TcxComboBoxNewProperties* Properties() const { return props_; }   // list rows
     QWidget* Editor() const { return editor_; }
 
@@ -104,6 +126,10 @@ private:
     bool showing_ = false;
     int maxLength_ = 0;
     int memoLines_ = 3;
+    int spinMin_ = 0, spinMax_ = 2147483647;
+    TcxEditorRow* owner_ = nullptr;
+    std::vector<TcxEditorRow*> subRows_;
+    QPointer<QWidget> subLabel_;
     TcxComboBoxNewProperties* props_ = nullptr;
     QPointer<QWidget> editor_;
     QTreeWidgetItem* item_ = nullptr;
@@ -138,6 +164,8 @@ public:
     TcxCategoryRow* AddCategory(const QString& name, const QString& caption);
     TcxEditorRow* AddEditorRow(const QString& name, const QString& caption, TcxEditorKind kind,
                                TcxCategoryRow* category = nullptr);
+    // An editor inside a multi row, after the ones added before.
+    TcxEditorRow* AddSubEditorRow(TcxEditorRow* multiRow, const QString& name, const QString& caption, TcxEditorKind kind);
     TcxEditorRow* RowByName(const QString& name) const;
     TcxCategoryRow* CategoryByName(const QString& name) const;
     const std::vector<std::unique_ptr<TcxEditorRow>>& Rows() const { return rows_; }
@@ -165,6 +193,7 @@ signals:
     // The focus moved from prev (the row left, may be null) to cur.
     void FocusedRowChanged(tbx::TcxEditorRow* prev, tbx::TcxEditorRow* cur);
     void EditValueChanged(tbx::TcxEditorRow* row);   // the user changed a value
+    void ButtonClicked(tbx::TcxEditorRow* row);      // a button row was pressed (click, Enter or Space)
     void CategoryToggled(tbx::TcxCategoryRow* cat);  // the user collapsed or expanded a category
     void EditorKeyDown(tbx::TcxEditorRow* row, QKeyEvent* event); // keys of a row's editor, before the grid
 

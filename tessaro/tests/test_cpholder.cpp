@@ -9,14 +9,18 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/FakeProgram.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
+#include "platform/ui/PageControl.h"
 #include "vnobjects/exchange/TOExpImp.h"
 #include "vnobjects/exchange/toexchangexsd.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 using namespace tessaro;
 
@@ -72,8 +76,8 @@ TEST_F(CPHolder, AStoredProtocolIsHandedOverAndItsHistoryShown)
     auto plug = MakePlug();
     TfrmCPHolder& f = *plug->Form();
     plug->SetDTSBeforeShow(7001, 0);
-    EXPECT_EQ(f.lblNumber->text(), "КП-12");
-    EXPECT_EQ(f.lblObject->text(), "Вила Роза");
+    EXPECT_EQ(f.edNumber->text(), "КП-12");
+    EXPECT_EQ(f.edObjName->text(), "Вила Роза");
     EXPECT_EQ(f.grpHeader->title(), "Документ № КП-12");
     EXPECT_EQ(f.ObjectId(), 61);
     ASSERT_TRUE(f.btnSend2Register->isVisibleTo(&f));
@@ -124,8 +128,22 @@ TEST_F(CPHolder, Picture)
     SetProgram("/bin/true");
     auto plug = MakePlug();
     plug->SetDTSBeforeShow(7001, 0);
-    QWidget* w = plug->InputForm;
-    w->show();
+    TfrmCPHolder& f = *plug->Form();
+    QWidget window;
+    window.setObjectName("wndDocument");
+    new QVBoxLayout(&window);
+    tbx::Lend(plug->DisplayTS, &window);
+    window.resize(1100, 860);
+    window.show();
+    // What the sheet shows of the stored protocol, and how it looks.
+    EXPECT_EQ(f.grpHeader->title(), "Документ № КП-12");
+    EXPECT_EQ(f.edObjName->text(), "Вила Роза");
+    EXPECT_EQ(f.edCorEIK->text(), "121212121");
+    EXPECT_TRUE(f.btnEdit->isVisible());
+    EXPECT_FALSE(f.btnSave->isEnabled());
+    EXPECT_TRUE(f.edObjName->isReadOnly());
+    tbxtest::ExpectLooksRight(&window);
     const QString path = tbxtest::ShotPath("cpholder-stored.png");
-    ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
+    ASSERT_TRUE(window.grab().save(path)) << path.toStdString();
+    plug->BackDTS();
 }

@@ -8,8 +8,19 @@
 #include "platform/os/Process.h"
 #include "vnobjects/exchange/TOExpImp.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <atomic>
+#include <exception>
+#include <thread>
 
 namespace vnobjects {
 
@@ -60,6 +71,80 @@ TWrittenFile writeExchangeFile(const TVardaHandOver& road, int DocID, int ObjID,
 }
 
 bool programExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+// The notice shown while the register program works: modal, so the rest of
+// the host takes no input, and it cannot be closed; it ends with the wait.
+class TWaitNotice : public QDialog {
+public:
+    explicit TWaitNotice(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    {
+        setObjectName(QStringLiteral("VardaWaitNotice"));
+        setWindowTitle(QStringLiteral("Изпращане към ПП Регистър"));
+        setWindowModality(Qt::ApplicationModal);
+        auto* lay = new QVBoxLayout(this);
+        text_ = new QLabel(this);
+        text_->setObjectName(QStringLiteral("lblWait"));
+        text_->setMinimumWidth(360);
+        lay->setContentsMargins(24, 18, 24, 18);
+        lay->addWidget(text_);
+    }
+    void ShowSeconds(qint64 seconds, std::uint32_t limitMs)
+    {
+        text_->setText(QStringLiteral("Изчаква се ПП Регистър да приеме данните...\nИзминали секунди: %1 (най-много %2)")
+                           .arg(seconds)
+                           .arg(limitMs / 1000));
+    }
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override { e->ignore(); }
+
+private:
+    QLabel* text_ = nullptr;
+};
+
+// CallWithExitCode with its wait and limit; under a window system the host
+// keeps repainting meanwhile and shows that it waits, taking no other input.
+bool callWaiting(const QString& exe, const QString& param, std::uint32_t& exitCode, std::uint32_t timeoutMs)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || timeoutMs == 0)
+        return TOImpExp::CallWithExitCode(exe, param, exitCode, timeoutMs);
+    std::atomic<bool> done{false};
+    bool result = false;
+    std::uint32_t code = 0;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            result = TOImpExp::CallWithExitCode(exe, param, code, timeoutMs);
+        } catch (...) {
+            failure = std::current_exception();   // raised here, after the wait
+        }
+        done = true;
+    });
+    {
+        TWaitNotice notice(QApplication::activeWindow());
+        QElapsedTimer clock;
+        clock.start();
+        notice.ShowSeconds(0, timeoutMs);
+        QTimer tick;
+        tick.setInterval(100);
+        QObject::connect(&tick, &QTimer::timeout, &notice, [&] {
+            if (done) {
+                notice.done(QDialog::Accepted);
+                return;
+            }
+            notice.ShowSeconds(clock.elapsed() / 1000, timeoutMs);
+        });
+        tick.start();
+        notice.exec();
+    }
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    exitCode = code;
+    return result;
+}
 
 } // namespace
 
@@ -137,7 +222,7 @@ int HandOverToVarda(const TVardaHandOver& road, int DocID, int ObjID, int DocTyp
             return code;
         }
         std::uint32_t exitCode = 0;
-        if (TOImpExp::CallWithExitCode(road.ProgramPath, file.Name, exitCode, road.TimeoutMs)) {
+        if (callWaiting(road.ProgramPath, file.Name, exitCode, road.TimeoutMs)) {
             code = int(exitCode);
             road.SaveVardaSend(code, DocID, tbx::Now());
             if (code == 0)

@@ -167,9 +167,10 @@ public:
     QString XML() const;
     // The same in windows-1251, as the file holds it.
     QByteArray Encoded() const;
-    // Writes the file; a file that exists is overwritten in place (it must be
-    // the user's own, never through a link), a new one is readable by the user
-    // alone. Raises tbx::EProgramError with the reason.
+    // Writes the file under a temporary name in its folder and renames it into
+    // place, so a failed write leaves no partial file. A file that exists must
+    // be the user's own plain file; the new one is readable by the user alone.
+    // Raises tbx::EProgramError with the reason.
     void SaveToFile(const QString& fileName) const;
     // "element: U+XXXX" for every character left out because XML cannot hold it.
     QStringList DroppedCharacters() const;
@@ -185,7 +186,10 @@ public:
 // A new document whose root is an empty DocExchange.
 VNO_EXPORT TXMLDocExchange NewDocExchange();
 // Reads a file; raises tbx::EConvertError with a readable reason when it is no
-// exchange file.
+// exchange file: where it is wrong (line, element) and what (a byte that is
+// no character of the declared encoding, a text too large, no XML or no
+// DocExchange, a document type declaration or an inclusion, which an
+// exchange file never has). libxml2's own words go to the debug log only.
 VNO_EXPORT TXMLDocExchange LoadDocExchange(const QString& fileName);
 VNO_EXPORT TXMLDocExchange ParseDocExchange(const QByteArray& data);
 // Binds the root of a document loaded elsewhere; the document stays the caller's.

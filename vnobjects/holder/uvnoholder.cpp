@@ -38,25 +38,6 @@ namespace {
 
 constexpr int kPlugId = 17;
 
-// The caption of a group box in a colour of its own: the box's text colour,
-// which its labels do not inherit (they keep the colour they were given when
-// the layout was built).
-void setCaptionColour(QGroupBox* box, const QColor& colour)
-{
-    QPalette p = box->palette();
-    p.setColor(QPalette::WindowText, colour);
-    box->setPalette(p);
-}
-
-void keepLabelColours(QGroupBox* box)
-{
-    for (QLabel* l : box->findChildren<QLabel*>()) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, p.color(QPalette::WindowText));
-        l->setPalette(p);
-    }
-}
-
 } // namespace
 
 TfrmVNOHolder::TfrmVNOHolder(QWidget* parent) : TDocForm(parent)
@@ -110,7 +91,7 @@ void TfrmVNOHolder::buildUi()
     pnlButtons->layout()->setContentsMargins(0, 0, 3, 0);
     pnlButtons->layout()->setSpacing(3);
 
-    keepLabelColours(grpHeader);
+    tbx::ui::KeepLabelColours(grpHeader);
     sbRegParams->setText(QStringLiteral("..."));
     sbRegParams->setToolTip(QStringLiteral("Настройва параметрите за регистрация на избраният типпроект"));
     sbManualNum->setText(QStringLiteral("#"));
@@ -330,7 +311,7 @@ void TfrmVNOHolder::showEditState()
     if (!stored) {
         // A new document: what was typed goes in with its registration.
         grpHeader->setTitle(QStringLiteral("Регистриране на Документ"));
-        setCaptionColour(grpHeader, QColor(0, 0, 0));
+        tbx::ui::SetCaptionColour(grpHeader, QColor(0, 0, 0));
         btnEdit->hide();
         mmAbout->setReadOnly(false);
         mmComment->setReadOnly(false);
@@ -339,12 +320,12 @@ void TfrmVNOHolder::showEditState()
     }
     if (fInEdit) {
         grpHeader->setTitle(QStringLiteral("Редактиране данни за документ № ") + edDocNum->text());
-        setCaptionColour(grpHeader, QColor(255, 0, 0));
+        tbx::ui::SetCaptionColour(grpHeader, QColor(255, 0, 0));
         btnSave->setEnabled(true);
         btnEdit->hide();
     } else {
         grpHeader->setTitle(QStringLiteral("Документ № ") + edDocNum->text());
-        setCaptionColour(grpHeader, QColor(0, 0, 0));
+        tbx::ui::SetCaptionColour(grpHeader, QColor(0, 0, 0));
         btnSave->setEnabled(false);
         btnEdit->setVisible(!fClosed);
     }
@@ -438,9 +419,17 @@ void TfrmVNOHolder::btnCancelObjClick()
 
 void TfrmVNOHolder::exportVNObj(int DocID, int ObjID, int DocType)
 {
-    HandOverToVarda({fHQE, fDBMan, fProgramPath, kVardaTimeoutMs,
-                     [this](int code, int docId, TDateTime time) { SaveVardaSend(code, docId, time); }},
-                    DocID, ObjID, DocType);
+    try {
+        HandOverToVarda({fHQE, fDBMan, fProgramPath, kVardaTimeoutMs,
+                         [this](int code, int docId, TDateTime time) { SaveVardaSend(code, docId, time); }},
+                        DocID, ObjID, DocType);
+    } catch (const std::exception& e) {
+        // Only the send log failed: the document stays as it was stored.
+        ODSSE(QStringLiteral("TfrmVNOHolder.exportVNObj"), e);
+        ShowError(QStringLiteral("Документът е записан, но резултатът от изпращането към ПП Регистър "
+                                 "не може да бъде записан :\r")
+                  + ExceptionText(e));
+    }
 }
 
 void TfrmVNOHolder::SaveVardaSend(int Code, int DocID, TDateTime Time)

@@ -17,6 +17,7 @@
 #include "host/plugrt/DocForm.h"
 #include "host/plugrt/SearchFields.h"
 #include "platform/rtl/SysUtils.h"
+#include "vnobjects/VNOExport.h"
 #include "vnobjects/exchange/VardaSend.h"
 
 #include <QString>
@@ -44,6 +45,11 @@ class TPlugNoms;
 namespace vnobjects {
 
 class TfrmVNObject;
+
+// The object a new document is about: chosen in the object chooser, or,
+// without a choice, entered in a new-object form (both modal). 0 when neither
+// gave one.
+VNO_EXPORT int ChooseOrEnterObject(tbx::tHQExpBase* HQE);
 
 class TfrmVNOHolder : public tbx::TDocForm {
     Q_OBJECT

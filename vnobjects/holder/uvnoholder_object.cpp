@@ -49,25 +49,31 @@ void TfrmVNOHolder::SetObject(int objId)
         previewCertificate();
 }
 
-void TfrmVNOHolder::chooseObject()
+int ChooseOrEnterObject(tHQExpBase* HQE)
 {
-    if (ShowMode() != 0 || DocId() > 0 || fObjId > 0)
-        return;
     int id = 0;
     {
         TfrmObjReport chooser;
-        chooser.Init(fHQE);
+        chooser.Init(HQE);
         chooser.SetShowMode(smChooseObject);
         ShowModal(&chooser);
         id = chooser.GetSelectedObjId();
     }
     if (id <= 0) {
         TfrmVNObject entry;
-        entry.InitForm(fHQE);
+        entry.InitForm(HQE);
         entry.SetShowMode(osmNew);
         ShowModal(&entry);
         id = entry.ObjectID();
     }
+    return id > 0 ? id : 0;
+}
+
+void TfrmVNOHolder::chooseObject()
+{
+    if (ShowMode() != 0 || DocId() > 0 || fObjId > 0)
+        return;
+    const int id = ChooseOrEnterObject(fHQE);
     if (id <= 0) {
         ShowMessage(QStringLiteral("За да въведете Заявление или Справка декларация трябва да изберете или въведете обект"));
         DiscardInput();

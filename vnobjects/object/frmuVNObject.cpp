@@ -295,7 +295,6 @@ void TfrmVNObject::connectHandlers()
             [this] { grdHoldersRowChanged(); });
     edCorEIK->installEventFilter(this);
     cmbObjType->installEventFilter(this);
-    tbx::NameKeyInHint(cmbObjType, QStringLiteral("Ctrl+Enter – редакция на видовете обекти"));
 }
 
 void TfrmVNObject::guarded(const QString& prefix, const std::function<void()>& work)
@@ -311,6 +310,8 @@ void TfrmVNObject::InitForm(tbx::tHQExpBase* HQE)
     fDBMan = HQE->GetDBManager();
     fNoms = std::make_unique<tbx::TPlugNoms>(HQE, 17);
     fStatusNoms = std::make_unique<tbx::TPlugNoms>(HQE, 13);
+    if (HQE->GetUserClass() == 1)
+        tbx::NameKeyInHint(cmbObjType, QStringLiteral("Ctrl+Enter – редакция на видовете обекти"));
     bindControls();
     loadLists();
     fProgramPath = ReadVardaProgramPath(*fDBMan);
@@ -321,11 +322,64 @@ void TfrmVNObject::InitForm(tbx::tHQExpBase* HQE)
     // The whole grid in view: the form scrolls, not the grid.
     fAddress->vgAddress->setMinimumHeight(330);
     fAddress->SetShowMode(asmOther);
-    // After the editor's own save of an address, the object points to it.
+    // The editor's own "Запази" stores the address of a stored object together
+    // with the object's link to it.
+    disconnect(fAddress->btnSave, &QPushButton::clicked, fAddress.get(), &TfrmAddress::btnSaveClick);
     connect(fAddress->btnSave, &QPushButton::clicked, this, [this] { addressSaved(); });
     clearHolderList();
     SetCurCorid(0);
     updateSend2Register();
+}
+
+const std::vector<TVNOBoundColumn>& ObjectBoundColumns()
+{
+    static const std::vector<TVNOBoundColumn> columns{
+        {17000001, "vnobj_name", "Име на Обект"},
+        {17000002, "vnobj_city", "Населено място"},
+        {17000003, "vnobj_address", "Адрес"},
+        {17000004, "vnobj_phone", "Телефон"},
+        {17000005, "vnobj_gsm", "Моб. Телефон"},
+        {17000006, "vnobj_email", "Ел.Поща"},
+        {17000007, "vnobj_mol", "МОЛ"},
+        {17000008, "vnobj_type", "Тип обект"},
+        {17000009, "vnobj_categ", "Категория"},
+        {17000010, "vnobj_zone", "Зона(Район) на обект"},
+        {17000011, "vnobj_statnum", "Статистически номер"},
+        {17000012, "vnobj_udnum", "Удостоверение номер"},
+        {17000013, "vnobj_currstatut", "Текущ статут"},
+        {17000014, "vnobj_article56", "По член 56"},
+        {17000015, "vnobj_gpslat", "Обект - GPS Lat"},
+        {17000016, "vnobj_gpslong", "Обект - GPS Long"},
+    };
+    return columns;
+}
+
+const std::vector<TVNOBoundColumn>& HolderBoundColumns()
+{
+    static const std::vector<TVNOBoundColumn> columns{
+        {17000101, "cor_name", "Име"},
+        {17000102, "cor_city", "Населено място"},
+        {17000103, "cor_addr", "Адрес"},
+        {17000104, "cor_phone", "Телефон"},
+        {17000105, "cor_mobphone", "Моб. Телефон"},
+        {17000106, "cor_email", "Ел.Поща"},
+        {17000107, "cor_egn", "ЕИК(Булстат)"},
+        {17000108, "cor_molname", "МОЛ"},
+        {17000109, "cor_coment", "Коментар"},
+        {17000110, "cor_zone", "Район"},
+    };
+    return columns;
+}
+
+void BindVNOColumn(tbx::tWctrExtender& binder, QWidget* control, int id)
+{
+    for (const auto* list : {&ObjectBoundColumns(), &HolderBoundColumns()})
+        for (const TVNOBoundColumn& c : *list)
+            if (c.Id == id) {
+                binder.AddSetCtrl2Arr(control, QString::fromUtf8(c.Column), QString::fromUtf8(c.Caption), id);
+                return;
+            }
+    throw tbx::EProgramError(QStringLiteral("Непознато поле на обект %1").arg(id));
 }
 
 void TfrmVNObject::bindControls()
@@ -334,26 +388,27 @@ void TfrmVNObject::bindControls()
     wcObj = fWcObj.get();
     wcObj->SetSelectFormat(QStringLiteral("select * from vnobjects where vnobj_id=%d"));
     wcObj->SetUpdateFormat(QStringLiteral("update vnobjects set %s where vnobj_id=%d"));
-    wcObj->AddSetCtrl2Arr(edObjName, QStringLiteral("vnobj_name"), QStringLiteral("Име на Обект"), 17000001);
-    wcObj->AddSetCtrl2Arr(edObjCity, QStringLiteral("vnobj_city"), QStringLiteral("Населено място"), 17000002);
-    wcObj->AddSetCtrl2Arr(edObjAddress, QStringLiteral("vnobj_address"), QStringLiteral("Адрес"), 17000003);
-    wcObj->AddSetCtrl2Arr(edObjPhone, QStringLiteral("vnobj_phone"), QStringLiteral("Телефон"), 17000004);
-    wcObj->AddSetCtrl2Arr(edObjGSM, QStringLiteral("vnobj_gsm"), QStringLiteral("Моб. Телефон"), 17000005);
-    wcObj->AddSetCtrl2Arr(edObjEmail, QStringLiteral("vnobj_email"), QStringLiteral("Ел.Поща"), 17000006);
-    wcObj->AddSetCtrl2Arr(edObjMOL, QStringLiteral("vnobj_mol"), QStringLiteral("МОЛ"), 17000007);
-    wcObj->AddSetCtrl2Arr(cmbObjType, QStringLiteral("vnobj_type"), QStringLiteral("Тип обект"), 17000008);
-    wcObj->AddSetCtrl2Arr(cmbCategory, QStringLiteral("vnobj_categ"), QStringLiteral("Категория"), 17000009);
-    wcObj->AddSetCtrl2Arr(cmbZone, QStringLiteral("vnobj_zone"), QStringLiteral("Зона(Район) на обект"), 17000010);
-    wcObj->AddSetCtrl2Arr(edStatNum, QStringLiteral("vnobj_statnum"), QStringLiteral("Статистически номер"), 17000011);
-    wcObj->AddSetCtrl2Arr(edUdNum, QStringLiteral("vnobj_udnum"), QStringLiteral("Удостоверение номер"), 17000012);
-    wcObj->AddSetCtrl2Arr(cmbStatus, QStringLiteral("vnobj_currstatut"), QStringLiteral("Текущ статут"), 17000013);
-    wcObj->AddSetCtrl2Arr(chkArticle56, QStringLiteral("vnobj_article56"), QStringLiteral("По член 56"), 17000014);
+    // The columns every form that shows an object binds the same way.
+    BindVNOColumn(*wcObj, edObjName, 17000001);
+    BindVNOColumn(*wcObj, edObjCity, 17000002);
+    BindVNOColumn(*wcObj, edObjAddress, 17000003);
+    BindVNOColumn(*wcObj, edObjPhone, 17000004);
+    BindVNOColumn(*wcObj, edObjGSM, 17000005);
+    BindVNOColumn(*wcObj, edObjEmail, 17000006);
+    BindVNOColumn(*wcObj, edObjMOL, 17000007);
+    BindVNOColumn(*wcObj, cmbObjType, 17000008);
+    BindVNOColumn(*wcObj, cmbCategory, 17000009);
+    BindVNOColumn(*wcObj, cmbZone, 17000010);
+    BindVNOColumn(*wcObj, edStatNum, 17000011);
+    BindVNOColumn(*wcObj, edUdNum, 17000012);
+    BindVNOColumn(*wcObj, cmbStatus, 17000013);
+    BindVNOColumn(*wcObj, chkArticle56, 17000014);
     // Two controls share each of the ids 17000015 and 17000019; the binder
     // keeps one record per control, so their columns never mix.
     wcObj->AddSetCtrl2Arr(chkCategorized, QStringLiteral("vnobj_categorized"), QStringLiteral("Обектът е категоризиран"),
                           17000015);
-    wcObj->AddSetCtrl2Arr(edGPSLat, QStringLiteral("vnobj_gpslat"), QStringLiteral("Обект - GPS Lat"), 17000015);
-    wcObj->AddSetCtrl2Arr(edGPSLong, QStringLiteral("vnobj_gpslong"), QStringLiteral("Обект - GPS Long"), 17000016);
+    BindVNOColumn(*wcObj, edGPSLat, 17000015);
+    BindVNOColumn(*wcObj, edGPSLong, 17000016);
     wcObj->AddSetCtrl2Arr(chkSignTaken, QStringLiteral("vnobj_signtaken"), QStringLiteral("Обект - получена символика"),
                           17000017);
     wcObj->AddSetCtrl2Arr(edKZPLetter, QStringLiteral("vnobj_kzpletter"), QStringLiteral("Обект - Писмо КЗП "), 17000018);
@@ -367,16 +422,16 @@ void TfrmVNObject::bindControls()
     wcCor = fWcCor.get();
     wcCor->SetSelectFormat(QStringLiteral("Select * from Coresp where cor_id=%d"));
     wcCor->SetUpdateFormat(QStringLiteral("update Coresp set %s where cor_id=%d"));
-    wcCor->AddSetCtrl2Arr(edCorName, QStringLiteral("cor_name"), QStringLiteral("Име"), 17000101);
-    wcCor->AddSetCtrl2Arr(edCorCity, QStringLiteral("cor_city"), QStringLiteral("Населено място"), 17000102);
-    wcCor->AddSetCtrl2Arr(edCorAddr, QStringLiteral("cor_addr"), QStringLiteral("Адрес"), 17000103);
-    wcCor->AddSetCtrl2Arr(edCorPhone, QStringLiteral("cor_phone"), QStringLiteral("Телефон"), 17000104);
-    wcCor->AddSetCtrl2Arr(edCorMobPhone, QStringLiteral("cor_mobphone"), QStringLiteral("Моб. Телефон"), 17000105);
-    wcCor->AddSetCtrl2Arr(edCorEmail, QStringLiteral("cor_email"), QStringLiteral("Ел.Поща"), 17000106);
-    wcCor->AddSetCtrl2Arr(edCorEIK, QStringLiteral("cor_egn"), QStringLiteral("ЕИК(Булстат)"), 17000107);
-    wcCor->AddSetCtrl2Arr(edCorMOL, QStringLiteral("cor_molname"), QStringLiteral("МОЛ"), 17000108);
-    wcCor->AddSetCtrl2Arr(edCorComment, QStringLiteral("cor_coment"), QStringLiteral("Коментар"), 17000109);
-    wcCor->AddSetCtrl2Arr(cmbCorZone, QStringLiteral("cor_zone"), QStringLiteral("Район"), 17000110);
+    BindVNOColumn(*wcCor, edCorName, 17000101);
+    BindVNOColumn(*wcCor, edCorCity, 17000102);
+    BindVNOColumn(*wcCor, edCorAddr, 17000103);
+    BindVNOColumn(*wcCor, edCorPhone, 17000104);
+    BindVNOColumn(*wcCor, edCorMobPhone, 17000105);
+    BindVNOColumn(*wcCor, edCorEmail, 17000106);
+    BindVNOColumn(*wcCor, edCorEIK, 17000107);
+    BindVNOColumn(*wcCor, edCorMOL, 17000108);
+    BindVNOColumn(*wcCor, edCorComment, 17000109);
+    BindVNOColumn(*wcCor, cmbCorZone, 17000110);
 }
 
 void TfrmVNObject::loadObjTypes()

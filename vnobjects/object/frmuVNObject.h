@@ -21,6 +21,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QFrame;
@@ -36,6 +37,7 @@ namespace tbx {
 class tHQExpBase;
 class TDBBaseMan;
 class tdbwctrlext;
+class tWctrExtender;
 class TComboBoxNew;
 class TDataGrid;
 class TDateEdit;
@@ -49,6 +51,46 @@ enum TObjShowMode { osmNew = 0, osmView = 1, osmEdit = 2, osmSearch = 3 };
 
 // How the holder panel is being edited.
 enum TCorEditKind { cekEdit = 1, cekNew = 2 };
+
+// One bound column of an object or its holder: the control id, the column and
+// the caption every form that shows them binds them with.
+struct TVNOBoundColumn {
+    int Id;
+    const char* Column;
+    const char* Caption;
+};
+// The object's columns over vnobjects (17000001-17000016, each id once) and
+// the holder's over coresp (17000101-17000110).
+VNO_EXPORT const std::vector<TVNOBoundColumn>& ObjectBoundColumns();
+VNO_EXPORT const std::vector<TVNOBoundColumn>& HolderBoundColumns();
+// Binds control in binder to the column of that id in either list.
+VNO_EXPORT void BindVNOColumn(tbx::tWctrExtender& binder, QWidget* control, int id);
+
+// The holder check before a new correspondent is entered: name longer than 2
+// characters, identifier (trimmed) longer than 4, settlement and address not
+// empty; blinks the first field that fails and gives it the focus.
+VNO_EXPORT bool CheckHolderFields(QLineEdit* name, QLineEdit* eik, QLineEdit* city, QLineEdit* address);
+
+// A new holder of an object as typed.
+struct THolderInput {
+    QString Name, City, Address, Phone, EIK, Comment, MobPhone, EMail, MOL;
+    int Zone = -1;
+    int Relation = -1;
+};
+// Enters the holder as a new correspondent and makes it the object's one
+// holder (the links before it go). The caller holds the transaction. Gives the
+// new correspondent's id.
+VNO_EXPORT int InsertHolder(tbx::tHQExpBase* HQE, tbx::TDBBaseMan& db, int objId, const THolderInput& holder);
+
+// The objects whose holder matches the filled fields of corBinder, or has the
+// identifier eik, each once, in the host's grid chooser "Изберете обект".
+struct TObjectByHolder {
+    int ObjId = 0;  // 0: nothing found or nothing chosen
+    int CorId = 0;  // the chosen row's holder
+};
+VNO_EXPORT TObjectByHolder ChooseObjectByHolder(tbx::TDBBaseMan& db, tbx::tWctrExtender& objBinder,
+                                                tbx::tWctrExtender& corBinder, const QString& eik,
+                                                const QString& queryName);
 
 class VNO_EXPORT TfrmVNObject : public QWidget {
     Q_OBJECT

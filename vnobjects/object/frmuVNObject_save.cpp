@@ -26,6 +26,7 @@ const QString kObjInsertError = QStringLiteral("Грешка при запис �
 const QString kObjDataError = QStringLiteral("Грешка при запазване на данни за обект ");
 const QString kObjChangesError = QStringLiteral("Грешка при запазване на промени за обект ");
 const QString kHolderError = QStringLiteral("Грешка при запис на собственик/ползвател ");
+const QString kAddressError = QStringLiteral("Грешка при запис на адрес :\r");
 
 // The saves of this form run on the kit's road; their work gives no result of its own.
 bool inOneTransaction(tbx::TDBBaseMan& db, const QString& prefix, const std::function<void()>& work)
@@ -70,7 +71,7 @@ int TfrmVNObject::SaveObj()
     if (withHolder && !CheckCorData()) {
         if (tbx::MessageDlg(QStringLiteral("Не са въведени всички данни за ползвател. Желаетe ли да регистрирате "
                                            "обект без данни за ползвател"),
-                            tbx::mtConfirmation, tbx::mbYesNo, 0) != tbx::mrYes)
+                            tbx::mtConfirmation, tbx::mbYesNo, 0, tbx::mbNo) != tbx::mrYes)
             return 0;
         withHolder = false;
     }
@@ -169,27 +170,58 @@ bool TfrmVNObject::writeObjChanges()
     });
 }
 
-// After the address editor stored the shown address, the object points to it
-// and its settlement, address and zone follow.
+// The address editor's own "Запази" on a stored object: the address, the
+// object's link to it and the settlement, address and zone that follow it are
+// one transaction. A failure leaves the address, the object and the editor's
+// state as they were; the clerk corrects and saves again.
 void TfrmVNObject::addressSaved()
 {
-    guarded(kObjDataError, [&] {
-        if (fObjectID <= 0 || fShowMode == osmSearch || !fAddress)
-            return;
-        const int addressId = fAddress->CurrentAddressId();
+    if (!fAddress)
+        return;
+    if (fObjectID <= 0 || fShowMode == osmSearch) {
+        // No stored object to point to: the address alone, as the editor stores it.
+        fAddress->btnSaveClick();
+        return;
+    }
+    const bool inEdit = fAddress->InEdit();
+    if (!inEdit && !fAddress->InInsert())
+        return;
+    const QString oldCity = edObjCity->text();
+    const QString oldAddress = edObjAddress->text();
+    const int oldZone = cmbZone->Get_ID();
+    int addressId = 0;
+    const bool saved = inOneTransaction(*fDBMan, kAddressError, [&] {
+        addressId = inEdit ? fAddress->UpdateAddress(fAddress->CurrentAddressId()) : fAddress->SaveAddress();
         if (addressId <= 0)
             return;
-        fillHiddenPlace();
-        tbx::TParams p;
-        const QString phCity = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("city"), tbx::ftString, edObjCity->text());
-        const QString phAddr = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("addr"), tbx::ftString, edObjAddress->text());
-        const QString phZone = idParam(p, QStringLiteral("zone"), cmbZone->Get_ID());
-        fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("update vnobjects set vnobj_addressid=%d, vnobj_city=%s, "
-                                                      "vnobj_address=%s, vnobj_zone=%s where vnobj_id=%d"),
-                                       {addressId, phCity, phAddr, phZone, fObjectID}),
-                        &p);
-        fAddressId = addressId;
+        tbx::WordFailure(kObjDataError, [&] {
+            fillHiddenPlace();
+            tbx::TParams p;
+            const QString phCity = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("city"), tbx::ftString, edObjCity->text());
+            const QString phAddr = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("addr"), tbx::ftString, edObjAddress->text());
+            const QString phZone = idParam(p, QStringLiteral("zone"), cmbZone->Get_ID());
+            fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("update vnobjects set vnobj_addressid=%d, vnobj_city=%s, "
+                                                          "vnobj_address=%s, vnobj_zone=%s where vnobj_id=%d"),
+                                           {addressId, phCity, phAddr, phZone, fObjectID}),
+                            &p);
+        });
     });
+    if (!saved) {
+        // The place shown is the one stored.
+        edObjCity->setText(oldCity);
+        edObjAddress->setText(oldAddress);
+        if (oldZone > 0)
+            cmbZone->setidx(oldZone);
+        else
+            cmbZone->setidx(-1);
+        return;
+    }
+    if (addressId > 0)
+        fAddressId = addressId;
+    if (inEdit)
+        fAddress->SetInEdit(false);
+    else
+        fAddress->SetInInsert(false);
 }
 
 void TfrmVNObject::btnSaveClick()
@@ -274,56 +306,63 @@ void TfrmVNObject::chkCategDocDateClick()
 
 // ------------------------------------------------------------------ the holder
 
-bool TfrmVNObject::CheckCorData()
+bool CheckHolderFields(QLineEdit* name, QLineEdit* eik, QLineEdit* city, QLineEdit* address)
 {
     const QString prefix = QStringLiteral("За регистрация на нов кореспондент е необходимо да се въведе ");
-    auto fail = [&](QLineEdit* field, const QString& name) {
-        tbx::BlinkControl(field, prefix + name);
+    auto fail = [&](QLineEdit* field, const QString& what) {
+        tbx::BlinkControl(field, prefix + what);
         field->setFocus();
         return false;
     };
-    if (edCorName->text().length() <= 2)
-        return fail(edCorName, QStringLiteral("Име"));
-    if (edCorEIK->text().trimmed().length() <= 4)
-        return fail(edCorEIK, QStringLiteral("ЕГН/ЕИК"));
-    if (edCorCity->text().trimmed().isEmpty())
-        return fail(edCorCity, QStringLiteral("Нас.място"));
-    if (edCorAddr->text().trimmed().isEmpty())
-        return fail(edCorAddr, QStringLiteral("Адрес"));
+    if (name->text().length() <= 2)
+        return fail(name, QStringLiteral("Име"));
+    if (eik->text().trimmed().length() <= 4)
+        return fail(eik, QStringLiteral("ЕГН/ЕИК"));
+    if (city->text().trimmed().isEmpty())
+        return fail(city, QStringLiteral("Нас.място"));
+    if (address->text().trimmed().isEmpty())
+        return fail(address, QStringLiteral("Адрес"));
     return true;
+}
+
+bool TfrmVNObject::CheckCorData() { return CheckHolderFields(edCorName, edCorEIK, edCorCity, edCorAddr); }
+
+int InsertHolder(tbx::tHQExpBase* HQE, tbx::TDBBaseMan& db, int objId, const THolderInput& h)
+{
+    // The correspondent
+    const int corId = HQE->InsCor(h.Name, h.City, h.Address, h.Phone, QString(), h.EIK.trimmed(), QString(), h.Comment,
+                                  h.MobPhone, h.EMail);
+    // Its zone, and its manager, which the host's insert does not take
+    if (corId > 0) {
+        if (h.Zone > 0)
+            db.ExecSql(tbx::FormatSql(QStringLiteral("update coresp set cor_zone=%d where cor_id=%d"), {h.Zone, corId}));
+        if (!h.MOL.trimmed().isEmpty()) {
+            tbx::TParams p;
+            const QString ph = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("mol"), tbx::ftString, h.MOL);
+            db.ExecSql(tbx::FormatSql(QStringLiteral("update coresp set cor_molname=%s where cor_id=%d"), {ph, corId}), &p);
+        }
+    }
+    // One holder per object
+    db.ExecSql(tbx::FormatSql(QStringLiteral("delete from vnocorsrelation where vnocr_vnoid=%d"), {objId}));
+    // The link
+    const int linkId = int(db.SequenceNextVal(QStringLiteral("gen_vnocorsrelation_id")));
+    tbx::TParams p;
+    const QString phComment = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("comment"), tbx::ftString, h.Comment);
+    const QString phRelation = idParam(p, QStringLiteral("relation"), h.Relation);
+    db.ExecSql(tbx::FormatSql(QStringLiteral("insert into vnocorsrelation (vnocr_id, vnocr_vnoid, vnocr_corid, "
+                                             "vnocr_comment, vnocr_relation) values (%d, %d, %d, %s, %s)"),
+                              {linkId, objId, corId, phComment, phRelation}),
+               &p);
+    return corId;
 }
 
 // Steps of a holder's addition; the caller holds the transaction.
 int TfrmVNObject::writeHolder(int objId)
 {
-    // The correspondent
-    const int corId = fHQE->InsCor(edCorName->text(), edCorCity->text(), edCorAddr->text(), edCorPhone->text(), QString(),
-                                   edCorEIK->text().trimmed(), QString(), edCorComment->text(), edCorMobPhone->text(),
-                                   edCorEmail->text());
-    // Its zone, and its manager, which the host's insert does not take
-    if (corId > 0) {
-        const int zone = cmbCorZone->Get_ID();
-        if (zone > 0)
-            fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("update coresp set cor_zone=%d where cor_id=%d"), {zone, corId}));
-        if (!edCorMOL->text().trimmed().isEmpty()) {
-            tbx::TParams p;
-            const QString ph = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("mol"), tbx::ftString, edCorMOL->text());
-            fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("update coresp set cor_molname=%s where cor_id=%d"), {ph, corId}),
-                            &p);
-        }
-    }
-    // One holder per object
-    fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("delete from vnocorsrelation where vnocr_vnoid=%d"), {objId}));
-    // The link
-    const int linkId = int(fDBMan->SequenceNextVal(QStringLiteral("gen_vnocorsrelation_id")));
-    tbx::TParams p;
-    const QString phComment = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("comment"), tbx::ftString, edCorComment->text());
-    const QString phRelation = idParam(p, QStringLiteral("relation"), cmbRelation->Get_ID());
-    fDBMan->ExecSql(tbx::FormatSql(QStringLiteral("insert into vnocorsrelation (vnocr_id, vnocr_vnoid, vnocr_corid, "
-                                                  "vnocr_comment, vnocr_relation) values (%d, %d, %d, %s, %s)"),
-                                   {linkId, objId, corId, phComment, phRelation}),
-                    &p);
-    return corId;
+    return InsertHolder(fHQE, *fDBMan, objId,
+                        {edCorName->text(), edCorCity->text(), edCorAddr->text(), edCorPhone->text(), edCorEIK->text(),
+                         edCorComment->text(), edCorMobPhone->text(), edCorEmail->text(), edCorMOL->text(),
+                         cmbCorZone->Get_ID(), cmbRelation->Get_ID()});
 }
 
 int TfrmVNObject::AddHolder()

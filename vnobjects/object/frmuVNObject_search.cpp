@@ -2,6 +2,7 @@
 // register program, and the form's keys.
 #include "vnobjects/object/frmuVNObject.h"
 
+#include "host/context/HQExpBase.h"
 #include "host/comps/Dialogs.h"
 #include "host/comps/TComboBoxNew.h"
 #include "host/hqbase/DBBaseMan.h"
@@ -58,23 +59,23 @@ void TfrmVNObject::edCorEIKKeyEnter()
     });
 }
 
-void TfrmVNObject::searchByHolder()
+TObjectByHolder ChooseObjectByHolder(tbx::TDBBaseMan& db, tbx::tWctrExtender& objBinder, tbx::tWctrExtender& corBinder,
+                                     const QString& eik, const QString& queryName)
 {
     tbx::TParams params;
-    QString cond = wcCor->GetSearchCond(params);
-    const QString eik = edCorEIK->text().trimmed();
-    if (!eik.isEmpty()) {
+    QString cond = corBinder.GetSearchCond(params);
+    const QString id = eik.trimmed();
+    if (!id.isEmpty()) {
         // The identifier alone finds the holder's objects, whatever the other fields say.
         const QString byEik = QStringLiteral("(c.cor_egn=%1)")
-                                  .arg(tbx::TDBBaseMan::addprmvalPNM(params, QStringLiteral("eik"), tbx::ftString, eik));
+                                  .arg(tbx::TDBBaseMan::addprmvalPNM(params, QStringLiteral("eik"), tbx::ftString, id));
         cond = cond.isEmpty() ? byEik : QStringLiteral("(%1) or %2").arg(cond, byEik);
     }
     if (cond.isEmpty())
-        return;
-    const QString qname = fQName + QStringLiteral("search");
-    tbx::TDataSetPtr ds = fDBMan->GetDS(
-        qname,
-        QStringLiteral("select distinct on (o.vnobj_id) o.vnobj_id, t.fcval_text as vnobj_typetxt, o.vnobj_name, "
+        return {};
+    tbx::TDataSetPtr ds = db.GetDS(
+        queryName,
+        QStringLiteral("select distinct on (o.vnobj_id) o.vnobj_id, c.cor_id, t.fcval_text as vnobj_typetxt, o.vnobj_name, "
                        "o.vnobj_address, o.vnobj_city, o.vnobj_statnum, o.vnobj_udnum, c.cor_name, c.cor_addr, c.cor_egn, "
                        "o.vnobj_mol, s.fcval_text as vnobj_statustxt, z.zn_txt "
                        "from vnobjects o join vnocorsrelation r on r.vnocr_vnoid=o.vnobj_id "
@@ -85,35 +86,52 @@ void TfrmVNObject::searchByHolder()
             + cond + QStringLiteral(" order by o.vnobj_id"),
         &params);
     if (ds->IsEmpty()) {
-        fDBMan->freeDS(qname);
+        db.freeDS(queryName);
         tbx::ShowMessage(QStringLiteral("Не е намерен обект с такъв собственик/ползвател"));
-        return;
+        return {};
     }
     ds->FieldByName(QStringLiteral("vnobj_id")).SetVisible(false);
+    ds->FieldByName(QStringLiteral("cor_id")).SetVisible(false);
     ds->FieldByName(QStringLiteral("vnobj_typetxt")).SetDisplayLabel(QStringLiteral("Вид обект"));
     const std::pair<const char*, tbx::tWctrExtender*> own[] = {
-        {"vnobj_name", wcObj},    {"vnobj_address", wcObj}, {"vnobj_city", wcObj}, {"vnobj_statnum", wcObj},
-        {"vnobj_udnum", wcObj},   {"cor_name", wcCor},      {"cor_addr", wcCor},   {"cor_egn", wcCor},
-        {"vnobj_mol", wcObj},
+        {"vnobj_name", &objBinder},    {"vnobj_address", &objBinder}, {"vnobj_city", &objBinder},
+        {"vnobj_statnum", &objBinder}, {"vnobj_udnum", &objBinder},   {"cor_name", &corBinder},
+        {"cor_addr", &corBinder},      {"cor_egn", &corBinder},       {"vnobj_mol", &objBinder},
     };
     for (const auto& [column, binder] : own)
         ds->FieldByName(QString::fromLatin1(column)).SetDisplayLabel(binderCaption(*binder, QString::fromLatin1(column)));
-    ds->FieldByName(QStringLiteral("vnobj_statustxt")).SetDisplayLabel(binderCaption(*wcObj, QStringLiteral("vnobj_currstatut")));
-    ds->FieldByName(QStringLiteral("zn_txt")).SetDisplayLabel(binderCaption(*wcObj, QStringLiteral("vnobj_zone")));
-    const bool chosen = tbx::SimpleDTGridDLG(*ds, QStringLiteral("Изберете обект"));
-    const int id = chosen ? ds->FieldByName(QStringLiteral("vnobj_id")).AsInteger() : 0;
-    fDBMan->freeDS(qname);
-    if (id <= 0)
+    ds->FieldByName(QStringLiteral("vnobj_statustxt")).SetDisplayLabel(binderCaption(objBinder, QStringLiteral("vnobj_currstatut")));
+    ds->FieldByName(QStringLiteral("zn_txt")).SetDisplayLabel(binderCaption(objBinder, QStringLiteral("vnobj_zone")));
+    // The object's and the holder's address are both "Адрес" on the form: in one grid they say whose.
+    ds->FieldByName(QStringLiteral("vnobj_address"))
+        .SetDisplayLabel(binderCaption(objBinder, QStringLiteral("vnobj_address")) + QStringLiteral(" на обекта"));
+    ds->FieldByName(QStringLiteral("cor_addr"))
+        .SetDisplayLabel(binderCaption(corBinder, QStringLiteral("cor_addr")) + QStringLiteral(" на ползвателя"));
+    TObjectByHolder found;
+    if (tbx::SimpleDTGridDLG(*ds, QStringLiteral("Изберете обект"))) {
+        found.ObjId = ds->FieldByName(QStringLiteral("vnobj_id")).AsInteger();
+        found.CorId = ds->FieldByName(QStringLiteral("cor_id")).AsInteger();
+    }
+    db.freeDS(queryName);
+    return found;
+}
+
+void TfrmVNObject::searchByHolder()
+{
+    const TObjectByHolder found = ChooseObjectByHolder(*fDBMan, *wcObj, *wcCor, edCorEIK->text(), fQName + QStringLiteral("search"));
+    if (found.ObjId <= 0)
         return;
     // The found object is shown as stored; a new one is no longer being typed.
     SetShowMode(osmView);
-    SetObjectID(id);
+    SetObjectID(found.ObjId);
 }
 
 void TfrmVNObject::cmbObjTypeKeyCtrlEnter()
 {
     guarded(QString(), [&] {
-        if (!fNoms)
+        // The classifier is edited by an administrator, on the form itself,
+        // never from a report's criteria.
+        if (!fNoms || !fHQE || fHQE->GetUserClass() != 1 || fShowMode == osmSearch)
             return;
         const int chosen = cmbObjType->Get_ID();
         tbx::TDataSetPtr types = fNoms->EditFCLFValues(1, QStringLiteral("Въведете/редактирайте стойности за вид обект"));

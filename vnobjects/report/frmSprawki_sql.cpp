@@ -32,6 +32,8 @@ QString ObjReportSql(const QString& where, bool withLastProtocol)
         "select obj.*, "
         "row_number() over (order by obj.vnobj_zone, obj.vnobj_id) as rn, "
         "row_number() over (partition by obj.vnobj_zone order by obj.vnobj_id) as rnbyraj, "
+        // the zone's number once more, for the column list's second entry of it
+        "obj.vnobj_zone as vnobj_zonenum, "
         "vt.fcval_text as toobjtype, vs.fcval_text as toobjstatut, vc.fcval_text as objCateg, "
         "cor.*, "
         "(select count(*) from totessaro tc where tc.tts_objid = obj.vnobj_id) as ttsnumber, "
@@ -84,7 +86,7 @@ const std::vector<TReportColumn>& ObjReportColumns()
         {"vnobj_zone", "Район Номер"},
         {"rn", "№ по ред"},
         {"rnbyraj", "№ по ред-райони"},
-        {"vnobj_zone", "№ район"},
+        {"vnobj_zonenum", "№ район"},
         {"vnobj_udnum", "Удостоверителен номер"},
         {"adr_number", "Адр. №"},
         {"adr_block", "Адр. Блок"},

@@ -182,10 +182,15 @@ TEST(ExchangeReader, EntitiesAndTheNetworkAreNeverLoaded)
                            "]>\n"
                            "<DocExchange><DocNumber>&local;</DocNumber><DocAbout>&remote;</DocAbout>"
                            "<ObjName>x&b;y</ObjName></DocExchange>";
-    TXMLDocExchange x = ParseDocExchange(doc);
-    EXPECT_EQ(x.DocNumber(), "");
-    EXPECT_EQ(x.DocAbout(), "");
-    EXPECT_FALSE(x.XML().contains("ТАЙНА"));
+    // An exchange file has no document type declaration: such a file is
+    // refused whole, and nothing it names is read into the message.
+    try {
+        ParseDocExchange(doc);
+        ADD_FAILURE() << "read";
+    } catch (const tbx::EConvertError& e) {
+        EXPECT_TRUE(e.Message().contains("DOCTYPE"));
+        EXPECT_FALSE(e.Message().contains("ТАЙНА"));
+    }
 }
 
 TEST(ExchangeWriter, TriStatesAndTexts)

@@ -5,11 +5,17 @@
 #include "vnobjects/exchange/VardaSend.h"
 #include "vnobjects/exchange/toexchangexsd.h"
 #include "vnobjects/tests/vno_fixture.h"
+#include "tests/support/FormLook.h"
+#include "tests/support/TestShots.h"
 
 #include "host/hqbase/TbxCommon.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QThread>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/stat.h>
@@ -289,4 +295,57 @@ TEST_F(HandOver, TheQuickSendSaysWhatStoppedIt)
               "Не е намерено приложение за комуникаия с ПП Регистър. Данните НЯМА да бъдат изпратени");
     // Each stop comes before the program would start.
     EXPECT_TRUE(ProgramCall(program).isEmpty());
+}
+
+TEST_F(HandOver, TheHostShowsThatItWaitsAndTakesNoOtherInput)
+{
+    const QString program = FakeProgram("slow.sh", "sleep 1.5\nexit 0");
+    QWidget host;
+    host.setObjectName("host");
+    host.show();
+    struct TSeen {
+        QString Title, Text;
+        bool Modal = false;
+        bool StillThereAfterEscape = false;
+    };
+    std::vector<TSeen> seen;
+    // Timers keep running during the wait: the host's own loop turns.
+    QTimer look;
+    look.setInterval(300);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != "VardaWaitNotice")
+            return;
+        TSeen s;
+        if (seen.empty()) {
+            tbxtest::ExpectLooksRight(w);
+            EXPECT_TRUE(w->grab().save(tbxtest::ShotPath("vno-handover-wait.png")));
+        }
+        s.Title = w->windowTitle();
+        s.Text = w->findChild<QLabel*>("lblWait")->text();
+        s.Modal = w->isModal();
+        // Escape and a close do not end the wait.
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &esc);
+        w->close();
+        s.StillThereAfterEscape = w->isVisible();
+        seen.push_back(s);
+    });
+    look.start();
+    dlg.Answer(tbx::mrOk, kSuccess);
+    EXPECT_EQ(HandOverToVarda(Road(program), kDocId, kObjId, edtDeclaration), 0);
+    look.stop();
+    EXPECT_EQ(Result(), "0");
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.front().Title, "Изпращане към ПП Регистър");
+    EXPECT_TRUE(seen.front().Text.startsWith("Изчаква се ПП Регистър да приеме данните..."));
+    EXPECT_TRUE(seen.front().Text.contains("(най-много 180)"));
+    EXPECT_TRUE(seen.back().Text.contains("Изминали секунди: 1")) << seen.back().Text.toStdString();
+    for (const TSeen& s : seen) {
+        EXPECT_TRUE(s.Modal);
+        EXPECT_TRUE(s.StillThereAfterEscape);
+    }
+    // The notice is gone with the wait, before the success message came.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(dlg.Texts(), QStringList{kSuccess});
 }

@@ -4,12 +4,14 @@
 #include "vnobjects/report/frmSprawki.h"
 #include "vnobjects/object/frmuVNObject.h"
 #include "vnobjects/tests/vno_fixture.h"
+#include "zeda/subforms/ufrmAddress.h"
 
 #include "host/comps/HostDialogs.h"
 #include "host/comps/TComboBoxNew.h"
 #include "host/plugrt/TOTune.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/VerticalGrid.h"
 #include "tests/support/FormLook.h"
 #include "tests/support/TestShots.h"
 #include "tests/support/XlsxRows.h"
@@ -260,17 +262,37 @@ TEST_F(ObjReportForm, SearchWithNoCriteriaListsEveryObjectByZoneAndObjectId)
     EXPECT_EQ(Cells(*f, "Адр. Вид Улица").value(0), "бул.");
     EXPECT_EQ(Cells(*f, "Статут").value(1), "Категоризиран");
 
-    // Every entry of the column list is shown; the zone, listed twice, once
-    // under its first caption. No field outside the list, no protocol column.
+    // Every entry of the column list is shown, the zone's number under both of
+    // its captions. No field outside the list, no protocol column.
     const QStringList shown = f->grdResult->ColumnCaptions();
-    EXPECT_EQ(shown.size(), int(ObjReportColumns().size()) - 1);
+    EXPECT_EQ(shown.size(), int(ObjReportColumns().size()));
     for (const TReportColumn& c : ObjReportColumns())
-        if (QString::fromUtf8(c.Caption) != "№ район")
-            EXPECT_TRUE(shown.contains(QString::fromUtf8(c.Caption))) << c.Caption;
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.Caption))) << c.Caption;
+    EXPECT_EQ(Cells(*f, "№ район"), Cells(*f, "Район Номер"));
     EXPECT_TRUE(ProtocolCaptions(*f).isEmpty());
     for (int c = 0; c < f->grdResult->model()->columnCount(); ++c)
         if (!f->grdResult->isColumnHidden(c))
             EXPECT_LE(f->grdResult->columnWidth(c), 300) << c;
+}
+
+// The criteria's address editor requires nothing: its empty cells look
+// neutral, not the light red that asks an object's address to be filled.
+TEST_F(ObjReportForm, TheCriteriasEmptyAddressCellsLookNeutral)
+{
+    auto f = MakeForm();
+    TfrmAddress& criteria = *f->CriteriaForm()->AddressEditor();
+    ASSERT_TRUE(criteria.editorNumber->IsNull());
+    EXPECT_EQ(criteria.vgAddress->OnDrawValue(*criteria.editorNumber).color(), TfrmAddress::FilledCellColor());
+    EXPECT_EQ(criteria.vgAddress->OnDrawValue(*criteria.editorStreet4Search).color(), TfrmAddress::FilledCellColor());
+    // An object's own address asks for its empty cells.
+    TfrmVNObject object;
+    object.InitForm(hqe.get());
+    object.SetShowMode(osmNew);
+    TfrmAddress& own = *object.AddressEditor();
+    EXPECT_EQ(own.vgAddress->OnDrawValue(*own.editorNumber).color(), TfrmAddress::EmptyCellColor());
+    // The same object form turned into criteria.
+    object.SetShowMode(osmSearch);
+    EXPECT_EQ(own.vgAddress->OnDrawValue(*own.editorNumber).color(), TfrmAddress::FilledCellColor());
 }
 
 TEST_F(ObjReportForm, TheCriteriaOfTheObjectAndItsHolderNarrowTheList)

@@ -108,7 +108,16 @@ const TPublished kPublished[] = {
      " left join VnoDocs srcTD on SRCTD.vnod_id=D.Doc_Id left join vnobjects srcto on srctd.vnod_objid = srcto.vnobj_id "
      "left join fclfvalues  NMVnoCateg on  NMVnoCateg.FCVal_ID=srcto.vnobj_categ "
      "left join fclfvalues  NMObjType on  NMObjType.FCVal_ID=srcto.vnobj_type "},
-    {"libtessaro.so", "TESSARO", "frmCPHolder", "tsInput", "grpSrcProt", "scrlbxSearch", "", ""},
+    {"libtessaro.so", "TESSARO", "frmCPHolder", "tsInput", "grpSrcProt", "scrlbxSearch",
+     " tts.tts_protdate as ProtocolDate=Протокол дата;NMResolAuth.res_txt as AuthorName=Съставил;"
+     "NMResolWitn1.res_txt as Witn1Name=Свидетел 1;NMObjType.FCVal_Text as ObjType=Вид обект;"
+     "cast(case when coalesce(tts.tts_objphone,'')<>'' and coalesce(tts.tts_objmobphone,'')<>'' "
+     "then tts.tts_objphone||','||tts.tts_objmobphone "
+     "else coalesce(nullif(tts.tts_objphone,''),tts.tts_objmobphone) end as varchar(60)) as phone=Телефон",
+     " left join TOTessaro tts on tts.tts_id = D.Doc_Id "
+     "left join resolutors_nom NMResolAuth on NMResolAuth.res_id = tts.tts_author_id "
+     "left join resolutors_nom NMResolWitn1 on NMResolWitn1.res_id = tts.tts_witness1_id "
+     "left join FCLFVALues NMObjType on NMObjType.FCVal_ID = tts.tts_objtype "},
     {"libombrels.so", "OMBRELS", "frmOmbrels", "tsINShow", "bgbSearch", "tsSearch", "", ""},
     // The projects' box names its default columns and their joins also without a criterion.
     {"libpelvane.so", "PELVANE", "frmPRHolder", "tsINShow", "bgbSearch", "tsSearch",

@@ -251,6 +251,10 @@ TEST_F(ObjectHolder, EnterInTheIdentifierFindsTheHoldersObjects)
     EXPECT_TRUE(chooser.Items.contains("Име на Обект"));
     EXPECT_TRUE(chooser.Items.contains("ЕИК(Булстат)"));
     EXPECT_TRUE(chooser.Items.contains("Удостоверение номер"));
+    // the two addresses say whose they are
+    EXPECT_TRUE(chooser.Items.contains("Адрес на обекта"));
+    EXPECT_TRUE(chooser.Items.contains("Адрес на ползвателя"));
+    EXPECT_FALSE(chooser.Items.contains("Адрес"));
     // the second row, object 503, is loaded and shown
     EXPECT_EQ(f.ObjectID(), 503);
     EXPECT_EQ(f.ShowMode(), osmView);

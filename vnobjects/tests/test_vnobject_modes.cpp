@@ -236,6 +236,32 @@ TEST_F(ObjectModes, CtrlEnterOnTheTypeOpensTheClassifierEditor)
     EXPECT_EQ(dlg.Calls()[0].Caption, "Въведете/редактирайте стойности за вид обект");
     EXPECT_GE(f.cmbObjType->IndexOfId(880009), 0);
     EXPECT_EQ(f.cmbObjType->Get_ID(), kTypeGuestHouse);
+    EXPECT_TRUE(f.cmbObjType->toolTip().contains("Ctrl+Enter"));
+}
+
+// Only an administrator edits the object types, and only on the form: a
+// clerk's Ctrl+Enter and the report's criteria open nothing.
+TEST_F(ObjectModes, CtrlEnterOnTheTypeIsForAnAdministratorOnTheFormOnly)
+{
+    const int clerk = Scalar("insert into resolutors_nom (res_txt, res_class) values ('Служител', 2) returning res_id").toInt();
+    tbx::tHQExpBase clerkContext(Db(), clerk);
+    struct Case { const char* name; tbx::tHQExpBase* context; int mode; };
+    const Case cases[] = {
+        {"a clerk on a new object", &clerkContext, osmNew},
+        {"a clerk on a stored object", &clerkContext, osmView},
+        {"an administrator in the report's criteria", hqe.get(), osmSearch},
+        {"a clerk in the report's criteria", &clerkContext, osmSearch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vnobjects::TfrmVNObject f;
+        f.InitForm(c.context);
+        f.SetShowMode(c.mode);
+        PressKey(f.cmbObjType, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(dlg.Calls().empty());
+        if (c.context == &clerkContext)
+            EXPECT_FALSE(f.cmbObjType->toolTip().contains("Ctrl+Enter"));
+    }
 }
 
 TEST_F(ObjectModes, TheDateCheckBoxShowsThePicker)

@@ -81,6 +81,9 @@ TEST_F(ObjectSave, AHalfFilledHolderAnsweredYesSavesTheObjectAlone)
     FillHolder(f, "Ив", "203040506", "София", "ул. Раковски 3");
     dlg.Answer(tbx::mrYes, "Желаетe ли да регистрирате обект без данни за ползвател");
     f.btnSave->click();
+    // "Да" stores an object without its holder: Enter answers "Не".
+    ASSERT_EQ(dlg.Calls().size(), 1u);
+    EXPECT_EQ(dlg.Calls()[0].DefaultButton, tbx::mbNo);
     const int id = f.ObjectID();
     ASSERT_GT(id, 0);
     EXPECT_EQ(Objects(), before.objects + 1);
@@ -295,4 +298,62 @@ TEST_F(ObjectSave, TheAddressEditorsOwnSaveLinksAStoredObjectToItsAddress)
     EXPECT_EQ(Count("addresses"), addresses + 1);
     EXPECT_EQ(Scalar("select vnobj_addressid" + row), adr);
     EXPECT_TRUE(Scalar("select vnobj_address" + row).endsWith("№ 9")) << Scalar("select vnobj_address" + row).toStdString();
+}
+
+// The editor's own save on a stored object is whole or nothing: a refused
+// address writes no place into the object, a refused link keeps no address;
+// the editor stays in its state and the next press stores both.
+TEST_F(ObjectSave, TheAddressAndTheObjectsLinkToItAreOneTransaction)
+{
+    Exec("create function t_refuse() returns trigger language plpgsql as "
+         "$$ begin raise exception 'отказ на сървъра'; end $$");
+    struct Case { const char* table; const char* message; } cases[] = {
+        {"addresses", "Грешка при запис на адрес :\r"},
+        {"vnobjects", "Грешка при запазване на данни за обект "},
+    };
+    for (const Case& c : cases) {
+        const char* table = c.table;
+        SCOPED_TRACE(table);
+        const QString row = " from vnobjects where vnobj_id=502";
+        const QString placeBefore = Scalar("select coalesce(vnobj_addressid::text,'') || '|' || coalesce(vnobj_city,'') || '|' || "
+                                           "coalesce(vnobj_address,'') || '|' || coalesce(vnobj_zone::text,'')" + row);
+        dlg.ClearRecords();
+        dlg.Answer(tbx::mrOk, "няма ползвател");
+        TfrmVNObject& f = ShownForm(kBareObjId);
+        TfrmAddress& a = *f.AddressEditor();
+        const QString cityShown = f.edObjCity->text();
+        const long long addresses = Count("addresses");
+        a.btnEdit->click();
+        ChooseAddress(f, a.editorStreet, 651);
+        ChooseSettlement(f);
+        ChooseAddress(f, a.editorZone, kZoneCentre);
+        TypeAddress(f, a.editorNumber, "7");
+        Exec(QString("create trigger t_refuse before insert or update on %1 for each row execute function t_refuse()").arg(table));
+        dlg.Answer(tbx::mrOk, c.message);
+        a.btnSave->click();
+        ASSERT_EQ(dlg.Calls().size(), 2u) << dlg.Texts().join(" | ").toStdString();
+        EXPECT_EQ(dlg.Calls()[1].MsgType, tbx::mtError);
+        EXPECT_TRUE(dlg.Calls()[1].Text.contains("отказ на сървъра")) << dlg.Calls()[1].Text.toStdString();
+        // nothing of it stays
+        EXPECT_EQ(Count("addresses"), addresses);
+        EXPECT_EQ(Scalar("select coalesce(vnobj_addressid::text,'') || '|' || coalesce(vnobj_city,'') || '|' || "
+                         "coalesce(vnobj_address,'') || '|' || coalesce(vnobj_zone::text,'')" + row),
+                  placeBefore);
+        EXPECT_EQ(f.edObjCity->text(), cityShown);
+        EXPECT_TRUE(a.InEdit());
+        EXPECT_EQ(a.CurrentAddressId(), 0);
+
+        Exec(QString("drop trigger t_refuse on %1").arg(table));
+        a.btnSave->click();
+        EXPECT_EQ(dlg.Calls().size(), 2u) << dlg.Texts().join(" | ").toStdString();
+        EXPECT_EQ(Count("addresses"), addresses + 1);
+        const QString adr = Scalar("select vnobj_addressid" + row);
+        ASSERT_EQ(adr, QString::number(a.CurrentAddressId()));
+        EXPECT_EQ(Scalar("select adr_number from addresses where adr_id=" + adr), "7");
+        EXPECT_EQ(Scalar("select vnobj_city" + row), "София");
+        EXPECT_FALSE(a.InEdit());
+        // back to the object without an address for the next case
+        Exec("update vnobjects set vnobj_addressid=null, vnobj_city=null, vnobj_address=null, vnobj_zone=null "
+             "where vnobj_id=502");
+    }
 }

@@ -289,3 +289,36 @@ TEST_F(HolderRegister, ATypeWithoutRegistrationParametersCannotBeRegistered)
     Pick(g.cbnDocType, kBareType);
     EXPECT_FALSE(g.btnSave->isEnabled());
 }
+
+TEST_F(HolderRegister, ASendResultThatCannotBeLoggedLeavesTheDocumentStoredAndSaysSo)
+{
+    // The send log refuses every write, the registration itself does not.
+    Exec("create function vno_no_sendlog() returns trigger language plpgsql as $$ begin "
+         "if new.vnod_sendvardahist is distinct from old.vnod_sendvardahist then "
+         "raise exception 'дневникът е недостъпен'; end if; return new; end $$");
+    Exec("create trigger vno_no_sendlog before update on vnodocs for each row execute function vno_no_sendlog()");
+    auto plug = MakePlug();
+    TfrmVNOHolder& f = Start(*plug);
+    Pick(f.cbnDocType, kDeclarationType);
+    Type(f.mmAbout, "Справка декларация за май");
+    dlg.Answer(tbx::mrOk, "Документът е записан, но резултатът от изпращането към ПП Регистър не може да бъде записан");
+    f.btnSave->click();
+    ASSERT_TRUE(dlg.Failures().isEmpty()) << dlg.Failures().join(" | ").toStdString();
+    EXPECT_FALSE(dlg.Texts().join("|").contains("Грешка при запис на документ"));
+    EXPECT_EQ(dlg.Calls().back().MsgType, tbx::mtError);
+    EXPECT_TRUE(dlg.Texts().back().contains("дневникът е недостъпен"));
+    // The document is stored with its rows and the form goes on as after a save.
+    const int id = f.DocId();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Scalar(QString("select doc_about from documents where doc_id = %1").arg(id)), "Справка декларация за май");
+    EXPECT_EQ(Scalar(QString("select vnod_objid from vnodocs where vnod_id = %1").arg(id)), "501");
+    EXPECT_EQ(Holders(id), "Родина Турс ЕООД,Стар Собственик ООД");
+    EXPECT_EQ(f.edDocNum->text(), "ТО-1");
+    EXPECT_EQ(f.grpHeader->title(), "Документ № ТО-1");
+    EXPECT_TRUE(f.btnDocument->isVisibleTo(&f));
+    EXPECT_FALSE(f.btnSave->isEnabled());
+    EXPECT_TRUE(f.btnEdit->isVisibleTo(&f));
+    // A second press registers nothing more.
+    f.btnSave->click();
+    EXPECT_EQ(Count("vnodocs"), 2);
+}

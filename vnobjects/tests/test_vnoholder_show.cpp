@@ -79,7 +79,7 @@ TEST_F(HolderShow, AClosedDocumentIsNeverEditedAndAnOpenOneIs)
     const Case cases[] = {
         {"", "Документът не е приключен", false, QColor(255, 0, 0), true},
         {"1979-12-31 23:00", "Документът не е приключен", false, QColor(255, 0, 0), true},
-        {"2024-06-01 14:00", "Приключен na 01.06.2024", true, QColor(0, 0x80, 0), false},
+        {"2024-06-01 14:00", "Приключен на 01.06.2024", true, QColor(0, 0x80, 0), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label + std::string(" ") + c.dtclose);

@@ -1,4 +1,6 @@
 #include "zeda/act/uAct.h"
+#include "zeda/common/DeptFilter.h"
+#include "zeda/common/UserInfo.h"
 
 #include "host/comps/Dialogs.h"
 #include "host/comps/ShowLock.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/VerticalGrid.h"
+#include "zeda/common/EntryRules.h"
 #include "zeda/common/FormWidgets.h"
 #include "zeda/subforms/frmDocArticles.h"
 #include "zeda/subforms/uAddDocHolder.h"
@@ -173,13 +176,13 @@ void TfrmAct::buildUi()
     witGrid->addWidget(new QLabel(QStringLiteral("ЕГН/Сл.К")), 0, 4);
     witGrid->addWidget(caption(QStringLiteral("1")), 1, 0);
     witGrid->addWidget(NEW_EDIT(edFirstWitnName, 99), 1, 1);
-    witGrid->addWidget(NEW_EDIT(edFirstWitnWork), 1, 2);
+    witGrid->addWidget(NEW_EDIT(edFirstWitnWork, 250), 1, 2);
     witGrid->addWidget(NEW_EDIT(edFirstWitnPost, 14), 1, 3);
     witGrid->addWidget(NEW_EDIT(edFirstWitnEGN, 14), 1, 4);
     witGrid->addWidget(sbSelectFirstW, 1, 5);
     witGrid->addWidget(caption(QStringLiteral("2")), 2, 0);
     witGrid->addWidget(NEW_EDIT(edSecWitnName, 99), 2, 1);
-    witGrid->addWidget(NEW_EDIT(edSecWitnWork), 2, 2);
+    witGrid->addWidget(NEW_EDIT(edSecWitnWork, 250), 2, 2);
     witGrid->addWidget(NEW_EDIT(edSecWitnPost, 14), 2, 3);
     witGrid->addWidget(NEW_EDIT(edSecWitnEGN, 14), 2, 4);
     witGrid->addWidget(sbSelectSecW, 2, 5);
@@ -215,17 +218,17 @@ void TfrmAct::buildUi()
     Named(gbAddress, "gbAddress");
     Named(pnActPerInfo, "pnActPerInfo");
     Named(pnActFirmInfo, "pnActFirmInfo");
-    Apply(pnActPerInfo, Grid(2, {Field(QStringLiteral("Месторабота"), NEW_EDIT(edActPerWork)),
-                                 Field(QStringLiteral("Длъжност"), NEW_EDIT(edActPerPost))}));
-    Apply(pnActFirmInfo, Form({Field(QStringLiteral("Представител"), NEW_EDIT(edActRepresentiv))}));
+    Apply(pnActPerInfo, Grid(2, {Field(QStringLiteral("Месторабота"), NEW_EDIT(edActPerWork, 250)),
+                                 Field(QStringLiteral("Длъжност"), NEW_EDIT(edActPerPost, 250))}));
+    Apply(pnActFirmInfo, Form({Field(QStringLiteral("Представител"), NEW_EDIT(edActRepresentiv, 250))}));
     Named(grpFirmWitness, "grpFirmWitness");
     Apply(grpFirmWitness,
           Column({Item(rgSubectType),
                   Row({Item(sbFindCorName), Item(NEW_EDIT(edActName, 99)).Stretch(3), Item(sbFindCorByEGN),
                        Item(NEW_EDIT(edActEGN, 14)).Stretch(1)}),
                   Group(gbAddress, QStringLiteral("Адрес"),
-                        Grid(2, {Field(QStringLiteral("Нас. място"), NEW_EDIT(edActCity)),
-                                 Field(QStringLiteral("Адрес"), NEW_EDIT(edActAddr))})),
+                        Grid(2, {Field(QStringLiteral("Нас. място"), NEW_EDIT(edActCity, 100)),
+                                 Field(QStringLiteral("Адрес"), NEW_EDIT(edActAddr, 250))})),
                   Item(pnActPerInfo), Item(pnActFirmInfo)}));
     grpFirmWitness->setTitle(QStringLiteral("Информация за лицето/фирмата, срещу което е съставен акт"));
     pnActFirmInfo->hide();
@@ -498,31 +501,8 @@ void TfrmAct::Init(tHQExpBase* HQE)
 
 TfrmAct::TUserInfo TfrmAct::GetUserInfo(int userId)
 {
-    TUserInfo u;
-    TDataSetPtr ds = fDBMan->GetDS(
-        QStringLiteral("wqCP"),
-        QStringLiteral("select sd_id, sd_rajonid, res_group,res_posid from resolutors_nom left join destination_nom on dest_id = res_group left join subdev on sd_id = dest_subd ")
-            + FormatSql(QStringLiteral("where res_id = %d"), {userId}));
-    if (!ds->IsEmpty()) {
-        u.Subdiv = ds->Fields(0).AsInteger();
-        u.Rajon = ds->Fields(1).AsInteger();
-        u.Dest = ds->Fields(2).AsInteger();
-        u.Pos = ds->Fields(3).AsInteger();
-    }
-    fDBMan->freeDS(QStringLiteral("wqCP"));
-    return u;
-}
-
-std::vector<int> TfrmAct::ParseDeptList(const QString& text)
-{
-    std::vector<int> ids;
-    for (const QString& part : text.split(QLatin1Char(','))) {
-        bool ok = false;
-        const int id = part.trimmed().toInt(&ok);
-        if (ok && id > 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
-            ids.push_back(id);
-    }
-    return ids;
+    const zeda::TUserInfo u = ReadUserInfo(*fDBMan, userId);
+    return TUserInfo{u.Subdiv, u.Rajon, u.Dest, u.Pos};
 }
 
 void TfrmAct::fillCreatorList()
@@ -555,6 +535,12 @@ void TfrmAct::bindAddDocRows(TfrmAddDocHolder* h)
     h->initfield(QStringLiteral("cxVGePDReqNum"), QStringLiteral("ActD_PDReqNum"), ftString);
     h->initfield(QStringLiteral("cxVGePDReqDate"), QStringLiteral("ActD_PDReqdate"), ftDateTime);
     h->initfield(QStringLiteral("cxVGePDReqRajonId"), QStringLiteral("actd_PDReqRajonid"), ftInteger);
+    // The typed texts take at most what their columns hold.
+    for (const auto& [rowName, length] : std::initializer_list<std::pair<const char*, int>>{
+             {"cxvgeServRajNum", 100}, {"cxvgeServRajon", 250}, {"cxvgeExplNum", 100}, {"cxvgeExplCor", 250},
+             {"cxvgeObjNum", 100}, {"cxvgeObjCor", 250}, {"cxvgePDNum", 100}, {"cxVGePDReqNum", 100}})
+        if (TcxEditorRow* row = h->cxVGAddDocs->RowByName(QString::fromLatin1(rowName)))
+            row->SetMaxLength(length);
     h->cxvgePDRajonId->Properties()->LoadItemsFromDataSet(
         *fDBMan->GetDS(QStringLiteral("wq"), QStringLiteral("Select rj_id, rj_text from rajons where rj_munid = 217 and rj_active = 'T'")), 0, 1);
     h->cxVGePDReqRajonId->Properties()->LoadItemsFromDataSet(

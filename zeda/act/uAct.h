@@ -97,12 +97,6 @@ public:
     // The stored act the form shows (its own copy; empty before showplug).
     const tbx::TDataSetPtr& ActInfo() const { return fActInfo; }
 
-    // The department filter of settings value 1 as ids; letters, blanks and
-    // empty items are dropped.
-    static std::vector<int> ParseDeptList(const QString& text);
-    // The late-entry rule for an act date against a server date.
-    static bool LateEntryAllows(tbx::TDateTime actDate, tbx::TDateTime serverDate, int lateDay, int userSubdiv);
-
     // ---- rules and routines (public: the constatation-document form and the tests use them)
     bool checkdata();
     bool CheckDate();

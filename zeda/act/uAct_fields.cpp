@@ -1,4 +1,5 @@
 // The act form's input fields and its settings menu.
+#include "zeda/common/DeptFilter.h"
 #include "zeda/act/uAct.h"
 
 #include "host/comps/Dialogs.h"
@@ -8,6 +9,7 @@
 #include "host/plugrt/DBPutGet.h"
 #include "host/plugrt/PlugNoms.h"
 #include "platform/ui/DateEdit.h"
+#include "zeda/common/EntryRules.h"
 #include "zeda/subforms/frmDocArticles.h"
 #include "zeda/subforms/ufrmAddress.h"
 
@@ -284,31 +286,7 @@ void TfrmAct::miRegParamClick()
 
 void TfrmAct::miFilterDestsClick()
 {
-    guarded(QString(), [&] {
-        const std::vector<int> ids = ParseDeptList(fSettings->dbgetvalues(1));
-        TIdTextList items;
-        if (!ids.empty()) {
-            QStringList parts;
-            for (int id : ids)
-                parts << QString::number(id);
-            TDataSetPtr ds = fDBMan->GetDS(QStringLiteral("wqCD_"),
-                                           QStringLiteral("Select dest_id, dest_txt from destination_nom where dest_id in (%1)").arg(parts.join(QLatin1Char(','))));
-            for (ds->First(); !ds->Eof(); ds->Next())
-                items.push_back({ds->Fields(0).AsInteger(), ds->Fields(1).AsString()});
-            fDBMan->freeDS(QStringLiteral("wqCD_"));
-        }
-        QString list;
-        if (!fHQE->GetDestlist(items, QStringLiteral("Изберете отдели, на които да се филтрират служителите"), list))
-            return;
-        // Only ids go back into the store.
-        QStringList clean;
-        for (int id : ParseDeptList(list))
-            clean << QString::number(id);
-        if (!items.empty() && clean.isEmpty()
-            && MessageDlg(QStringLiteral("Ще бъдат премахнати всички избрани отдели от списъка за филтриране!"), mtConfirmation, mbYesNo, 0, mbNo) != mrYes)
-            return;
-        fSettings->dbputvalues(1, clean.join(QLatin1Char(',')));
-    });
+    guarded(QString(), [&] { EditFilterDepts(*fHQE, *fDBMan, *fSettings); });
 }
 
 void TfrmAct::N1Click()

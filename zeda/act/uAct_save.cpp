@@ -11,6 +11,7 @@
 #include "host/plugrt/WctrExtender.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DialogService.h"
+#include "zeda/common/EntryRules.h"
 #include "zeda/common/TimeUtils.h"
 #include "zeda/subforms/frmDocArticles.h"
 #include "zeda/subforms/uAddDocHolder.h"
@@ -98,6 +99,15 @@ private:
 } // namespace
 
 // ------------------------------------------------------------------ save button
+
+namespace {
+// A date later than today, as today is when the check runs (a window left
+// open past midnight takes the new day).
+bool afterToday(const TDateEdit* d)
+{
+    return d->HasDate() && d->QDateValue() > Date().ToQDate();
+}
+} // namespace
 
 void TfrmAct::focusWalk()
 {
@@ -232,6 +242,12 @@ bool TfrmAct::saveEdit()
     // The commit date is written, like any bound control, only when it changed:
     // a date another clerk stored meanwhile is not overwritten with the form's copy.
     const bool commitChanged = fWctr->IsChanged(dtpCommitDate);
+    // What the edit changes is checked as a new act's would be.
+    if (commitChanged && afterToday(dtpCommitDate)) {
+        pcActPages->setCurrentIndex(0);
+        blink(dtpCommitDate, QStringLiteral("Датата на извършване не може да бъде след днешната!"));
+        return false;
+    }
     // A failed write rolls the whole edit back and keeps the form in edit; every
     // writer keeps its changes, so the next press writes them all again.
     const bool saved = SaveStored(QStringLiteral("Грешка при запис на документ :\r"), [&] {
@@ -278,12 +294,11 @@ bool TfrmAct::checkdata()
         return false;
     }
     // the pickers stop at today; a date typed or set by code may still be later
-    const QDate today = Date().ToQDate();
-    if (dtpActDate->QDateValue() > today) {
+    if (afterToday(dtpActDate)) {
         blink(dtpActDate, QStringLiteral("Датата на Акт не може да бъде след днешната!"));
         return false;
     }
-    if (dtpCommitDate->HasDate() && dtpCommitDate->QDateValue() > today) {
+    if (afterToday(dtpCommitDate)) {
         firstPage();
         blink(dtpCommitDate, QStringLiteral("Датата на извършване не може да бъде след днешната!"));
         return false;
@@ -328,21 +343,6 @@ bool TfrmAct::checkdata()
     return true;
 }
 
-bool TfrmAct::LateEntryAllows(TDateTime actDate, TDateTime serverDate, int lateDay, int userSubdiv)
-{
-    if (userSubdiv == 1)
-        return true;
-    if (lateDay < 0)
-        return true;
-    // Months are counted with their year: December of last year is an earlier
-    // month in January, and so is the same month of an earlier year.
-    const int actMonth = YearOf(actDate) * 12 + MonthOf(actDate);
-    const int srvMonth = YearOf(serverDate) * 12 + MonthOf(serverDate);
-    if (actMonth >= srvMonth)
-        return true;
-    return DayOf(serverDate) < lateDay;
-}
-
 bool TfrmAct::CheckDate()
 {
     if (fUser.Subdiv == 1 || fLateDay < 0)
@@ -372,19 +372,17 @@ int TfrmAct::registerDoc()
 
 int TfrmAct::SaveDoc()
 {
-    try {
-        const int id = registerDoc();
-        storeOriginals(id);
-        return id;
-    } catch (const std::exception& e) {
-        ShowMessage(QStringLiteral("Грешка при запис на документ :\r") + ExceptionText(e));
-        return 0;
-    }
+    int id = 0;
+    // A failure of the host's registration keeps its own words; the road
+    // rolls back and shows it once the transaction is gone.
+    WordFailure(QStringLiteral("Грешка при запис на документ :\r"), [&] { id = registerDoc(); });
+    storeOriginals(id);
+    return id;
 }
 
 // The originals attached in the view go under the new document. Their failure
-// is shown alone and undoes nothing of the registration: they stand in a
-// savepoint of their own.
+// undoes nothing of the registration: they stand in a savepoint of their own,
+// and the box that tells of it opens once the registration committed.
 void TfrmAct::storeOriginals(int id)
 {
     try {
@@ -393,7 +391,8 @@ void TfrmAct::storeOriginals(int id)
         orgvAct->FreeImages(true);
         originals.Commit();
     } catch (const std::exception& e) {
-        ShowMessage(ExceptionText(e));
+        AfterSave([text = QStringLiteral("Оригиналите не са записани :\r") + ExceptionText(e)] { ShowError(text); },
+                  TAfterSave::Committed);
     }
 }
 
@@ -428,15 +427,15 @@ void TfrmAct::sbRejectClick()
             return;
         }
         // The act and its document close together, or neither does.
-        {
-            TTransactionGuard tr(*fDBMan);
+        const bool rejected = SaveInOneTransaction(*fDBMan, QStringLiteral("Грешка при анулиране на акт :\r"), [&] {
             TParams p;
             const QString set = fDBMan->addprmval(p, QStringLiteral("actd_RejectReason"), ftString, reason, mmEquals);
             fDBMan->ExecSql(FormatSql(QStringLiteral("update actdoc set %s where actd_id=%d"), {set, fActId}), &p);
             fHQE->CloseDoc(fActId);
-            tr.Commit();
-        }
-        SetRejected(true);
+            return true;
+        });
+        if (rejected)
+            SetRejected(true);
     });
 }
 
@@ -447,7 +446,7 @@ void TfrmAct::actWrongClick()
             return;
         if (actWrong->isChecked()
             && MessageDlg(QStringLiteral("АУАН ще бъде записан като сгрешен/непълен, без възможност за редакция.\r\nЖелаете ли да го запишете като сгрешен/непълен?"),
-                          mtConfirmation, mbYesNo)
+                          mtConfirmation, mbYesNo, 0, mbNo)
                    != mrYes)
             actWrong->setChecked(false);
         QPalette p = actWrong->palette();

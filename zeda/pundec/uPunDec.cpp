@@ -173,7 +173,7 @@ void TfrmPunDec::buildUi()
     act->addWidget(TBX_NEW(cbnActWriter), 1, 1, 1, 2);
     cbnActWriter->setToolTip(QStringLiteral("Служител съставил Акт"));
     act->addWidget(caption(QStringLiteral("на длъжност")), 1, 3);
-    act->addWidget(NEW_EDIT(edAWPost), 1, 4);
+    act->addWidget(NEW_EDIT(edAWPost, 250), 1, 4);
     act->addWidget(caption(QStringLiteral("към")), 1, 5);
     act->addWidget(TBX_NEW(cbnAWWP), 1, 6, 1, 3);
     personRows(act, 2, Build(Column({Item(caption(QStringLiteral("Срещу"))), Item(lbActName)})),
@@ -203,6 +203,10 @@ void TfrmPunDec::buildUi()
     bgbAct->setLayout(act);
     cbnActWriter->SetAllowFreeText(true);
     cbnWitn1Name->SetAllowFreeText(true);
+    // Typed names take at most what their columns hold.
+    for (TComboBoxNew* c : {cbnActWriter, cbnWitn1Name})
+        if (c->lineEdit())
+            c->lineEdit()->setMaxLength(250);
     limitMemo(mmAbout, 8190);
     limitMemo(mmViolation, 250);
 
@@ -695,12 +699,15 @@ void TfrmPunDec::ShowPD(int id)
         SetTextColour(LbPokanaDate, QColor(0, 128, 0));
     }
     showCourt(r);
-    SetShowLocked(cbCourtData, true);
+    // The box follows the decree alone: open, the clerk may tick it; closed,
+    // it is locked. The display's lock of the fields does not reach it.
+    SetShowLocked(cbCourtData, fClosed);
+    cbCourtData->setEnabled(!fClosed);
     sbSaveCD->setEnabled(!cbCourtData->isChecked());
     PDState->SetstatusId(n("stl_state"));
     PDStateAfterSetState(PDState, PDState->StateAction());
     pnTKActions->setVisible(!r.FieldByName(QStringLiteral("pdec_tkgendate")).IsNull() && fHQE->GetTakeOk());
-    tbbAnul->setEnabled(!PDState->ReadOnly() && !fClosed);
+    tbbAnul->setEnabled(!fClosed);
 }
 
 // Paid sums compare in whole stotinki.
@@ -722,9 +729,10 @@ void TfrmPunDec::fillPayInfo(double paid, double price, const QString& info)
 
 void TfrmPunDec::sbCancelClick()
 {
+    // A form of its own window closes with the modal result cancel.
     guarded(QString(), [&] {
         if (window() == this)
-            close();
+            SetModalResult(this, mrCancel);
     });
 }
 

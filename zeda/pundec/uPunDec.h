@@ -352,17 +352,31 @@ private:
     int typePosition() const;
     bool blinkFail(QWidget* control, const QString& text);
     bool checkTypedNumber();
+    QString typedNumberList();
+    void recheckTypedNumber();
+    QString fTypedNumberSeen;   // the documents holding the typed number, as the clerk was shown them
     bool checkPerson(bool act);
     int registerDoc();
     void insertRow(int id);
     void firstState(int id);
     void insertStateRow(int state);
     void runStateAction(int actionId, bool& allow);
+    // A state is entered in two halves: its action asks what it needs first
+    // (no transaction open while a dialog is), queuing its writes; then the
+    // writes and the state's log row go in one transaction.
+    void stateWrite(std::function<void()> write);
+    void writeState(int newState, const std::vector<std::function<void()>>& writes);
+    std::vector<std::function<void()>>* fStateWrites = nullptr;
     int actionOf(int state) const;
     void applyPayButton(bool closed);
     void fillPayInfo(double paid, double price, const QString& info);
     void connectPayHandlers();
-    bool storeDate(const QString& column, tbx::TDateTime value);
+    void storeDate(const QString& column, tbx::TDateTime value);
+    // The type's own algorithm, as its last change loaded it: the id (0 none)
+    // and, when it could not be read, why.
+    int fTraceAlgId = 0;
+    QString fTraceFailure;
+    bool checkAlgorithm();
     void connectCourtHandlers();
     std::vector<QWidget*> courtFields() const;
     void showCourt(tbx::TDataSet& r);

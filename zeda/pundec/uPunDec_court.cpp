@@ -138,29 +138,30 @@ bool TfrmPunDec::_402CDCheck()
     return true;
 }
 
+// The case typed in the dialog goes in with the state it enters the decree
+// into, in one transaction after the dialog closed.
 bool TfrmPunDec::_402SaveCD()
 {
-    try {
-        long long claim = 0;
-        if (!ReadClaim(edCPrice->text(), claim))
-            return false;
-        TParams p;
-        QString set = QStringLiteral("PDec_Court=") + TDBBaseMan::addprmvalPNM(p, QStringLiteral("PDec_Court"), ftString, edCourtName->text())
-                      + QStringLiteral(",PDec_CDelo=") + TDBBaseMan::addprmvalPNM(p, QStringLiteral("PDec_CDelo"), ftString, edCDelo->text())
-                      + QStringLiteral(",Pdec_CDate=")
-                      + TDBBaseMan::addprmvalPNM(p, QStringLiteral("Pdec_CDate"), ftDateTime,
-                                                 dtpCDate->HasDate() ? QVariant(dtpCDate->Date().Value) : QVariant())
-                      + FormatSql(QStringLiteral(",PDec_CPrice=%s"), {TCashDesk::MoneyText(claim)});
-        // an emptied memo keeps the stored notes
-        if (!Trim(mmCComm->toPlainText()).isEmpty())
-            set += QStringLiteral(",Pdec_CComm=") + TDBBaseMan::addprmvalPNM(p, QStringLiteral("Pdec_CComm"), ftString, mmCComm->toPlainText());
-        fDBMan->ExecSql(QStringLiteral("Update PunitiveDecree set ") + set + FormatSql(QStringLiteral(" where pdec_id=%d"), {CurrDocId}), &p);
-        return true;
-    } catch (const std::exception& e) {
-        // the dialog stays open with what was typed
-        ShowMessage(kEditFailed + ExceptionText(e));
+    long long claim = 0;
+    if (!ReadClaim(edCPrice->text(), claim))
         return false;
-    }
+    TParams p;
+    QString set = QStringLiteral("PDec_Court=") + TDBBaseMan::addprmvalPNM(p, QStringLiteral("PDec_Court"), ftString, edCourtName->text())
+                  + QStringLiteral(",PDec_CDelo=") + TDBBaseMan::addprmvalPNM(p, QStringLiteral("PDec_CDelo"), ftString, edCDelo->text())
+                  + QStringLiteral(",Pdec_CDate=")
+                  + TDBBaseMan::addprmvalPNM(p, QStringLiteral("Pdec_CDate"), ftDateTime,
+                                             dtpCDate->HasDate() ? QVariant(dtpCDate->Date().Value) : QVariant())
+                  + FormatSql(QStringLiteral(",PDec_CPrice=%s"), {TCashDesk::MoneyText(claim)});
+    // an emptied memo keeps the stored notes
+    if (!Trim(mmCComm->toPlainText()).isEmpty())
+        set += QStringLiteral(",Pdec_CComm=") + TDBBaseMan::addprmvalPNM(p, QStringLiteral("Pdec_CComm"), ftString, mmCComm->toPlainText());
+    const QString sql = QStringLiteral("Update PunitiveDecree set ") + set + FormatSql(QStringLiteral(" where pdec_id=%d"), {CurrDocId});
+    stateWrite([this, sql, p]() mutable {
+        WordFailure(kEditFailed, [&] { fDBMan->ExecSql(sql, &p); });
+        // What the form shows is what is stored
+        AfterSave([this] { reshowCourt(); }, TAfterSave::Committed);
+    });
+    return true;
 }
 
 // ------------------------------------------------------------------ the letter
@@ -182,22 +183,26 @@ void TfrmPunDec::sbADVLetterClick()
             return;
         int letterId = 0;
         QString number;
-        if (!fHQE->insertdoc(CurrDocId, 705, 0, letterId, number) || letterId <= 0)
-            return;
         TDateTime registered;
-        {
-            TDataSetPtr ds = fDBMan->GetDS(QStringLiteral("pdwq"), FormatSql(QStringLiteral("select doc_dtzav from documents where doc_id =%d"), {letterId}));
-            if (!ds->IsEmpty())
-                registered = ds->Fields(0).AsDateTime();
-            fDBMan->freeDS(QStringLiteral("pdwq"));
-        }
-        TParams p;
-        const QString num = TDBBaseMan::addprmvalPNM(p, QStringLiteral("PDec_ADTDocIdtxt"), ftString, number);
-        const QString dt = TDBBaseMan::addprmvalPNM(p, QStringLiteral("PDec_ADTDate"), ftDateTime,
-                                                    registered.IsZero() ? QVariant() : QVariant(registered.Value));
-        fDBMan->ExecSql(FormatSql(QStringLiteral("update punitivedecree set PDec_ADTDocId=%d ,PDec_ADTDocIdtxt=%s,PDec_ADTDate=%s where pdec_id =%d"),
-                                  {letterId, num, dt, CurrDocId}),
-                        &p);
+        // The letter is registered and recorded on the decree together: a
+        // failure leaves neither, and the next press registers one letter.
+        if (!fHQE->insertdoc(CurrDocId, 705, 0, letterId, number, [&](int id, const QString& given) {
+                {
+                    TDataSetPtr ds = fDBMan->GetDS(QStringLiteral("pdwq"), FormatSql(QStringLiteral("select doc_dtzav from documents where doc_id =%d"), {id}));
+                    if (!ds->IsEmpty())
+                        registered = ds->Fields(0).AsDateTime();
+                    fDBMan->freeDS(QStringLiteral("pdwq"));
+                }
+                TParams p;
+                const QString num = TDBBaseMan::addprmvalPNM(p, QStringLiteral("PDec_ADTDocIdtxt"), ftString, given);
+                const QString dt = TDBBaseMan::addprmvalPNM(p, QStringLiteral("PDec_ADTDate"), ftDateTime,
+                                                            registered.IsZero() ? QVariant() : QVariant(registered.Value));
+                fDBMan->ExecSql(FormatSql(QStringLiteral("update punitivedecree set PDec_ADTDocId=%d ,PDec_ADTDocIdtxt=%s,PDec_ADTDate=%s where pdec_id =%d"),
+                                          {id, num, dt, CurrDocId}),
+                                &p);
+            })
+            || letterId <= 0)
+            return;
         // Shown once it is stored
         lbADTakes->setText(number + QStringLiteral("/") + strdt(registered));
     });

@@ -9,6 +9,7 @@
 #include "host/context/CashDesk.h"
 #include "host/context/HQExpBase.h"
 #include "host/hqbase/TbxCommon.h"
+#include "zeda/common/EntryRules.h"
 #include "zeda/pundec/PDAddInfo.h"
 #include "zeda/pundec/Ugetpayinfo.h"
 #include "zeda/pundec/pdsynchtax.h"
@@ -49,20 +50,6 @@ private:
     std::function<void()> fn_;
 };
 
-// The fine as the clerk types it into the price box: digits with '.' as the
-// decimal separator, at most two decimals, above 0 and within numeric(12,2).
-bool ReadFine(const QString& text, long long& stotinki)
-{
-    static const QRegularExpression re(QStringLiteral("^\\s*\\+?(\\d{1,10})(\\.(\\d{0,2}))?\\s*$"));
-    const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch())
-        return false;
-    const long long whole = m.captured(1).toLongLong();
-    const QString frac = (m.captured(3) + QStringLiteral("00")).left(2);
-    stotinki = whole * 100 + frac.toInt();
-    return stotinki > 0;
-}
-
 long long StotinkiOfText(const QString& text)
 {
     double v = 0;
@@ -82,25 +69,21 @@ void TfrmPunDec::connectPayHandlers()
 
 // ------------------------------------------------------------------ the state actions
 
-// One date column of the decree's row; a failure is shown and gives false.
-bool TfrmPunDec::storeDate(const QString& column, TDateTime value)
+// One date column of the decree's row.
+void TfrmPunDec::storeDate(const QString& column, TDateTime value)
 {
-    try {
-        TParams p;
-        const QString ph = TDBBaseMan::addprmvalPNM(p, column, ftDateTime, value.Value);
-        fDBMan->ExecSql(FormatSql(QStringLiteral("update punitivedecree set %s=%s where pdec_id=%d"), {CheckedIdentifier(column), ph, CurrDocId}), &p);
-        return true;
-    } catch (const std::exception& e) {
-        ShowMessage(kEditFailed + ExceptionText(e));
-        return false;
-    }
+    TParams p;
+    const QString ph = TDBBaseMan::addprmvalPNM(p, column, ftDateTime, value.Value);
+    fDBMan->ExecSql(FormatSql(QStringLiteral("update punitivedecree set %s=%s where pdec_id=%d"), {CheckedIdentifier(column), ph, CurrDocId}), &p);
 }
 
 void TfrmPunDec::_StActInAction(bool& allow)
 {
-    // the receivable is raised whatever the date step answered
+    // A notice that was not received raises no receivable either: the decree
+    // does not enter the state.
     _SetReceiveDate(allow);
-    _GenerateTaking(allow);
+    if (allow)
+        _GenerateTaking(allow);
 }
 
 void TfrmPunDec::_SetReceiveDate(bool& allow)
@@ -110,14 +93,15 @@ void TfrmPunDec::_SetReceiveDate(bool& allow)
         allow = false;
         return;
     }
-    // A date that was not stored does not let the decree into a state that
-    // says it was received.
-    if (!storeDate(QStringLiteral("PDec_DTReceived"), received)) {
-        allow = false;
-        return;
-    }
-    LbPokanaDate->setText(strdt(received));
-    SetTextColour(LbPokanaDate, QColor(0, 128, 0));
+    // Stored with the state it lets the decree into: a date that cannot be
+    // stored keeps the decree out of it.
+    stateWrite([this, received] {
+        WordFailure(kEditFailed, [&] { storeDate(QStringLiteral("PDec_DTReceived"), received); });
+        AfterSave([this, received] {
+            LbPokanaDate->setText(strdt(received));
+            SetTextColour(LbPokanaDate, QColor(0, 128, 0));
+        }, TAfterSave::Committed);
+    });
 }
 
 void TfrmPunDec::_GenerateTaking(bool&)
@@ -148,49 +132,69 @@ void TfrmPunDec::_GenerateTaking(bool&)
         fDBMan->freeDS(QStringLiteral("pdwq"));
     }
     ODS2S(where, QStringLiteral("Check PDEC_TKGENDATE"));
+    bool annul = false;
+    QString reason;
     if (hadTake) {
         if (MessageDlgBg(QStringLiteral("Вече е генерирано вземане. Желаете ли да генерираете ново?"), mtConfirmation, mbYesNo) != mrYes)
             return;
         if (MessageDlgBg(QStringLiteral("Желаете ли да анулирате вече генерираното вземане?"), mtConfirmation, mbYesNo) == mrYes) {
-            QString reason;
             if (!InputQuery(QStringLiteral("Въведете причина за анулиране на вземане"), QStringLiteral("Причина"), reason))
                 reason.clear();
             if (Trim(reason).size() < 5) {
                 ShowMessage(QStringLiteral("Вземенето не е анулирано - липсва причина!"));
                 return;
             }
-            // the old receivable still stands: no second one beside it
-            if (!fHQE->TKAnul(CurrDocId, reason)) {
-                ShowMessage(QStringLiteral("Грешка - Вземенето не е анулирано!"));
-                return;
-            }
+            annul = true;
         }
     }
-    int result = -3;
-    ODS2S(where, QStringLiteral("Before tkInsert"));
-    try {
-        double price = 0;
-        if (!TryStrToFloat(Trim(edPrice->text()), price))
-            price = 0;
-        const TDateTime regDate = StrToDateDef(Trim(edPDDate->text()), TDateTime());
-        result = fHQE->TKInsert(CurrDocId, takeId, cbnPDType->Text(), docNumber, regDate, mmAbout->toPlainText().left(250), price,
-                                TDateTime(Now().Value + 7), 0, 0, mmComment->toPlainText().left(250), dtpActDate->Date(),
-                                edActNum->text(), fPerCorId);
-    } catch (const std::exception& e) {
-        ODSSE(where, e);
-        result = -3;
-    }
-    ODS2S(where, QStringLiteral("After tkInsert"));
-    if (result <= 0) {
-        ShowMessage(QStringLiteral("Не е генерирано вземане "));
-        return;
-    }
-    BlinkControl(edDName,
-                 QStringLiteral("Генерирано е задължение в Ревента  на ") + edDName->text() + QStringLiteral("  за ") + edPrice->text(),
-                 clBlinkGreen, 4);
-    if (!storeDate(QStringLiteral("PDEC_TKGENDATE"), generated))
-        return;
-    pnTKActions->show();
+    // What the receivable is raised with, as the form shows it now.
+    double price = 0;
+    if (!TryStrToFloat(Trim(edPrice->text()), price))
+        price = 0;
+    const TDateTime regDate = StrToDateDef(Trim(edPDDate->text()), TDateTime());
+    const QString kindText = cbnPDType->Text(), about = mmAbout->toPlainText().left(250), comment = mmComment->toPlainText().left(250);
+    const TDateTime actDate = dtpActDate->Date();
+    const QString actNumber = edActNum->text();
+    const QString told = QStringLiteral("Генерирано е задължение в Ревента  на ") + edDName->text() + QStringLiteral("  за ") + edPrice->text();
+    const int personId = fPerCorId;
+    stateWrite([=, this] {
+        // The old receivable's annulment, the new one and the decree's mark
+        // stand together, apart from the state: whatever fails leaves the old
+        // receivable and its mark, says so, and the decree enters the state
+        // all the same.
+        try {
+            TTransactionGuard take(*fDBMan, txSavepoint);
+            // the old receivable still stands: no second one beside it
+            if (annul && !fHQE->TKAnul(CurrDocId, reason)) {
+                AfterSave([] { ShowMessage(QStringLiteral("Грешка - Вземенето не е анулирано!")); });
+                return;
+            }
+            int result = -3;
+            ODS2S(where, QStringLiteral("Before tkInsert"));
+            try {
+                TTransactionGuard insert(*fDBMan, txSavepoint);
+                result = fHQE->TKInsert(CurrDocId, takeId, kindText, docNumber, regDate, about, price, TDateTime(Now().Value + 7), 0, 0,
+                                        comment, actDate, actNumber, personId);
+                insert.Commit();
+            } catch (const std::exception& e) {
+                ODSSE(where, e);
+                result = -3;
+            }
+            ODS2S(where, QStringLiteral("After tkInsert"));
+            if (result <= 0) {
+                AfterSave([] { ShowMessage(QStringLiteral("Не е генерирано вземане ")); });
+                return;
+            }
+            storeDate(QStringLiteral("PDEC_TKGENDATE"), generated);
+            take.Commit();
+            AfterSave([this, told] {
+                BlinkControl(edDName, told, clBlinkGreen, 4);
+                pnTKActions->show();
+            }, TAfterSave::Committed);
+        } catch (const std::exception& e) {
+            AfterSave([text = kEditFailed + ExceptionText(e)] { ShowMessage(text); });
+        }
+    });
 }
 
 // ------------------------------------------------------------------ the receivable's changes
@@ -208,10 +212,25 @@ void TfrmPunDec::tbbChangePriceClick()
             ShowMessage(QStringLiteral("Некоректна стойност за глоба (") + text + QStringLiteral(")!"));
             return;
         }
-        if (!fHQE->TKChngPrice(CurrDocId, double(fine) / 100.0))
-            return;
-        fDBMan->ExecSql(FormatSql(QStringLiteral("Update documents set doc_price=%s where doc_id=%d"), {TCashDesk::MoneyText(fine), CurrDocId}));
-        ShowPD(CurrDocId);
+        // The receivable and the document's fine change together, and never
+        // below what the offender has paid already.
+        const bool changed = SaveInOneTransaction(*fDBMan, kEditFailed, [&] {
+            TDataSetPtr ds = fDBMan->GetDS(QStringLiteral("pdwq"),
+                                           FormatSql(QStringLiteral("select coalesce(pdec_paysum, 0) from punitivedecree where pdec_id=%d for update"),
+                                                     {CurrDocId}));
+            const long long paid = ds->IsEmpty() ? 0 : TCashDesk::Stotinki(ds->Fields(0).AsFloat());
+            fDBMan->freeDS(QStringLiteral("pdwq"));
+            if (fine < paid)
+                throw EDocRefusal(QStringLiteral("Новата стойност на глобата (") + TCashDesk::MoneyText(fine)
+                                  + QStringLiteral(" лв.) е по-малка от вече платената сума (") + TCashDesk::MoneyText(paid)
+                                  + QStringLiteral(" лв.). Глобата не е променена."));
+            if (!fHQE->TKChngPrice(CurrDocId, double(fine) / 100.0))
+                return false;
+            fDBMan->ExecSql(FormatSql(QStringLiteral("Update documents set doc_price=%s where doc_id=%d"), {TCashDesk::MoneyText(fine), CurrDocId}));
+            return true;
+        });
+        if (changed)
+            ShowPD(CurrDocId);
     });
 }
 

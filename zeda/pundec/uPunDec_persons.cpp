@@ -323,8 +323,16 @@ void TfrmPunDec::editStoredText(const QString& caption, const QString& label, co
             text = m->toPlainText();
         else if (auto* e = qobject_cast<QLineEdit*>(field))
             text = e->text();
-        if (fHQE->EditTextDlg(caption, label, text) != 1)
-            return;
+        // A text longer than its column is given back to the clerk to
+        // shorten, never cut and never lost to the server's refusal.
+        const int maxLength = column.compare(QStringLiteral("pdec_comment"), Qt::CaseInsensitive) == 0 ? 600 : 250;
+        for (;;) {
+            if (fHQE->EditTextDlg(caption, label, text) != 1)
+                return;
+            if (text.size() <= maxLength)
+                break;
+            ShowMessage(QStringLiteral("Текстът е дълъг %1 знака, а се записват най-много %2. Съкратете го.").arg(text.size()).arg(maxLength));
+        }
         // a stored decree's edit, on the kit's road: written whole or not at all
         const bool saved = SaveStored(QStringLiteral("грешка при редакция на НП\r"), [&] {
             TParams p;

@@ -102,6 +102,8 @@ void TfrmPunDec::cbnPDTypeChange()
         SetTextColour(cbnPDType, QColor(255, 0, 0));
         bgbAct->setEnabled(false);
         gbPun->setEnabled(false);
+        // no algorithm of another type stays behind
+        getAlgTrace(0);
         return;
     }
     SetTextColour(cbnPDType, QColor(0, 0, 0));
@@ -110,8 +112,9 @@ void TfrmPunDec::cbnPDTypeChange()
     const tPDAddInfo set = TypeSettings();
     lbTake->setText(set.TakeName);
     lbTake->setVisible(set.TakeId > 0);
-    if (set.AlgId != 0)
-        getAlgTrace(set.AlgId);
+    // Every type its own algorithm: one with none leaves the component
+    // empty, never with the previous type's states.
+    getAlgTrace(set.AlgId);
     const tDInpInfo info(dii);
     if (!cbLinkedTo->isHidden()) {
         cbLinkedTo->setChecked(info.IsLinkedDoc());
@@ -222,19 +225,9 @@ bool TfrmPunDec::checkTypedNumber()
     if (MessageDlg(QStringLiteral("Сигурни ли сте, че искате да въведете НП с РЪЧНО ЗАДАДЕН  № ") + edPDNum->text(), mtConfirmation, mbYesNo)
         == mrNo)
         return refuse();
-    TParams p;
-    const QString cond = fDBMan->addprmval(p, QStringLiteral("doc_numsrc"), ftString, ANum4Search(edPDNum->text()), mmEquals);
-    TDataSetPtr ds = fDBMan->GetDS(QStringLiteral("pdwq"),
-                                   QStringLiteral("select doc_idtxt,Doc_txttype,doc_dtzav from documents where ") + cond + QStringLiteral(" order by doc_id"),
-                                   &p);
-    fDBMan->freeDS(QStringLiteral("pdwq"));
-    if (!ds->IsEmpty()) {
-        QString list;
-        for (ds->First(); !ds->Eof(); ds->Next())
-            list += Format(QStringLiteral("%20.20s № %s от %s"), {ds->FieldByName(QStringLiteral("doc_txttype")).AsString(),
-                                                                  ds->FieldByName(QStringLiteral("doc_idtxt")).AsString(),
-                                                                  strdt(ds->FieldByName(QStringLiteral("doc_dtzav")).AsDateTime())})
-                    + QStringLiteral("\r\n");
+    const QString list = typedNumberList();
+    fTypedNumberSeen = list;
+    if (!list.isEmpty()) {
         if (MessageDlg(QStringLiteral("Има следните документи заведени с избраният номер :\r\n") + list
                            + QStringLiteral("Да се продължи ли с въвеждането?"),
                        mtConfirmation, mbYesNo)
@@ -242,6 +235,29 @@ bool TfrmPunDec::checkTypedNumber()
             return refuse();
     }
     return true;
+}
+
+// The documents of every kind that hold the typed number, one line each, in
+// the order they were registered. Inside the registration's transaction the
+// look-up also keeps the number for this decree until the commit.
+QString TfrmPunDec::typedNumberList()
+{
+    QString list;
+    for (const TNumberHolder& h : fHQE->GetHQDoc()->TypedNumberHolders(edPDNum->text(), 0))
+        list += Format(QStringLiteral("%20.20s № %s от %s"), {h.TxtType, h.IdTXT, strdt(h.DtZav)}) + QStringLiteral("\r\n");
+    return list;
+}
+
+// The clerk agreed to the documents he was shown; one stored since then
+// refuses the registration with the list as it stands now, so that he is
+// asked anew with the next press.
+void TfrmPunDec::recheckTypedNumber()
+{
+    const QString list = typedNumberList();
+    if (list == fTypedNumberSeen)
+        return;
+    throw EDocRefusal(QStringLiteral("Междувременно е регистриран документ със същия номер. Има следните документи заведени с избраният номер :\r\n")
+                      + list + QStringLiteral("Наказателното постановление не е регистрирано."));
 }
 
 // ------------------------------------------------------------------ registration
@@ -340,9 +356,20 @@ int TfrmPunDec::SaveDoc()
 {
     // The host document, the decree's row and its fields stand together or
     // not at all: no host document without its decree, no number used up.
-    const bool saved = RegisterNew(QStringLiteral("Грешка при запис на НП : \r"), [this] { return registerDoc(); }, [this] {
-        insertRow(CurrDocId);
-        UpdatePD(CurrDocId);
+    // Each step keeps its own words.
+    const bool saved = RegisterNew(QStringLiteral("Грешка при запис на НП : \r"), [this] {
+        int id = 0;
+        WordFailure(QStringLiteral("Грешка при запис на документ :\r"), [&] {
+            // Under the registration's lock the typed number is looked up
+            // again: another clerk may have stored it since the question.
+            if (sbOldNumber->isChecked())
+                recheckTypedNumber();
+            id = registerDoc();
+        });
+        return id;
+    }, [this] {
+        WordFailure(QStringLiteral("Грешка при запис на наказателно постановление :\r"), [&] { insertRow(CurrDocId); });
+        WordFailure(QStringLiteral("Грешка при запис на НП : \r"), [&] { UpdatePD(CurrDocId); });
     });
     return saved ? CurrDocId : 0;
 }
@@ -368,6 +395,10 @@ void TfrmPunDec::sbSaveClick()
         if (fShowMode != smInput)
             return;
         if (!CheckPD())
+            return;
+        // The decree enters its type's first state: a type without an
+        // algorithm, or one that cannot be read, registers nothing.
+        if (!checkAlgorithm())
             return;
         const tPDAddInfo set = TypeSettings();
         const int id = SaveDoc();

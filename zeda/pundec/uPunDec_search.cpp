@@ -659,9 +659,9 @@ bool TfrmPunDec::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
     // keep only what they match; the flag is set once the statement ran
     const QString select = QStringLiteral("select distinct(pnd.pdec_id) from punitivedecree pnd    ") + fSrcJoins.gettbls() + QStringLiteral(" where ")
                            + C + QStringLiteral(" order by 1 ");
-    ODSPRMS(QStringLiteral("TfrmPunDec.GetAddCond"), select, &params);
     try {
-        NarrowSearchHits(*fDBMan, select, params, QStringLiteral("   "));
+        // the statement that runs goes to the debug log, not only its select
+        NarrowSearchHits(*fDBMan, select, params, QStringLiteral("   "), QStringLiteral("TfrmPunDec.GetAddCond"));
     } catch (const std::exception& e) {
         throw EDatabaseError(QStringLiteral("Грешка при търсене в наказателни постановления \r\n") + ExceptionText(e));
     }

@@ -5,6 +5,7 @@
 
 #include "host/comps/Dialogs.h"
 #include "host/comps/StatMan.h"
+#include "host/comps/TComboBoxNew.h"
 #include "host/context/HQExpBase.h"
 #include "host/hqbase/TbxCommon.h"
 #include "zeda/states/PDStateTrace.h"
@@ -35,17 +36,41 @@ TIdTextList idTexts(const TIdItemList& items)
 
 void TfrmPunDec::getAlgTrace(int algId)
 {
-    // A trace that cannot be read leaves the component without an algorithm.
-    try {
-        TTransactionGuard sp(*fHQE->GetHQDoc()->GetDbMan(), txSavepoint);
-        fTrace = OpenPDStateTrace(*fHQE->GetHQDoc()->GetDbMan(), algId);
-        fHQE->GetHQDoc()->GetDbMan()->freeDS(QStringLiteral("wq"));
-        sp.Commit();
-    } catch (const std::exception& e) {
-        ODSSE(QStringLiteral("TfrmPunDec.getAlgTrace"), e);
-        fTrace.reset();
+    // A trace that cannot be read leaves the component without an algorithm;
+    // the registration says why before it stores anything.
+    fTraceAlgId = algId;
+    fTraceFailure.clear();
+    fTrace.reset();
+    if (algId != 0) {
+        try {
+            TTransactionGuard sp(*fHQE->GetHQDoc()->GetDbMan(), txSavepoint);
+            fTrace = OpenPDStateTrace(*fHQE->GetHQDoc()->GetDbMan(), algId);
+            fHQE->GetHQDoc()->GetDbMan()->freeDS(QStringLiteral("wq"));
+            sp.Commit();
+        } catch (const std::exception& e) {
+            ODSSE(QStringLiteral("TfrmPunDec.getAlgTrace"), e);
+            fTrace.reset();
+            fTraceFailure = ExceptionText(e);
+        }
     }
     PDState->SetStateDS(fTrace);
+}
+
+bool TfrmPunDec::checkAlgorithm()
+{
+    const QString type = cbnPDType->currentText().trimmed();
+    if (fTraceAlgId == 0) {
+        ShowMessage(QStringLiteral("Типът „") + type
+                    + QStringLiteral("“ няма алгоритъм на състоянията. Изберете алгоритъм в настройките на НП. "
+                                     "Наказателното постановление не е регистрирано."));
+        return false;
+    }
+    if (!fTrace) {
+        ShowError(QStringLiteral("Алгоритъмът на състоянията на типа „") + type
+                  + QStringLiteral("“ не може да бъде прочетен. Наказателното постановление не е регистрирано.\r") + fTraceFailure);
+        return false;
+    }
+    return true;
 }
 
 bool TfrmPunDec::CheckDefAlg()
@@ -82,7 +107,8 @@ void TfrmPunDec::insertStateRow(int state)
                               {CurrDocId, 1003, fHQE->GetUserId(), state}));
 }
 
-// The step of a state's action; allow false refuses the state.
+// The step of a state's action; allow false refuses the state. What the step
+// stores it queues (stateWrite) for the state's transaction.
 void TfrmPunDec::runStateAction(int actionId, bool& allow)
 {
     switch (actionId) {
@@ -107,6 +133,27 @@ void TfrmPunDec::runStateAction(int actionId, bool& allow)
     }
 }
 
+void TfrmPunDec::stateWrite(std::function<void()> write)
+{
+    if (fStateWrites) {
+        fStateWrites->push_back(std::move(write));
+        return;
+    }
+    SaveInOneTransaction(*fDBMan, QStringLiteral("грешка при редакция на НП\r"), [&] {
+        write();
+        return true;
+    });
+}
+
+// Inside the caller's transaction: the action's writes, then the state's row.
+void TfrmPunDec::writeState(int newState, const std::vector<std::function<void()>>& writes)
+{
+    for (const auto& w : writes)
+        w();
+    if (newState > 0)
+        WordFailure(QStringLiteral("Грешка при редактиране :"), [&] { insertStateRow(newState); });
+}
+
 int TfrmPunDec::actionOf(int state) const
 {
     const int slot = PDState->Parser().FindState(state);
@@ -116,16 +163,24 @@ int TfrmPunDec::actionOf(int state) const
 void TfrmPunDec::PDStateStateChange(tstatman*, int, int newState, int actionId, int, bool& allow)
 {
     allow = true;
-    runStateAction(actionId, allow);
-    // A state the log refuses is not entered
-    if (allow && newState > 0) {
-        try {
-            insertStateRow(newState);
-        } catch (const std::exception& e) {
-            ShowMessage(QStringLiteral("Грешка при редактиране :") + ExceptionText(e));
-            allow = false;
-        }
+    std::vector<std::function<void()>> writes;
+    {
+        struct TCollect {
+            std::vector<std::function<void()>>*& slot;
+            std::vector<std::function<void()>>* keep;
+            ~TCollect() { slot = keep; }
+        } collect{fStateWrites, fStateWrites};
+        fStateWrites = &writes;
+        runStateAction(actionId, allow);
     }
+    if (!allow)
+        return;
+    // The action's writes and the state's row stand together: a state the
+    // log refuses is not entered and keeps none of its action's writes.
+    allow = SaveInOneTransaction(*fDBMan, QStringLiteral("Грешка при редактиране :"), [&] {
+        writeState(newState, writes);
+        return true;
+    });
 }
 
 void TfrmPunDec::PDStateAfterSetState(tstatman*, int actionId)
@@ -150,19 +205,27 @@ void TfrmPunDec::miChangeStateClick()
         QString text;
         if (!fHQE->getSLIdval(idTexts(PDState->getItemsList()), QStringLiteral("Състояние"), QStringLiteral("Изберете ново състояние"), id, text))
             return;
-        // 3-5: the chosen state's action first; only when it allows are the
-        // marker row and the state's row written, in that order and together.
+        // The chosen state's action asks first; only when it allows are the
+        // marker row, its writes and the state's row written, together.
+        std::vector<std::function<void()>> writes;
         bool allow = true;
-        runStateAction(actionOf(id), allow);
+        {
+            struct TCollect {
+                std::vector<std::function<void()>>*& slot;
+                ~TCollect() { slot = nullptr; }
+            } collect{fStateWrites};
+            fStateWrites = &writes;
+            runStateAction(actionOf(id), allow);
+        }
         if (!allow)
             return;
-        {
-            TTransactionGuard tr(*fDBMan, txJoin);
+        const bool stored = SaveInOneTransaction(*fDBMan, QStringLiteral("грешка при редакция на НП\r"), [&] {
             insertStateRow(PDState->getManChngId());
-            if (id > 0)
-                insertStateRow(id);
-            tr.Commit();
-        }
+            writeState(id, writes);
+            return true;
+        });
+        if (!stored)
+            return;
         PDState->SetstatusId(id);
         PDStateAfterSetState(PDState, PDState->StateAction());
     });
@@ -176,8 +239,9 @@ void TfrmPunDec::N1Click()
 void TfrmPunDec::tbbAnulClick()
 {
     guarded(QStringLiteral("грешка при редакция на НП\r"), [&] {
-        // Only who may change states, and only an open decree.
-        if (PDState->ReadOnly() || fClosed || CurrDocId <= 0)
+        // Open to whoever sees the receivables panel, whether or not he may
+        // move the decree's states by hand; only an open decree.
+        if (fClosed || CurrDocId <= 0)
             return;
         QString reason;
         if (!InputQuery(QStringLiteral("Въведете причина за анулиране на НП"), QStringLiteral("Причина"), reason))
@@ -186,17 +250,32 @@ void TfrmPunDec::tbbAnulClick()
             ShowMessage(QStringLiteral("НП не е анулирано - липсва причина!"));
             return;
         }
-        // 3-6: the receivable, the two rows and the close stand together
-        TTransactionGuard tr(*fDBMan, txJoin);
-        if (!fHQE->TKAnul(CurrDocId, reason))
-            return;
-        // written twice: the annulment's own row, then the state's
-        insertStateRow(PDState->getAnulId());
+        // The annulled state's action asks before anything is written.
+        const int anulId = PDState->getAnulId();
+        std::vector<std::function<void()>> writes;
         bool allow = true;
-        PDStateStateChange(PDState, PDState->statusId(), PDState->getAnulId(), actionOf(PDState->getAnulId()), 0, allow);
-        fHQE->CloseDoc(CurrDocId);
-        tr.Commit();
-        ShowPD(CurrDocId);
+        {
+            struct TCollect {
+                std::vector<std::function<void()>>*& slot;
+                ~TCollect() { slot = nullptr; }
+            } collect{fStateWrites};
+            fStateWrites = &writes;
+            runStateAction(actionOf(anulId), allow);
+        }
+        // The receivable, the two rows and the close stand together: a
+        // failure leaves all of them as they were, with one message.
+        const bool annulled = SaveInOneTransaction(*fDBMan, QStringLiteral("грешка при редакция на НП\r"), [&] {
+            if (!fHQE->TKAnul(CurrDocId, reason))
+                return false;
+            // written twice: the annulment's own row, then the state's
+            insertStateRow(anulId);
+            if (allow)
+                writeState(anulId, writes);
+            fHQE->CloseDoc(CurrDocId);
+            return true;
+        });
+        if (annulled)
+            ShowPD(CurrDocId);
     });
 }
 

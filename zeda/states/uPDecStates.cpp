@@ -471,10 +471,10 @@ int TfrmPDecStates::AddStateAlg(bool ask)
             return 0;
         }
     }
-    int number = 0;
+    int number = 0, made = 0;
     const QString maxSql = tbx::FormatSql(QStringLiteral("Select max(FCVAL_KEY) from FCLFVALUES where FCVAL_CID = %d"),
                                           {AlgorithmClass()});
-    writeInOne(QStringLiteral("Грешка при добавяне на алгоритъм"), true, [&] {
+    const bool committed = writeInOne(QStringLiteral("Грешка при добавяне на алгоритъм"), true, [&] {
         const int next = fDB->GetDS(QStringLiteral("wq"), maxSql)->Fields(0).AsInteger() + 1;
         tbx::TParams p;
         const QString text = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("FCVAL_TEXT"), tbx::ftString, name);
@@ -482,8 +482,11 @@ int TfrmPDecStates::AddStateAlg(bool ask)
                                                    "values (%d,%d,%d,%s)"),
                                     {AlgorithmClass(), next, 0, text}),
                      &p);
-        number = fDB->GetDS(QStringLiteral("wq"), maxSql)->Fields(0).AsInteger();
+        made = fDB->GetDS(QStringLiteral("wq"), maxSql)->Fields(0).AsInteger();
     });
+    // Only a committed algorithm has a number.
+    if (committed)
+        number = made;
     return number;
 }
 
@@ -564,11 +567,13 @@ void TfrmPDecStates::btnAddClick()
         return;
     }
     tbx::TParams p;
-    const QString upper = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("PNDSTXT"), tbx::ftString, name.toUpper());
+    // Both names upper-cased by the server, under one collation: its rules
+    // and Qt's need not agree.
+    const QString typed = tbx::TDBBaseMan::addprmvalPNM(p, QStringLiteral("PNDSTXT"), tbx::ftString, name);
     auto same = fDB->GetDS(QStringLiteral("wq"),
-                           tbx::FormatSql(QStringLiteral("Select * from PNDSTATES where PNDST_GRPFL = 0 and UPPER(PNDST_TXT) = "
-                                                         "%s  and PNDST_USE = %d "),
-                                          {upper, fUse}),
+                           tbx::FormatSql(QStringLiteral("Select * from PNDSTATES where PNDST_GRPFL = 0 and UPPER(PNDST_TXT COLLATE \"default\") = "
+                                                         "UPPER(%s)  and PNDST_USE = %d "),
+                                          {typed, fUse}),
                            &p);
     if (!same->IsEmpty() &&
         tbx::MessageDlg(QStringLiteral("Съществува състояние със същото име. Желаете ли да добавите?"), tbx::mtConfirmation,

@@ -6,6 +6,7 @@
 #include "host/context/HQExpBase.h"
 #include "host/hqbase/Params.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/MemTableModel.h"
 #include "platform/ui/KeyConventions.h"
 #include "platform/ui/Layout.h"
 
@@ -46,48 +47,10 @@ bool isBlank(const QString& s) { return Trim(s).isEmpty(); }
 // The memory table as the grid edits it: a typed cell is posted at once (so the
 // caption counts it), texts are kept to the field's size, and the ordinance
 // column follows the combo, never the keyboard.
-class TArticlesModel : public TDataSetModel {
-public:
-    explicit TArticlesModel(TMemTable& t, QObject* parent) : TDataSetModel(parent), t_(t) { SetDataSet(&t); }
-
-    bool Editable = false;
-    std::function<void()> AfterPost;
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        Qt::ItemFlags f = TDataSetModel::flags(index);
-        const int field = FieldOfColumn(index.column());
-        if (Editable && field >= 0 && t_.FieldDef(field).Name != kNaredba)
-            f |= Qt::ItemIsEditable;
-        return f;
-    }
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override
-    {
-        if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || index.row() >= t_.RecordCount())
-            return false;
-        const int field = FieldOfColumn(index.column());
-        const int size = t_.FieldDef(field).Size;
-        QString text = value.toString();
-        if (size > 0)
-            text.truncate(size);
-        t_.SetRecNo(index.row() + 1);
-        t_.Edit();
-        t_.Fields(field).SetAsString(text);
-        t_.Post();
-        emit dataChanged(index, index);
-        if (AfterPost)
-            AfterPost();
-        return true;
-    }
-
-private:
-    TMemTable& t_;
-};
-
 // The cell editor takes no more characters than the field holds.
 class TArticlesDelegate : public QStyledItemDelegate {
 public:
-    TArticlesDelegate(TMemTable& t, TArticlesModel& m, QObject* parent) : QStyledItemDelegate(parent), t_(t), m_(m) {}
+    TArticlesDelegate(TMemTable& t, TMemTableModel& m, QObject* parent) : QStyledItemDelegate(parent), t_(t), m_(m) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* ed = QStyledItemDelegate::createEditor(parent, option, index);
@@ -99,7 +62,7 @@ public:
 
 private:
     TMemTable& t_;
-    TArticlesModel& m_;
+    TMemTableModel& m_;
 };
 
 TfrmArticles::TfrmArticles()
@@ -147,8 +110,11 @@ void TfrmArticles::buildUi()
     lblNaredba->setBuddy(cbnNaredba);
     Apply(TBX_NEW(pnlNaredba), Row({lblNaredba, Item(cbnNaredba).Stretch(1)}));
 
-    model_ = new TArticlesModel(*mtArticles, this);
-    model_->AfterPost = [this] { mtArticlesAfterPost(); };
+    model_ = new TMemTableModel(*mtArticles, this);
+    // The ordinance is chosen in the tree, never typed; an emptied part stays an empty text.
+    model_->ReadOnlyFields = {kNaredba.toLower()};
+    model_->EmptyTextIsNull = false;
+    model_->AfterPost = [this](int) { mtArticlesAfterPost(); };
     TBX_NEW(dbhntgrdArticles)->setModel(model_);
     dbhntgrdArticles->setItemDelegate(new TArticlesDelegate(*mtArticles, *model_, dbhntgrdArticles));
     dbhntgrdArticles->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -343,7 +309,7 @@ void TfrmArticles::btnAddClick()
             dbhntgrdArticles->edit(cell);
         mtArticlesAfterPost();
     } catch (const std::exception& e) {
-        ShowMessage(QStringLiteral("Грешка при добавяне на точка :\r") + ExceptionText(e));
+        ShowError(QStringLiteral("Грешка при добавяне на точка :\r") + ExceptionText(e));
     }
 }
 
@@ -369,7 +335,7 @@ void TfrmArticles::btnRemoveClick()
         reloadGrid();
         mtArticlesAfterPost();
     } catch (const std::exception& e) {
-        ShowMessage(QStringLiteral("Грешка при премахване на точка :\r") + ExceptionText(e));
+        ShowError(QStringLiteral("Грешка при премахване на точка :\r") + ExceptionText(e));
     }
 }
 
@@ -402,7 +368,7 @@ void TfrmArticles::cbnNaredbaChange()
         if (OnNaredbaChange)
             OnNaredbaChange(cbnNaredba);
     } catch (const std::exception& e) {
-        ShowMessage(QStringLiteral("Грешка при смяна на наредба :\r") + ExceptionText(e));
+        ShowError(QStringLiteral("Грешка при смяна на наредба :\r") + ExceptionText(e));
     }
 }
 
@@ -416,7 +382,7 @@ bool TfrmArticles::eventFilter(QObject* watched, QEvent* event)
                 if (OnNaredbaKeyDown)
                     OnNaredbaKeyDown(cbnNaredba);
             } catch (const std::exception& e) {
-                ShowMessage(QStringLiteral("Грешка при редакция на наредбите :\r") + ExceptionText(e));
+                ShowError(QStringLiteral("Грешка при редакция на наредбите :\r") + ExceptionText(e));
             }
             return true;
         }

@@ -31,11 +31,10 @@ class TParams;
 class tHQExpBase;
 class TComboBoxNew;
 class TDataSetModel;
+class TMemTableModel;
 }
 
 namespace zeda {
-
-class TArticlesModel;
 
 enum TShowMode { daShow = 0, daInsert = 1, daSearch = 2 };
 
@@ -159,7 +158,7 @@ private:
     tbx::tHQExpBase* HQE_ = nullptr;
     tbx::TDBBaseMan* dbMan_ = nullptr;
     std::unique_ptr<tbx::TMemTable> mtArticles;
-    TArticlesModel* model_ = nullptr;
+    tbx::TMemTableModel* model_ = nullptr;
     TShowMode mode_ = daInsert;
     bool inEdit_ = false;
     bool loading_ = false;

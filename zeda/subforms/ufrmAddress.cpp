@@ -67,7 +67,8 @@ void TfrmAddress::buildUi()
     editorStreet4Search->SetVisible(false);
     // An empty row asks to be filled with a light red cell; a filled one shows
     // its value in maroon on the normal light cell. Both keep the text readable.
-    vgAddress->OnDrawValue = [](const TcxEditorRow& r) {
+    // Search criteria require nothing: there an empty cell looks neutral.
+    vgAddress->OnDrawValue = [this](const TcxEditorRow& r) {
         if (QWidget* ed = r.Editor()) {
             QPalette p = ed->palette();
             const QColor text = r.IsNull() ? QColor(Qt::black) : FilledTextColor();
@@ -76,7 +77,7 @@ void TfrmAddress::buildUi()
             ed->setPalette(p);
             ed->setToolTip(r.DisplayText());   // a street's text is longer than its cell
         }
-        return QBrush(r.IsNull() ? EmptyCellColor() : FilledCellColor());
+        return QBrush(r.IsNull() && showMode_ != asmSearch ? EmptyCellColor() : FilledCellColor());
     };
     int captionWidth = 0;
     for (const auto& r : vgAddress->Rows()) {
@@ -280,6 +281,8 @@ void TfrmAddress::SetShowMode(TAddressShowMode mode)
         return;
     editorStreet->SetVisible(other);
     editorStreet4Search->SetVisible(!other);
+    for (const auto& r : vgAddress->Rows())
+        r->SetValue(r->Value());   // the empty cells take the look of the mode
 }
 
 void TfrmAddress::SetShowButtons(bool b)

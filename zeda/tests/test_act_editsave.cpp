@@ -204,3 +204,22 @@ TEST_F(ActEditSave, TheEditSaveWritesTheCommitDateOnlyWhenItChanged)
     f.btnSave->click();
     EXPECT_EQ(Scalar(commit), "2026-01-18 19:05");
 }
+
+// An edit checks what it changes as a new act is checked: a commit date
+// after today is refused there too, and nothing is written.
+TEST_F(ActEditSave, AnEditedCommitDateAfterTodayIsRefused)
+{
+    TfrmAct& f = StoredAct();
+    const QString commit = QString("select to_char(actd_commitdate, 'YYYY-MM-DD') from actdoc where actd_id=%1").arg(actId);
+    const QString before = Scalar(commit);
+    f.btnEdit->click();
+    f.dtpCommitDate->setFocus();
+    f.dtpCommitDate->SetDate(tbx::Date() + 1.0);
+    f.mmViolDescr->setFocus();
+    f.btnSave->click();
+    ASSERT_FALSE(dialogs->Blinks().empty());
+    EXPECT_EQ(dialogs->Blinks().back().Control, "dtpCommitDate");
+    EXPECT_EQ(dialogs->Blinks().back().Text, "Датата на извършване не може да бъде след днешната!");
+    EXPECT_EQ(Scalar(commit), before);
+    EXPECT_FALSE(f.btnSave->isHidden()) << "the act stays in its edit";
+}

@@ -4,6 +4,7 @@
 // employees, act types with their register index, ordinances, object kinds,
 // the address reference lists), and the steps a clerk takes on the form.
 
+#include "zeda/tests/test_dialog_watch.h"
 #include "zeda/act/uAct.h"
 
 #include "host/comps/TBetterGroupBox.h"
@@ -130,10 +131,17 @@ protected:
         ordTrade = NewValue(108, "Наредба за търговията", QString());
         Exec("insert into objectkind_nom(objk_id, objk_text) values (1, 'Магазин'), (2, 'Заведение')");
         dialogs = std::make_unique<tbx::TScriptedDialogs>();
+        // no box may open while a transaction of the test's connection is open
+        txWatch = std::make_unique<tbxtest::TTransactionWatch>(std::vector<tbx::TDBBaseMan*>{&Db()});
     }
     void TearDown() override
     {
         forms.clear();
+        if (txWatch) {
+            for (const QString& t : txWatch->OpenedInTransaction)
+                ADD_FAILURE() << "a box opened inside a transaction: " << t.toStdString();
+            txWatch.reset();
+        }
         dialogs.reset();
         hosts.clear();
         DbTest::TearDown();
@@ -232,6 +240,7 @@ protected:
     std::vector<std::unique_ptr<ActHost>> hosts;
     std::vector<std::unique_ptr<zeda::TfrmAct>> forms;
     std::unique_ptr<tbx::TScriptedDialogs> dialogs;
+    std::unique_ptr<tbxtest::TTransactionWatch> txWatch;
 };
 
 // A database manager that keeps the text of every statement it is given.

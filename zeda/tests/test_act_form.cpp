@@ -2,6 +2,7 @@
 // the two show modes, the display of a stored act with its edit right, the
 // edit state, the input fields and the settings menu.
 #include "zeda/tests/test_act_fixture.h"
+#include "zeda/common/DeptFilter.h"
 
 #include "host/plugrt/DBPutGet.h"
 #include "host/plugrt/WctrExtender.h"
@@ -666,10 +667,10 @@ TEST_F(ActForm, LateEntryDaySetting)
 
 TEST_F(ActForm, DeptListParsing)
 {
-    EXPECT_EQ(TfrmAct::ParseDeptList("3,5"), (std::vector<int>{3, 5}));
-    EXPECT_EQ(TfrmAct::ParseDeptList(" 3 , ,x,5;1,3"), (std::vector<int>{3}));
-    EXPECT_TRUE(TfrmAct::ParseDeptList("").empty());
-    EXPECT_TRUE(TfrmAct::ParseDeptList("1) or (1=1").empty());
+    EXPECT_EQ(zeda::ParseDeptList("3,5"), (std::vector<int>{3, 5}));
+    EXPECT_EQ(zeda::ParseDeptList(" 3 , ,x,5;1,3"), (std::vector<int>{3}));
+    EXPECT_TRUE(zeda::ParseDeptList("").empty());
+    EXPECT_TRUE(zeda::ParseDeptList("1) or (1=1").empty());
 }
 
 // ------------------------------------------------------------------ lifecycle

@@ -1,11 +1,17 @@
 // Registering a new act (checks, late-entry rule, duplicate number, one
 // transaction), saving an edit, the annulment and the wrong mark.
 #include "zeda/tests/test_act_fixture.h"
+#include "zeda/common/EntryRules.h"
+#include "zeda/tests/test_dialog_watch.h"
+#include "zeda/subforms/uAddDocHolder.h"
+#include "platform/ui/VerticalGrid.h"
 
 #include "host/plugrt/DBPutGet.h"
 #include "zeda/common/TimeUtils.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace acttest;
 using zeda::TfrmAct;
@@ -341,7 +347,7 @@ class ActLateEntry : public ::testing::TestWithParam<LateCase> {};
 TEST_P(ActLateEntry, Rule)
 {
     const LateCase c = GetParam();
-    EXPECT_EQ(TfrmAct::LateEntryAllows(tbx::EncodeDate(c.actY, c.actM, c.actD), tbx::EncodeDate(c.srvY, c.srvM, c.srvD),
+    EXPECT_EQ(zeda::LateEntryAllows(tbx::EncodeDate(c.actY, c.actM, c.actD), tbx::EncodeDate(c.srvY, c.srvM, c.srvD),
                                        c.lateDay, c.subdiv),
               c.allowed)
         << c.name;
@@ -432,6 +438,7 @@ TEST_F(ActSave, FailedInsertLeavesNothingAndTheSecondPressWorks)
     dialogs->Answer(tbx::mrOk, "Грешка при запис на документ :\r");
     f.btnSave->click();
     EXPECT_TRUE(dialogs->Last().Text.contains("актът не се приема"));
+    EXPECT_EQ(dialogs->Last().MsgType, tbx::mtError) << "a failure is an error, not an information";
     EXPECT_EQ(DocCount(), 0);
     EXPECT_EQ(ActCount(), 0);
     EXPECT_EQ(Count("coresp"), cors);
@@ -601,4 +608,60 @@ TEST_F(ActSave, Annulment)
     EXPECT_EQ(g.lbAnul->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_FALSE(g.btnEdit->isVisibleTo(&g));
     EXPECT_FALSE(g.sbReject->isVisibleTo(&g));
+}
+
+// ------------------------------------------------------------------ boxes after the commit
+
+// Originals that cannot be stored leave the act registered; the box that
+// says so opens once the registration committed, as an error, never while
+// the save's transaction (and the number's lock) is held.
+TEST_F(ActSave, TheOriginalsFailureIsToldAfterTheCommit)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("оригинал.pdf");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4 сканиран оригинал");
+    }
+    Exec("create function a_refuse() returns trigger language plpgsql as $$ begin raise exception 'оригиналите са заключени'; end $$");
+    Exec("create trigger a_refuse before insert on docoriginals for each row execute function a_refuse()");
+    tbxtest::TTransactionWatch watch({&Db()});
+    TfrmAct& f = NewActForm();
+    FillGoodAct(f);
+    ASSERT_TRUE(f.orgvAct->AddFile(path));
+    dialogs->Answer(tbx::mrOk, "Оригиналите не са записани :\rERROR:  оригиналите са заключени");
+    f.btnSave->click();
+    EXPECT_EQ(dialogs->Pending(), 0);
+    EXPECT_EQ(dialogs->Last().MsgType, tbx::mtError);
+    EXPECT_GT(f.CurrentActId(), 0) << "the act stays registered";
+    EXPECT_EQ(Count("docoriginals"), 0);
+    EXPECT_TRUE(watch.OpenedInTransaction.empty());
+}
+
+// The question whose "Да" marks the act wrong starts on "Не".
+TEST_F(ActSave, TheWrongMarkQuestionDefaultsToNo)
+{
+    TfrmAct& f = NewActForm();
+    dialogs->Answer(tbx::mrNo, "сгрешен/непълен");
+    f.actWrong->click();
+    EXPECT_EQ(dialogs->Last().DefaultButton, tbx::mbNo);
+}
+
+// Every typed text of the act takes at most what its column holds.
+TEST_F(ActSave, TypedTextsTakeAtMostTheirColumnsLength)
+{
+    TfrmAct& f = NewActForm();
+    const std::pair<QLineEdit*, int> fields[] = {
+        {f.edFirstWitnWork, 250}, {f.edSecWitnWork, 250}, {f.edActPerWork, 250}, {f.edActPerPost, 250},
+        {f.edActRepresentiv, 250}, {f.edActCity, 100}, {f.edActAddr, 250},
+    };
+    for (const auto& [field, length] : fields)
+        EXPECT_EQ(field->maxLength(), length) << field->objectName().toStdString();
+    for (const char* row : {"cxvgeServRajNum", "cxvgeExplNum", "cxvgeObjNum", "cxvgePDNum", "cxVGePDReqNum"}) {
+        tbx::TcxEditorRow* r = f.AddDocs()->cxVGAddDocs->RowByName(row);
+        ASSERT_NE(r, nullptr) << row;
+        EXPECT_EQ(r->MaxLength(), 100) << row;
+    }
 }

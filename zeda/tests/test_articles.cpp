@@ -363,3 +363,22 @@ TEST_F(ArticlesTest, GroupHandedBackStandsAsBeforeOnThePicker)
     EXPECT_EQ(own->stretch(at), stretch);
     EXPECT_FALSE(input->grpOsonovanie->isHidden());
 }
+
+// A failure in the picker is shown as an error, not as an information.
+TEST_F(ArticlesTest, APickersFailureIsShownAsAnError)
+{
+    auto picker = NewInputPicker();
+    // the first change fails; the keys that step on to the ordinance change it again
+    bool failed = false;
+    picker->OnNaredbaChange = [&failed](TComboBoxNew*) {
+        if (!failed) {
+            failed = true;
+            throw tbx::EDatabaseError("наредбите са заключени");
+        }
+    };
+    dialogs_->Answer(tbx::mrOk, "Грешка при смяна на наредба :\rнаредбите са заключени");
+    ChooseNaredba(*picker, ordTrade_);
+    EXPECT_EQ(dialogs_->Pending(), 0);
+    ASSERT_FALSE(dialogs_->Calls().empty());
+    EXPECT_EQ(dialogs_->Last().MsgType, tbx::mtError);
+}

@@ -4,6 +4,7 @@
 // slots, service steps), the state-algorithm editor opened over them, and
 // the steps an administrator takes on it.
 
+#include "zeda/tests/test_dialog_watch.h"
 #include "zeda/states/uPDecStates.h"
 
 #include "host/comps/TComboBoxNew.h"
@@ -28,10 +29,17 @@ protected:
     {
         DbTest::SetUp();
         dialogs = std::make_unique<tbx::TScriptedDialogs>();
+        // no box may open while a transaction of the test's connection is open
+        txWatch = std::make_unique<tbxtest::TTransactionWatch>(std::vector<tbx::TDBBaseMan*>{&Db()});
     }
     void TearDown() override
     {
         form.reset();
+        if (txWatch) {
+            for (const QString& t : txWatch->OpenedInTransaction)
+                ADD_FAILURE() << "a box opened inside a transaction: " << t.toStdString();
+            txWatch.reset();
+        }
         dialogs.reset();
         DbTest::TearDown();
     }
@@ -213,6 +221,7 @@ protected:
     }
 
     std::unique_ptr<tbx::TScriptedDialogs> dialogs;
+    std::unique_ptr<tbxtest::TTransactionWatch> txWatch;
     std::unique_ptr<zeda::TfrmPDecStates> form;
     int sOpened = 0, sServed = 0, sAppealed = 0, sPaid = 0, sSpare = 0, sService = 0;
     int g1 = 0, g2 = 0, g3 = 0, step = 0;

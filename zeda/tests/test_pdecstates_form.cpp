@@ -672,3 +672,38 @@ TEST_F(StatesEditor, ShownModallyThroughTheDialogService)
 }
 
 } // namespace
+
+// On a database whose collation does not upper-case Cyrillic the server and
+// Qt disagree: both names go through the server's upper(), so the same name
+// typed again still asks first.
+TEST_F(StatesEditor, TheSameNameAsksFirstWhereTheServerDoesNotUpperCaseCyrillic)
+{
+    SeedDecreeAlgorithm();
+    Db().ExecSql("alter table pndstates alter column pndst_txt type text collate \"C\"");
+    auto& f = OpenForm(1);
+    const long long before = Count("pndstates");
+    Type(f.edStateTXT, "Обжалвано");
+    dialogs->Answer(tbx::mrNo, "Съществува състояние със същото име");
+    f.btnAdd->click();
+    EXPECT_EQ(dialogs->Pending(), 0);
+    EXPECT_EQ(Count("pndstates"), before);
+}
+
+// A new algorithm whose commit fails has no number: the caller is given 0,
+// never the number the rolled-back insert saw.
+TEST_F(StatesEditor, ANewAlgorithmHasANumberOnlyOnceCommitted)
+{
+    SeedDecreeAlgorithm();
+    auto& f = OpenForm(1);
+    Exec("create function s_refuse() returns trigger language plpgsql as $$ begin raise exception 'класът е заключен'; end $$");
+    Exec("create constraint trigger s_refuse after insert on fclfvalues deferrable initially deferred for each row "
+         "execute function s_refuse()");
+    dialogs->Input("Бърз ред", "Име");
+    dialogs->Answer(tbx::mrOk, "Грешка при добавяне на алгоритъм");
+    EXPECT_EQ(f.AddStateAlg(true), 0);
+    EXPECT_EQ(dialogs->Pending(), 0);
+    EXPECT_EQ(Count("fclfvalues", "fcval_cid = 3000002 and fcval_text = 'Бърз ред'"), 0);
+    Exec("drop trigger s_refuse on fclfvalues");
+    dialogs->Input("Бърз ред", "Име");
+    EXPECT_EQ(f.AddStateAlg(true), 3);
+}

@@ -4,6 +4,7 @@
 // with their registration parameters, organisations, correspondents, a state
 // algorithm), and the steps a clerk takes on the form.
 
+#include "zeda/tests/test_dialog_watch.h"
 #include "zeda/pundec/uPunDec.h"
 
 #include "host/comps/StatMan.h"
@@ -117,6 +118,8 @@ protected:
         tbx::SetDecimalSeparator(QChar('.'));
         tbx::SetShortDateFormat(QStringLiteral("dd.mm.yyyy"));
         dialogs = std::make_unique<tbx::TScriptedDialogs>();
+        // no box may open while a transaction of the test's connection is open
+        txWatch = std::make_unique<tbxtest::TTransactionWatch>(std::vector<tbx::TDBBaseMan*>{&Db()});
         Exec("insert into destination_nom(dest_id, dest_txt) values (3, 'Отдел контрол')");
         userId = NewEmployee("Иван Петров", 1);
         authorId = NewEmployee("Мария Георгиева", 2);
@@ -135,6 +138,11 @@ protected:
     {
         forms.clear();
         hosts.clear();
+        if (txWatch) {
+            for (const QString& t : txWatch->OpenedInTransaction)
+                ADD_FAILURE() << "a box opened inside a transaction: " << t.toStdString();
+            txWatch.reset();
+        }
         dialogs.reset();
         DbTest::TearDown();
     }
@@ -281,6 +289,7 @@ protected:
     std::vector<std::unique_ptr<PDHost>> hosts;
     std::vector<std::unique_ptr<zeda::TfrmPunDec>> forms;
     std::unique_ptr<tbx::TScriptedDialogs> dialogs;
+    std::unique_ptr<tbxtest::TTransactionWatch> txWatch;
 };
 
 } // namespace pdtest

@@ -144,16 +144,21 @@ TEST_F(PundecPay, ActionOneStoresTheDateAndRaisesTheReceivableWithEveryValue)
         EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
 }
 
-TEST_F(PundecPay, ActionOneCancelledRefusesTheStateButStillRaisesTheReceivable)
+// A notice that was not received enters no state and raises no receivable:
+// no row, no mark and no panel (earlier the receivable was raised anyway).
+TEST_F(PundecPay, ActionOneCancelledEntersNoStateAndRaisesNoReceivable)
 {
     const int id = NewDecree(typeTake, "50");
-    Show(id);
+    auto& f = Show(id);
     dialogs->Cancel("Получено на :");
     EXPECT_FALSE(Press(sInAction));
     EXPECT_EQ(StateRows(id, sInAction), 0);
     EXPECT_EQ(Col(id, "pdec_dtreceived"), "");
-    EXPECT_EQ(Count("tk_receivables", QString("tkr_docid = %1").arg(id)), 1);
-    EXPECT_NE(Col(id, "pdec_tkgendate::text"), "");
+    EXPECT_EQ(Count("tk_receivables", QString("tkr_docid = %1").arg(id)), 0);
+    EXPECT_EQ(Col(id, "pdec_tkgendate::text"), "");
+    EXPECT_FALSE(f.pnTKActions->isVisibleTo(&f));
+    EXPECT_TRUE(dialogs->Texts().filter("Генерирано е задължение").isEmpty());
+    EXPECT_TRUE(dialogs->Blinks().empty()) << "no \"Генерирано е задължение\" either";
 }
 
 // ------------------------------------------------------------------ the receivable (action 8)

@@ -113,26 +113,26 @@ TEST_F(PundecCourt, ChecksInOrderThenCancel)
     EXPECT_EQ(pd->edCourtName->text(), "") << "what was typed into a cancelled dialog is not shown as the case";
 }
 
-TEST_F(PundecCourt, SaveFailureKeepsTheDialogOpen)
+// The case goes in with its state, after the dialog closed: a write that
+// fails refuses the state, stores nothing, and says so once the transaction
+// is gone; the next try stores the case and the state once.
+TEST_F(PundecCourt, ASaveFailureRefusesTheStateAndStoresNothing)
 {
     const int id = NewDecree(typeOrd, "50");
     Show(id);
     Exec("create function pd_refuse() returns trigger language plpgsql as $$ begin raise exception 'делото е заключено'; end $$");
     Exec("create trigger pd_refuse before update on punitivedecree for each row execute function pd_refuse()");
-    bool openAfter = false;
-    dialogs->Modal([&](QWidget& w) {
-        auto& d = static_cast<tbx::THostActionDialog&>(w);
-        pd->edCourtName->setText("Районен съд София");
-        pd->edCDelo->setText("1/2026");
-        dialogs->Answer(mrOk, "делото е заключено");
-        d.btnOK->click();
-        openAfter = d.result() == 0;
-        return tbx::mrCancel;
-    }, "HostActionDialog");
+    TypeCase("Районен съд София", "1/2026", "0", "");
+    dialogs->Answer(mrOk, "делото е заключено");
     EXPECT_FALSE(Press(sCase));
-    EXPECT_TRUE(openAfter);
-    EXPECT_TRUE(dialogs->Texts().filter("грешка при редакция на НП\r").size() == 1);
+    EXPECT_TRUE(dialogs->Last().Text.startsWith("грешка при редакция на НП\r")) << "the step's own words first";
     EXPECT_EQ(StateRows(id, sCase), 0);
+    EXPECT_EQ(Court(id), "");
+    Exec("drop trigger pd_refuse on punitivedecree");
+    TypeCase("Районен съд София", "1/2026", "0", "");
+    EXPECT_TRUE(Press(sCase));
+    EXPECT_EQ(StateRows(id, sCase), 1);
+    EXPECT_EQ(Court(id), "Районен съд София|1/2026|2026-04-03|0.00");
 }
 
 TEST_F(PundecCourt, DecreeWithoutCaseNeverShowsAnothersCase)
@@ -235,7 +235,9 @@ TEST_F(PundecLetter, CancelledRegistrationChangesNothing)
     EXPECT_EQ(f.lbADTakes->text(), "Не е изпращано");
 }
 
-TEST_F(PundecLetter, FailedUpdateIsShown)
+// The letter and its record on the decree stand together: a failed record
+// leaves no letter, and the next press registers one.
+TEST_F(PundecLetter, AFailedRecordLeavesNoLetterAndTheRetryRegistersOne)
 {
     const int id = NewDecree(typeOrd, "50");
     auto& f = Show(id);
@@ -246,8 +248,14 @@ TEST_F(PundecLetter, FailedUpdateIsShown)
     dialogs->Answer(mrOk, "писмото е заключено");
     f.sbADVLetter->click();
     EXPECT_TRUE(dialogs->Last().Text.startsWith("грешка при редакция на НП\r"));
-    EXPECT_EQ(Count("documents", "doc_plugid = 705"), 1) << "the registered letter stays a document";
+    EXPECT_EQ(Count("documents", "doc_plugid = 705"), 0) << "no letter without its record";
+    EXPECT_EQ(Letter(id), "");
     EXPECT_EQ(f.lbADTakes->text(), "Не е изпращано");
+    Exec("drop trigger pd_refuse on punitivedecree");
+    Register("Писмо до НАП");
+    f.sbADVLetter->click();
+    EXPECT_EQ(Count("documents", "doc_plugid = 705"), 1);
+    EXPECT_NE(Letter(id), "");
 }
 
 // ------------------------------------------------------------------ pictures
@@ -292,3 +300,28 @@ TEST_F(PundecCourt, RenderPaidAndUnpaid)
 }
 
 } // namespace
+
+// The court-case box follows the decree alone, as it is shown and after a
+// state's dialog: enabled while the decree is open, locked once it is closed.
+TEST_F(PundecCourt, TheCourtBoxIsEnabledExactlyWhileTheDecreeIsOpen)
+{
+    struct Case {
+        const char* Name;
+        bool Closed;
+        bool AfterDialog;
+    };
+    for (const Case c : {Case{"open, shown", false, false}, Case{"open, after the dialog", false, true},
+                         Case{"closed, shown", true, false}, Case{"closed, after the dialog", true, true}}) {
+        SCOPED_TRACE(c.Name);
+        const int id = NewDecree(typeOrd, "50");
+        if (c.Closed)
+            Exec(QString("update documents set doc_dtclose = localtimestamp where doc_id = %1").arg(id));
+        auto& f = Show(id);
+        if (c.AfterDialog) {
+            dialogs->Modal([](QWidget&) { return tbx::mrCancel; }, "HostActionDialog");
+            Press(sCase);
+            f.ShowPD(id);
+        }
+        EXPECT_EQ(f.cbCourtData->isEnabled(), !c.Closed);
+    }
+}

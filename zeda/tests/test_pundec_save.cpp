@@ -157,7 +157,8 @@ TEST_F(PunDecSave, AFailedWriteLeavesNothingAndTheSecondPressWorks)
         const int rows = Int("select count(*) from punitivedecree");
         const int states = Int("select count(*) from statelog");
         Fail(when, "отказан запис");
-        dialogs->Answer(tbx::mrOk, "Грешка при запис на НП : \r");
+        // each step in its own words
+        dialogs->Answer(tbx::mrOk, QString(when) == "insert" ? "Грешка при запис на наказателно постановление :\r" : "Грешка при запис на НП : \r");
         f.sbSave->click();
         EXPECT_EQ(dialogs->Pending(), 0) << when;
         EXPECT_TRUE(dialogs->Last().Text.contains("отказан запис")) << when;

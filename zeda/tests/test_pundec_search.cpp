@@ -7,6 +7,8 @@
 #include "zeda/tests/test_pundec_search_fixture.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -633,4 +635,27 @@ TEST_F(PDSearch, SearchFieldsOfferTheDecreeFieldsQuickTexts)
     QApplication::sendEvent(f.edAbout, &press);
     EXPECT_EQ(dialogs->Pending(), 0);
     EXPECT_EQ(f.edAbout->text(), "");
+}
+
+// The debug log shows the statement that runs on the hit table: the insert
+// of the first group of criteria, the delete of a later one.
+TEST_F(PDSearch, TheDebugLogShowsTheStatementThatRuns)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("dbg.log");
+    qputenv("TOBRIX_DEBUG_LOG", path.toUtf8());
+    TEveryDocument all(Db());
+    tbx::tPlugBase* plug = SearchPlug();
+    Tick(FormOf(plug).cbnSPDType, typeOrder);
+    Search({plug});
+    Search({&all, plug});
+    qunsetenv("TOBRIX_DEBUG_LOG");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    const qsizetype insert = text.indexOf("[TfrmPunDec.GetAddCond] insert into " + Db().USHTable());
+    const qsizetype remove = text.indexOf("[TfrmPunDec.GetAddCond] delete from " + Db().USHTable() + " where did not in (select distinct(pnd.pdec_id)");
+    EXPECT_GE(insert, 0) << text.toStdString();
+    EXPECT_GT(remove, insert) << text.toStdString();
 }

@@ -236,7 +236,7 @@ TEST_F(ZedaEntry, GetAddCondPerPlug)
     } cases[] = {
         {"ZEDAControl", false, false}, {"ZEDABlanks", false, false}, {"ZEDAVoucher", true, false},
         {"ZEDAActDoc", false, false},  {"PUNITIVEDECREE", true, false},
-        {"ZEDAConstDoc", false, true}, {"ZEDAFishDoc", false, true}, {"ZEDAFishMoveDoc", false, true},
+        {"ZEDAConstDoc", false, true}, {"ZEDAFishDoc", true, true}, {"ZEDAFishMoveDoc", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,7 +244,19 @@ TEST_F(ZedaEntry, GetAddCondPerPlug)
         ASSERT_NE(p, nullptr);
         QString f = "x.a=Поле", fr = "left join x", t = "критерии";
         EXPECT_EQ(p->GetAddCond(f, fr, t), c.result);
-        if (c.clears) {
+        if (c.clears && QString(c.name).startsWith("ZEDAFish")) {
+            // emptied, then the ticket form's answer: every search keeps its kind
+            // and joins the ticket's row, with no criteria filled
+            EXPECT_EQ(f, "");
+            EXPECT_EQ(fr.trimmed(), "left join fishdoc fd on fd.fd_id=d.Doc_Id");
+            EXPECT_EQ(t, "");
+        } else if (QString(c.name) == "ZEDAConstDoc") {
+            // emptied by the plug; the form answers with the join of its own
+            // table and no columns or criteria, none being filled
+            EXPECT_EQ(f, "");
+            EXPECT_EQ(fr.trimmed(), "left join ConstationDocs cntd on cntd.cntd_id=d.Doc_Id");
+            EXPECT_EQ(t, "");
+        } else if (c.clears) {
             EXPECT_TRUE(f.isEmpty() && fr.isEmpty() && t.isEmpty());
         } else if (QString(c.name) == "ZEDAActDoc") {
             // passed as they come: the act form gives its columns and joins, and

@@ -95,38 +95,16 @@ insert into regind_nom(regind_id, ri_text, ri_prefix) values
   (10, 'Писма', 'ИЗХ-');
 select setval('gen_regind_nom_id', 100);
 
--- Common classifiers: positions (106) and ordinances (108).
+-- Common classifier: positions (106).
 insert into fclfvalues(fcval_cid, fcval_key, fcval_text) values
-  (106, 1, 'Инспектор'), (106, 2, 'Старши инспектор'), (106, 3, 'Главен инспектор'), (106, 4, 'Началник отдел'),
-  (108, 1, 'Наредба за обществения ред на територията на Столична община'),
-  (108, 2, 'Наредба за управление на отпадъците'),
-  (108, 3, 'Наредба за търговската дейност'),
-  (108, 4, 'Наредба за поддържане и опазване на чистотата'),
-  (108, 5, 'Закон за туризма');
+  (106, 1, 'Инспектор'), (106, 2, 'Старши инспектор'), (106, 3, 'Главен инспектор'), (106, 4, 'Началник отдел');
 
--- Document types of the plugs, each with its registration parameters.
-insert into fclfvalues(fcval_cid, fcval_key, fcval_text, fcval_dii) values
-  (21000000, 1, 'АУАН', 'regind=1;service=0;linked=0'),
-  (21000000, 2, 'АУАН по Закона за туризма', 'regind=1;service=0;linked=0'),
-  (3000000, 1, 'Наказателно постановление', 'regind=2;service=0;linked=1'),
-  (3000000, 2, 'Наказателно постановление - повторно', 'regind=2;service=0;linked=1'),
-  (20000000, 1, 'Констативен протокол за проверка', 'regind=3;service=0;linked=0'),
-  (25000000, 1, 'Фиш за глоба', 'regind=4;service=0;linked=0'),
-  (26000000, 1, 'Фиш за глоба - МПС', 'regind=4;service=0;linked=0'),
-  (17000000, 1, 'Удостоверение за категория', 'regind=5;service=0;linked=0'),
-  (17000000, 2, 'Заповед за прекратяване', 'regind=5;service=0;linked=0'),
-  (14000000, 1, 'Открита процедура', 'regind=7;service=0;linked=0'),
-  (14000000, 2, 'Публично състезание', 'regind=7;service=0;linked=0'),
-  (15000000, 1, 'Проект по оперативна програма', 'regind=8;service=0;linked=0'),
-  (13000000, 1, 'Констативен протокол', 'regind=6;service=0;linked=0');
-
--- Organisations of act writers and the basic state algorithm of decrees.
-insert into fclfvalues(fcval_cid, fcval_key, fcval_text) values
-  (3000001, 1, 'Столичен инспекторат'), (3000001, 2, 'Столична дирекция на вътрешните работи'),
-  (3000002, 1, 'Основен алгоритъм');
+-- The document types of each plug-in, their lists and ordinances are in the
+-- plug-in's own demonstration data.
 
 -- Correspondent 1: the placeholder the register plug-ins register with.
-insert into coresp(cor_id, cor_name, cor_city) values (1, 'Столична община', 'София');
+insert into coresp(cor_id, cor_name, cor_city) values (1, 'Столична община', 'София')
+  on conflict (cor_id) do update set cor_name = excluded.cor_name, cor_city = excluded.cor_city;
 insert into coresp(cor_id, cor_name, cor_egn, cor_city, cor_addr) values
   (2, 'Петър Георгиев Димитров', '8001011234', 'София', 'ж.к. Младост 1, бл. 12'),
   (3, 'ЕТ "Слънце - Иван Иванов"', '121212121', 'София', 'ул. Шипка 5');

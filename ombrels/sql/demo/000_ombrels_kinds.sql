@@ -1,0 +1,10 @@
+-- Ombrels' demonstration document types, each with its registration parameters. A database
+-- whose demonstration data came before this file holds them already: nothing
+-- is added twice.
+
+insert into fclfvalues(fcval_cid, fcval_key, fcval_text, fcval_dii)
+select v.cid, v.key, v.txt, v.dii from (values
+  (14000000, 1, 'Открита процедура', 'regind=7;service=0;linked=0'),
+  (14000000, 2, 'Публично състезание', 'regind=7;service=0;linked=0')
+) v(cid, key, txt, dii)
+where not exists (select 1 from fclfvalues f where f.fcval_cid = v.cid and f.fcval_key = v.key);

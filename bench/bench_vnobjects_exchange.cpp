@@ -1,7 +1,9 @@
 // The exchange file of the tourist-object register, 10,000 files a run: the
 // binder filling a whole document (document, holder, object with its full
 // address) and saving it, against a bare libxml2 text writer writing the same
-// elements with the same texts in the same encoding; and reading them back
+// elements with the same texts in the same encoding (straight into the file,
+// and into memory then put in place as the binder puts its file: a temporary
+// name, flushed to the disk, renamed); and reading them back
 // (every value the import reads) against bare libxml2 parsing the same files
 // and taking every element's text. Both hold today; kept so they stay so.
 #include "vnobjects/exchange/toexchangexsd.h"
@@ -16,6 +18,8 @@
 #include <libxml/xmlwriter.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -126,10 +130,8 @@ void writeElements(xmlTextWriterPtr w, const TElements& elements)
     }
 }
 
-void writeBare(const TFileValues& v, const QString& path)
+void writeDocument(xmlTextWriterPtr w, const TFileValues& v)
 {
-    const QByteArray file = QFile::encodeName(path);
-    xmlTextWriterPtr w = xmlNewTextWriterFilename(file.constData(), 0);
     xmlTextWriterSetIndent(w, 1);
     xmlTextWriterSetIndentString(w, BAD_CAST "  ");
     xmlTextWriterStartDocument(w, nullptr, "windows-1251", nullptr);
@@ -147,7 +149,32 @@ void writeBare(const TFileValues& v, const QString& path)
     xmlTextWriterStartElement(w, BAD_CAST "attachments");
     xmlTextWriterEndElement(w);
     xmlTextWriterEndDocument(w);
+}
+
+void writeBare(const TFileValues& v, const QString& path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    xmlTextWriterPtr w = xmlNewTextWriterFilename(file.constData(), 0);
+    writeDocument(w, v);
     xmlFreeTextWriter(w);
+}
+
+// The same, the file put in place as the binder puts it: written under a
+// temporary name, flushed to the disk and renamed over the name.
+void writeBareInPlace(const TFileValues& v, const QString& path)
+{
+    xmlBufferPtr buf = xmlBufferCreate();
+    xmlTextWriterPtr w = xmlNewTextWriterMemory(buf, 0);
+    writeDocument(w, v);
+    xmlFreeTextWriter(w);
+    const QByteArray file = QFile::encodeName(path);
+    QByteArray temp = file + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    const size_t len = size_t(xmlBufferLength(buf));
+    if (fd < 0 || ::write(fd, xmlBufferContent(buf), len) != ssize_t(len) || ::fsync(fd) != 0 || ::close(fd) != 0
+        || ::rename(temp.constData(), file.constData()) != 0)
+        std::fprintf(stderr, "%s cannot be written\n", file.constData());
+    xmlBufferFree(buf);
 }
 
 // Every value the import reads.
@@ -214,6 +241,15 @@ void BM_WriteBare(benchmark::State& state)
 }
 BENCHMARK(BM_WriteBare)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
+void BM_WriteBareInPlace(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (int i = 0; i < kFiles; ++i)
+            writeBareInPlace(g_values[size_t(i)], pathOf("place", i));
+    state.counters["files"] = kFiles;
+}
+BENCHMARK(BM_WriteBareInPlace)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
 void BM_WriteBinder(benchmark::State& state)
 {
     for (auto _ : state)
@@ -262,6 +298,8 @@ public:
         std::printf("\n%d files a run\n", kFiles);
         std::printf("writer %.1f ms, bare libxml2 writer %.1f ms, ratio %.2f\n", ms("BM_WriteBinder"), ms("BM_WriteBare"),
                     ms("BM_WriteBinder") / ms("BM_WriteBare"));
+        std::printf("writer %.1f ms, bare libxml2 writer putting the file in place alike %.1f ms, ratio %.2f\n", ms("BM_WriteBinder"),
+                    ms("BM_WriteBareInPlace"), ms("BM_WriteBinder") / ms("BM_WriteBareInPlace"));
         std::printf("reader %.1f ms, bare libxml2 %.1f ms, ratio %.2f\n", ms("BM_ReadBinder"), ms("BM_ReadBare"),
                     ms("BM_ReadBinder") / ms("BM_ReadBare"));
     }
@@ -277,9 +315,10 @@ bool sameFiles()
     for (int i : {0, 1, kFiles / 2, kFiles - 1}) {
         writeWithBinder(g_values[size_t(i)], pathOf("binder", i));
         writeBare(g_values[size_t(i)], pathOf("bare", i));
+        writeBareInPlace(g_values[size_t(i)], pathOf("place", i));
         const QString a = LoadDocExchange(pathOf("binder", i)).XML();
         const QString b = LoadDocExchange(pathOf("bare", i)).XML();
-        if (a != b) {
+        if (a != b || LoadDocExchange(pathOf("place", i)).XML() != a) {
             std::fprintf(stderr, "file %d differs:\n%s\n----\n%s\n", i, a.toUtf8().constData(), b.toUtf8().constData());
             return false;
         }

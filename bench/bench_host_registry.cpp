@@ -41,13 +41,13 @@ void fillRegistry(TDBBaseMan& db)
         "insert into subdev(sd_id, sd_text, sd_rajonid) values (2, 'Сектор', null)",
         "insert into destination_nom(dest_id, dest_txt, dest_subd) values (3, 'Отдел', 2)",
         "insert into resolutors_nom(res_id, res_txt, res_group, res_class) values (1, 'Иван Петров', 3, 2)",
-        "insert into coresp(cor_id, cor_name) select g, 'Кореспондент ' || g from generate_series(1, 20000) g",
+        "insert into coresp(cor_id, cor_name) select 1000 + g, 'Кореспондент ' || g from generate_series(1, 20000) g",
         QString("insert into documents(doc_id, doc_idtxt, doc_numsrc, doc_plugid, doc_dtzav, doc_dtcor, doc_about) "
                 "select g, (array[21, 3, 13, 17, 20])[1 + mod(g, 5)] || '-' || g, udf_aclearstr('Д' || g), "
                 "(array[21, 3, 13, 17, 20])[1 + mod(g, 5)], timestamp '2020-01-01' + g * interval '23 minutes', "
                 "timestamp '2020-01-01' + g * interval '23 minutes', 'Относно документ ' || g from generate_series(1, %1) g")
             .arg(kDocuments),
-        QString("insert into doccor(dc_docid, dc_corid, dc_order, dc_name) select g, 1 + mod(g, 20000), 0, "
+        QString("insert into doccor(dc_docid, dc_corid, dc_order, dc_name) select g, 1001 + mod(g, 20000), 0, "
                 "case when mod(g, 7) = 0 then 'Лице ' || g end from generate_series(1, %1, 2) g").arg(kDocuments),
         "select setval('gen_documents_id', 200000)",
         "select setval('gen_coresp_id', 100000)",

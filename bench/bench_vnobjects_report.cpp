@@ -62,9 +62,9 @@ void fillRegister(TDBBaseMan& db)
                 "'бул. Улица ' || (1 + mod(g, 500)) || ' ' || (1 + mod(g, 150)), '02 981 ' || g, 'Мария Иванова', 880001, 'СТ-' || g, "
                 "lpad(g::text, 6, '0'), 880002, '0888 ' || g, 641 + mod(g, 9), 'obj' || g || '@example.bg', 880003, 20 + mod(g, 200), g, "
                 "'Писмо ' || g, 'КП-' || g, timestamp '2020-01-01' + g * interval '3 hours' from generate_series(1, %1) g").arg(kObjects),
-        QString("insert into coresp (cor_id, cor_name, cor_egn, cor_city, cor_addr) select g, 'Фирма ' || g || ' ЕООД', "
+        QString("insert into coresp (cor_id, cor_name, cor_egn, cor_city, cor_addr) select 1000 + g, 'Фирма ' || g || ' ЕООД', "
                 "lpad((200000000 + g)::text, 9, '0'), 'София', 'ул. Шипка ' || g from generate_series(1, %1) g").arg(kObjects),
-        QString("insert into vnocorsrelation (vnocr_vnoid, vnocr_corid) select g, g from generate_series(1, %1) g").arg(kObjects),
+        QString("insert into vnocorsrelation (vnocr_vnoid, vnocr_corid) select g, 1000 + g from generate_series(1, %1) g").arg(kObjects),
         "select setval('gen_coresp_id', 100000)",
         "analyze",
     };

@@ -40,7 +40,7 @@ constexpr int kPersons = 50000;
 constexpr int kIssued = 901, kServed = 902, kPaid = 903;
 
 // Decrees "НП-000001" ... one every five minutes from 1 January 2024, each
-// against one of 50,000 persons (twenty first names by fifty surnames), each
+// against one of 50,000 persons (ids from 1001, past those the schema seeds) (twenty first names by fifty surnames), each
 // issued, served and, every third one, paid; one in a hundred without a
 // registration date; 60,000 documents of other kinds in between.
 void fillRegistry(TDBBaseMan& db)
@@ -54,7 +54,7 @@ void fillRegistry(TDBBaseMan& db)
         QString("insert into pndstates(pndst_id, pndst_txt, pndst_color, pndst_icon, pndst_grpfl, pndst_use) values "
                 "(%1, 'Издадено', 0, 0, 0, 1), (%2, 'Връчено', 0, 0, 0, 1), (%3, 'Платено', 0, 0, 0, 1)")
             .arg(kIssued).arg(kServed).arg(kPaid),
-        QString("insert into coresp(cor_id, cor_name, cor_egn) select g, "
+        QString("insert into coresp(cor_id, cor_name, cor_egn) select 1000 + g, "
                 "(array['Петър','Иван','Георги','Димитър','Николай','Христо','Стефан','Тодор','Васил','Стоян',"
                 "'Мария','Елена','Йорданка','Пенка','Радка','Светла','Цветана','Анна','Веселина','Росица'])[1 + mod(g, 20)] || ' ' || "
                 "(array['Петров','Иванов','Георгиев','Димитров','Николов','Христов','Стефанов','Тодоров','Василев','Стоянов',"
@@ -71,7 +71,7 @@ void fillRegistry(TDBBaseMan& db)
                 "select g, 'АУ-' || g, udf_aclearstr('АУ-' || g), 21, timestamp '2024-01-01' + (g - %1) * interval '17 minutes', "
                 "timestamp '2024-01-01' + (g - %1) * interval '17 minutes' from generate_series(%1 + 1, %1 + 60000) g").arg(kDecrees),
         QString("insert into punitivedecree(pdec_id, pdec_type, pdec_personid, pdec_actperid, pdec_actnumber, pdec_datemake) "
-                "select g, 5001, 1 + mod(g * 7, %2), 1 + mod(g * 7, %2), 'АУ-' || g, timestamp '2024-01-01' + g * interval '5 minutes' "
+                "select g, 5001, 1001 + mod(g * 7, %2), 1001 + mod(g * 7, %2), 'АУ-' || g, timestamp '2024-01-01' + g * interval '5 minutes' "
                 "from generate_series(1, %1) g").arg(kDecrees).arg(kPersons),
         // the history as the state log keeps it: the current state has count 0
         "alter table statelog disable trigger user",

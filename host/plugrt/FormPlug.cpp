@@ -24,7 +24,14 @@ void SetPlugProcessFormats()
 }
 
 TFormPlugBase::TFormPlugBase(TShape shape) : shape_(std::move(shape)) {}
-TFormPlugBase::~TFormPlugBase() = default;   // the form goes with its plug
+// The form goes with its plug. It leaves the screen first, while it is still
+// whole: the focus leaving one of its fields on the way out reaches the
+// form's own handlers, which must not run on a half-destroyed form.
+TFormPlugBase::~TFormPlugBase()
+{
+    if (form_)
+        form_->hide();
+}
 
 void TFormPlugBase::create(tHQExpBase* HQE)
 {

@@ -256,8 +256,12 @@ TEST(DemoData, RolesWorkAsEmployees)
     d.SetFromDii(noms.GetdiiById(types->Fields(0).AsInteger()));
     d.setPlugId(21);
     d.SetAcor(2, "Петър Георгиев Димитров");
+    // numbered after what the demonstration data registered under the index this year
+    const int last = clerk.GetDS("", "select coalesce(max(rc_last), 0) from regind_counters where rc_regind = 1 "
+                                     "and rc_year = extract(year from localtimestamp)")
+                         ->Fields(0).AsInteger();
     EXPECT_GT(d.insertDoc(true), 0);
-    EXPECT_EQ(d.IdTXT, "АУАН-1");
+    EXPECT_EQ(d.IdTXT, QString("АУАН-%1").arg(last + 1));
     EXPECT_EQ(clerk.GetDS("", "select count(*) from rajons where rj_munid in (41, 173, 217)")->Fields(0).AsInteger() > 5, true);
     // The demonstration kinds of receivables: the chooser offers the active ones.
     EXPECT_TRUE(hqe.GetTakeOk());

@@ -123,6 +123,9 @@ bool TfrmOmbrels::registerNewOM()
     const int id = DocId();
     fExt->ClearEditFlg();
     ShowPlug(id);
+    // What the form shows now is what was stored: filling it again is no
+    // input of the clerk's, and closing it asks nothing.
+    DiscardInput();
     btnNewOM->show();
     return true;
 }

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -273,30 +274,33 @@ void Apply(QWidget* target, const Item& root)
 }
 
 namespace {
-// Keeps a scroll box as wide as its content's smallest width.
+// Keeps a scroll box as wide as its content's smallest width. It lives with
+// the content and looks the box up anew each time: while the box is being
+// destroyed it is no scroll box any more, and nothing is done.
 class TWidthFollower : public QObject {
 public:
-    explicit TWidthFollower(QScrollArea* area) : QObject(area), area_(area) {}
+    TWidthFollower(QScrollArea* area, QWidget* content) : QObject(content), area_(area) {}
     void follow()
     {
-        QWidget* content = area_->widget();
-        if (!content)
+        auto* area = qobject_cast<QScrollArea*>(area_.data());
+        QWidget* content = area ? area->widget() : nullptr;
+        if (!content || content != parent())
             return;
-        const int bar = area_->verticalScrollBar()->sizeHint().width();
-        const int frame = 2 * area_->frameWidth();
-        area_->setMinimumWidth(content->minimumSizeHint().width() + bar + frame);
+        const int bar = area->verticalScrollBar()->sizeHint().width();
+        const int frame = 2 * area->frameWidth();
+        area->setMinimumWidth(content->minimumSizeHint().width() + bar + frame);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (watched == area_->widget() && (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show))
+        if (watched == parent() && (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show))
             follow();
         return false;
     }
 
 private:
-    QScrollArea* area_;
+    QPointer<QObject> area_;
 };
 } // namespace
 
@@ -321,7 +325,7 @@ void ScrollsDownOnly(QScrollArea* area)
     if (!area || !area->widget())
         return;
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* follower = new TWidthFollower(area);
+    auto* follower = new TWidthFollower(area, area->widget());
     area->widget()->installEventFilter(follower);
     follower->follow();
 }

@@ -3,7 +3,7 @@
 // address) and saving it, against a bare libxml2 text writer writing the same
 // elements with the same texts in the same encoding (straight into the file,
 // and into memory then put in place as the binder puts its file: a temporary
-// name, flushed to the disk, renamed); and reading them back
+// name, renamed); and reading them back
 // (every value the import reads) against bare libxml2 parsing the same files
 // and taking every element's text. Both hold today; kept so they stay so.
 #include "vnobjects/exchange/toexchangexsd.h"
@@ -160,7 +160,7 @@ void writeBare(const TFileValues& v, const QString& path)
 }
 
 // The same, the file put in place as the binder puts it: written under a
-// temporary name, flushed to the disk and renamed over the name.
+// temporary name and renamed over the name.
 void writeBareInPlace(const TFileValues& v, const QString& path)
 {
     xmlBufferPtr buf = xmlBufferCreate();
@@ -171,7 +171,7 @@ void writeBareInPlace(const TFileValues& v, const QString& path)
     QByteArray temp = file + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     const size_t len = size_t(xmlBufferLength(buf));
-    if (fd < 0 || ::write(fd, xmlBufferContent(buf), len) != ssize_t(len) || ::fsync(fd) != 0 || ::close(fd) != 0
+    if (fd < 0 || ::write(fd, xmlBufferContent(buf), len) != ssize_t(len) || ::close(fd) != 0
         || ::rename(temp.constData(), file.constData()) != 0)
         std::fprintf(stderr, "%s cannot be written\n", file.constData());
     xmlBufferFree(buf);

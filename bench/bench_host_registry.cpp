@@ -3,6 +3,7 @@
 // and the count of all), against the same two statements through bare libpq
 // filling a bare item model and table view, in the same process. It holds
 // today: kept so it stays so.
+#include "bench/BenchMain.h"
 #include "host/app/HostPlugins.h"
 #include "host/app/MainWindow.h"
 #include "host/context/HQExpBase.h"
@@ -118,25 +119,15 @@ void BM_Registry(benchmark::State& state)
 }
 BENCHMARK(BM_Registry)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+class Summary : public tbxbench::TTimesReporter {
+protected:
+    void Summarize() override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            ms_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
         const double f = ms_["BM_Registry/min_time:2.000/real_time"];
         const double b = ms_["BM_RegistryBare/min_time:2.000/real_time"];
         std::printf("\n%d documents, %d shown (\"%s\")\n", kDocuments, g_bareRows, g_window->lblCount->text().toUtf8().constData());
         std::printf("registry %.2f ms, bare %.2f ms, ratio %.2f\n", f, b, b > 0 ? f / b : 0.0);
     }
-
-private:
-    std::map<std::string, double> ms_;
 };
 
 } // namespace

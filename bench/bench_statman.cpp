@@ -99,25 +99,15 @@ void BM_Bare(benchmark::State& state)
 }
 BENCHMARK(BM_Bare)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+class Summary : public tbxbench::TTimesReporter {
+protected:
+    void Summarize() override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            ms_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
         const double c = ms_["BM_StateComponent/min_time:1.000/real_time"];
         const double b = ms_["BM_Bare/min_time:1.000/real_time"];
         std::printf("\n%d slots: the component %.3f ms (%zu next), bare %.3f ms (%zu next), ratio %.2f\n", kGroups * kSlotsPerGroup, c,
                     g_componentNext, b, g_bareNext, b > 0 ? c / b : 0.0);
     }
-
-private:
-    std::map<std::string, double> ms_;
 };
 
 } // namespace

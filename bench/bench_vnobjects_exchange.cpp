@@ -6,6 +6,7 @@
 // name, renamed); and reading them back
 // (every value the import reads) against bare libxml2 parsing the same files
 // and taking every element's text. Both hold today; kept so they stay so.
+#include "bench/BenchMain.h"
 #include "vnobjects/exchange/toexchangexsd.h"
 
 #include <QCoreApplication>
@@ -283,17 +284,10 @@ void BM_ReadBinder(benchmark::State& state)
 }
 BENCHMARK(BM_ReadBinder)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+class Summary : public tbxbench::TTimesReporter {
+protected:
+    void Summarize() override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            ms_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
         auto ms = [&](const char* name) { return ms_[std::string(name) + "/min_time:2.000/real_time"]; };
         std::printf("\n%d files a run\n", kFiles);
         std::printf("writer %.1f ms, bare libxml2 writer %.1f ms, ratio %.2f\n", ms("BM_WriteBinder"), ms("BM_WriteBare"),
@@ -303,9 +297,6 @@ public:
         std::printf("reader %.1f ms, bare libxml2 %.1f ms, ratio %.2f\n", ms("BM_ReadBinder"), ms("BM_ReadBare"),
                     ms("BM_ReadBinder") / ms("BM_ReadBare"));
     }
-
-private:
-    std::map<std::string, double> ms_;
 };
 
 // Both writers' files hold the same elements and texts, the reader's values

@@ -3,6 +3,7 @@
 // alone (goal: at most 1.2 times), and its workbook export against bare
 // libxlsxwriter writing the same cells (goal: at most 1.1 times). The
 // heap the report's rows and the bare statement's rows hold is printed too.
+#include "bench/BenchMain.h"
 #include "vnobjects/report/frmSprawki.h"
 
 #include "host/context/HQExpBase.h"
@@ -180,17 +181,10 @@ void BM_Export(benchmark::State& state)
 }
 BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+class Summary : public tbxbench::TTimesReporter {
+protected:
+    void Summarize() override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            ms_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
         auto ms = [&](const char* name) { return ms_[std::string(name) + "/min_time:2.000/real_time"]; };
         std::printf("\n%d objects: the report shows %d rows in %d columns, the statement gives %d rows\n", kObjects, g_formRows, g_shown,
                     g_bareRows);
@@ -200,9 +194,6 @@ public:
                     ms("BM_Export") / ms("BM_ExportBare"));
         std::printf("heap held: report %ld kB, its statement's rows %ld kB\n", g_formKb, g_bareKb);
     }
-
-private:
-    std::map<std::string, double> ms_;
 };
 
 } // namespace

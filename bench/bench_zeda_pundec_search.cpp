@@ -4,6 +4,8 @@
 // part of it, an issue period, a current state) runs through the form's
 // GetAddCond and is compared with the bare statement that finds the same
 // rows, run in the same process (goal: at most 1.2 times each).
+#include "bench/BenchMain.h"
+#include "bench/BenchSearch.h"
 #include "zeda/pundec/uPunDec.h"
 
 #include "host/comps/TComboBoxNew.h"
@@ -142,17 +144,6 @@ std::vector<TSearch> searches()
     };
 }
 
-void clearHits(TDBBaseMan& db)
-{
-    db.ExecSql(QStringLiteral("truncate ") + db._USHName);
-    db._USHUsed = false;
-}
-
-int hitCount(TDBBaseMan& db)
-{
-    return db.GetDS(QStringLiteral("cnt"), QStringLiteral("select count(*) from tmp_ush"))->Fields(0).AsInteger();
-}
-
 QString bareSelect(const TSearch& s)
 {
     return QStringLiteral("select distinct(pnd.pdec_id) from punitivedecree pnd inner join Documents D on Pdec_Id=D.Doc_Id") + s.Joins
@@ -185,33 +176,26 @@ void runForm()
 void BM_Bare(benchmark::State& state, TSearch s)
 {
     for (auto _ : state) {
-        clearHits(*g_db);
+        tbxbench::ClearHits(*g_db);
         runBare(s);
     }
-    state.counters["hits"] = hitCount(*g_db);
+    state.counters["hits"] = tbxbench::HitCount(*g_db);
 }
 
 void BM_Form(benchmark::State& state, TSearch s)
 {
     setForm(s);
     for (auto _ : state) {
-        clearHits(*g_db);
+        tbxbench::ClearHits(*g_db);
         runForm();
     }
-    state.counters["hits"] = hitCount(*g_db);
+    state.counters["hits"] = tbxbench::HitCount(*g_db);
 }
 
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+class Summary : public tbxbench::TTimesReporter {
+protected:
+    void Summarize() override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            ms_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
         std::printf("\n%d decrees\n", kDecrees);
         for (const TSearch& s : searches()) {
             const double f = ms_[std::string("BM_Form/") + s.Name + "/min_time:1.000/real_time"];
@@ -219,9 +203,6 @@ public:
             std::printf("%-16s form %.2f ms, bare %.2f ms, ratio %.2f (goal at most 1.2)\n", s.Name, f, b, b > 0 ? f / b : 0.0);
         }
     }
-
-private:
-    std::map<std::string, double> ms_;
 };
 
 } // namespace
@@ -241,13 +222,13 @@ int main(int argc, char** argv)
     g_form->prepareSearchpan();
     // both ways find the same decrees
     for (const TSearch& s : searches()) {
-        clearHits(*g_db);
+        tbxbench::ClearHits(*g_db);
         runBare(s);
-        const int bare = hitCount(*g_db);
-        clearHits(*g_db);
+        const int bare = tbxbench::HitCount(*g_db);
+        tbxbench::ClearHits(*g_db);
         setForm(s);
         runForm();
-        const int form = hitCount(*g_db);
+        const int form = tbxbench::HitCount(*g_db);
         TParams cp;
         s.Bind(cp);
         const int same = g_db->GetDS(QStringLiteral("cmp"), QStringLiteral("select count(*) from tmp_ush where did in (select pdec_id from (")

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTextEdit>
 
 namespace tbx {
@@ -182,6 +183,19 @@ void TDocForm::KeepSearchHome()
 
 bool TDocForm::GiveSheetBack() { return sheet_ && GiveBackHome(sheet_, sheetHome_); }
 bool TDocForm::GiveSearchBoxBack() { return searchBox_ && GiveBackHome(searchBox_, searchHome_); }
+
+TFocusBack::TFocusBack(QWidget* form, QTabWidget* pages)
+    : keep_(form->window()->focusWidget()), pages_(pages), page_(pages ? pages->currentIndex() : -1)
+{
+}
+
+TFocusBack::~TFocusBack()
+{
+    if (pages_)
+        pages_->setCurrentIndex(page_);
+    if (keep_ && keep_->isVisible() && keep_->isEnabled())
+        keep_->setFocus(Qt::OtherFocusReason);
+}
 
 void SetNumberTyped(QLineEdit* number, QWidget* regDate, bool typed)
 {

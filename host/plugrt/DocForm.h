@@ -33,6 +33,7 @@
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
+class QTabWidget;
 
 namespace tbx {
 
@@ -55,6 +56,22 @@ TDocStoredNotifier& DocStoredNotifier();
 // reads "Приключен на " and the date (dd.mm.yyyy) in green, bold. True when
 // the document is closed.
 bool ShowCloseDate(QLabel* label, TDateTime closeDate, const QString& openText);
+
+// A save that passes the focus over the fields (so that each counts its edit)
+// gives the clerk's focus back when it is done, and the page of the page
+// control when one is given.
+class TFocusBack {
+public:
+    explicit TFocusBack(QWidget* form, QTabWidget* pages = nullptr);
+    ~TFocusBack();
+    TFocusBack(const TFocusBack&) = delete;
+    TFocusBack& operator=(const TFocusBack&) = delete;
+
+private:
+    QPointer<QWidget> keep_;
+    QPointer<QTabWidget> pages_;
+    int page_ = -1;
+};
 
 // The hand-number button of a register's header: while it is down the clerk
 // types the number and the registration date; up, the registration gives them.

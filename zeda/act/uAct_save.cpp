@@ -78,25 +78,6 @@ public:
     using tbx::EDocRefusal::EDocRefusal;
 };
 
-// The save passes the focus over fields so that each counts its edit; the
-// clerk's focus and page come back to where they were when it is done.
-class TFocusBack {
-public:
-    TFocusBack(QWidget* form, QTabWidget* pages)
-        : keep_(form->window()->focusWidget()), pages_(pages), page_(pages->currentIndex()) {}
-    ~TFocusBack()
-    {
-        if (pages_)
-            pages_->setCurrentIndex(page_);
-        if (keep_ && keep_->isVisible() && keep_->isEnabled())
-            keep_->setFocus(Qt::OtherFocusReason);
-    }
-
-private:
-    QPointer<QWidget> keep_;
-    QPointer<QTabWidget> pages_;
-    int page_;
-};
 
 } // namespace
 

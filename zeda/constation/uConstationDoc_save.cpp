@@ -63,19 +63,6 @@ bool requiredListsChosen(TComboBoxNew* madeBy, TComboBoxNew* subd, TComboBoxNew*
     return true;
 }
 
-// The focus walk of the save gives the clerk's focus back when it is done.
-class TFocusBack {
-public:
-    explicit TFocusBack(QWidget* form) : keep_(form->window()->focusWidget()) {}
-    ~TFocusBack()
-    {
-        if (keep_ && keep_->isVisible() && keep_->isEnabled())
-            keep_->setFocus(Qt::OtherFocusReason);
-    }
-
-private:
-    QPointer<QWidget> keep_;
-};
 
 } // namespace
 

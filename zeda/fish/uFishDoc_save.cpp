@@ -49,20 +49,6 @@ QString idOrNull(int id)
     return id > 0 ? QString::number(id) : QStringLiteral("null");
 }
 
-// The focus walk passes over the fields so that each counts its edit; the
-// clerk's focus comes back to where it was.
-class TFocusBack {
-public:
-    explicit TFocusBack(QWidget* form) : keep_(form->window()->focusWidget()) {}
-    ~TFocusBack()
-    {
-        if (keep_ && keep_->isVisible() && keep_->isEnabled())
-            keep_->setFocus(Qt::OtherFocusReason);
-    }
-
-private:
-    QPointer<QWidget> keep_;
-};
 
 } // namespace
 

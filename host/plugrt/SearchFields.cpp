@@ -1,5 +1,6 @@
 #include "host/plugrt/SearchFields.h"
 
+#include "platform/ui/CheckListBox.h"
 #include "host/hqbase/TbxCommon.h"
 #include "platform/ui/Layout.h"
 
@@ -170,6 +171,12 @@ void NarrowSearchHits(TDBBaseMan& db, const QString& select, TParams& params, co
         ODSPRMS(logPlace, sql, &params);
     db.ExecSql(sql, &params);
     db._USHUsed = true;
+}
+
+void ListExtraFields(TCheckListBox* list, const QStringList& entries)
+{
+    for (const QString& e : entries)
+        list->AddItem(e.section(QLatin1Char('='), 0, 0));
 }
 
 void LayoutExtraFields(QWidget* box, QWidget* list, QToolButton*& sbSelectAll, QToolButton*& sbDeselectAll,

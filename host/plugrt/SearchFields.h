@@ -18,6 +18,8 @@ class QListWidget;
 
 namespace tbx {
 
+class TCheckListBox;
+
 // Join list: an alias and its join clause, and whether the search needs it.
 // Aliases are compared without regard to case.
 class ttbllist {
@@ -74,5 +76,7 @@ void NarrowSearchHits(TDBBaseMan& db, const QString& select, TParams& params, co
 // made into the form's members, named after them, and laid out in box.
 void LayoutExtraFields(QWidget* box, QWidget* list, QToolButton*& sbSelectAll, QToolButton*& sbDeselectAll,
                        QToolButton*& sbReverseSelect);
+// The column list of that box: each entry ("caption=column...") by its caption.
+void ListExtraFields(TCheckListBox* list, const QStringList& entries);
 
 } // namespace tbx

@@ -5,6 +5,7 @@
 
 #include "host/comps/TComboBoxNew.h"
 #include "host/hqbase/DBBaseMan.h"
+#include "host/plugrt/SearchFields.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Layout.h"
@@ -59,8 +60,7 @@ void TfrmCPHolder::buildSearchUi()
     using namespace tbx::ui;
     TBX_NEW(clbSrcFields);
     clbSrcFields->SetColumns(3);
-    for (const QString& e : SearchFieldEntries())
-        clbSrcFields->AddItem(e.section(QLatin1Char('='), 0, 0));
+    ListExtraFields(clbSrcFields, SearchFieldEntries());
     clbSrcFields->ShowEveryItem();
     TBX_NEW(grpSrcFields);
     LayoutExtraFields(grpSrcFields, clbSrcFields, sbSelectAll, sbDeselectAll, sbReverseSelect);

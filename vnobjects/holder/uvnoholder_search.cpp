@@ -7,6 +7,7 @@
 #include "host/comps/TNewB.h"
 #include "host/hqbase/DBBaseMan.h"
 #include "host/plugrt/PlugNoms.h"
+#include "host/plugrt/SearchFields.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/Layout.h"
 
@@ -71,8 +72,7 @@ void TfrmVNOHolder::buildSearchUi()
 
     TBX_NEW(clbFields);
     clbFields->SetColumns(3);
-    for (const QString& e : SearchFieldEntries())
-        clbFields->AddItem(e.section(QLatin1Char('='), 0, 0));
+    ListExtraFields(clbFields, SearchFieldEntries());
     clbFields->ShowEveryItem();
     TBX_NEW(bgbFields);
     LayoutExtraFields(bgbFields, clbFields, sbSelectAll, sbDeselectAll, sbReverseSelect);

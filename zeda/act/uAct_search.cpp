@@ -7,6 +7,7 @@
 #include "host/comps/TComboBoxNew.h"
 #include "host/comps/TNewB.h"
 #include "host/context/HQExpBase.h"
+#include "host/plugrt/SearchFields.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Layout.h"
@@ -112,8 +113,7 @@ void TfrmAct::buildSearchUi()
 
     Named(clbFields, "clbFields");
     clbFields->SetColumns(3);
-    for (const QString& e : SearchFieldEntries())
-        clbFields->AddItem(e.section(QLatin1Char('='), 0, 0));
+    ListExtraFields(clbFields, SearchFieldEntries());
     clbFields->setFixedHeight(clbFields->sizeHintForRow(0) * 2 + 2 * clbFields->frameWidth() + 16);
     Named(bgbFields, "bgbFields");
     LayoutExtraFields(bgbFields, clbFields, sbSelectAll, sbDeselectAll, sbReverseSelect);

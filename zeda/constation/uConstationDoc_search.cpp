@@ -9,6 +9,7 @@
 #include "host/grid/cxVGMan.h"
 #include "host/hqbase/TbxCommon.h"
 #include "host/plugrt/PlugNoms.h"
+#include "host/plugrt/SearchFields.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Layout.h"
@@ -151,8 +152,7 @@ void TfrmConstationDoc::buildSearchUi()
 
     Named(clbFields, "clbFields");
     clbFields->SetColumns(3);
-    for (const QString& e : SearchFieldEntries())
-        clbFields->AddItem(e.section(QLatin1Char('='), 0, 0));
+    ListExtraFields(clbFields, SearchFieldEntries());
     clbFields->setFixedHeight(clbFields->sizeHintForRow(0) * 3 + 2 * clbFields->frameWidth() + 16);
     Named(bgbFields, "bgbFields");
     LayoutExtraFields(bgbFields, clbFields, sbSelectAll, sbDeselectAll, sbReverseSelect);

@@ -13,6 +13,7 @@
 #include "host/plugrt/PlugNoms.h"
 #include "host/plugrt/PlugRights.h"
 #include "host/plugrt/WctrExtender.h"
+#include "host/plugrt/SearchFields.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FocusOrder.h"
@@ -342,8 +343,7 @@ void TfrmFishDoc::Init(tHQExpBase* HQE)
         NameKeyInHint(cbnFDType, QStringLiteral("Ctrl+Enter – редакция на видовете фишове"));
 
     const QStringList entries = SearchFieldEntries();
-    for (const QString& e : entries)
-        clbFields->AddItem(e.section(QLatin1Char('='), 0, 0));
+    ListExtraFields(clbFields, entries);
     DocKey().Set(0);
 }
 

@@ -10,6 +10,7 @@
 #include "host/comps/TNewB.h"
 #include "host/hqbase/TbxCommon.h"
 #include "host/plugrt/HintStr.h"
+#include "host/plugrt/SearchFields.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Layout.h"
@@ -235,8 +236,7 @@ void TfrmPunDec::buildSearchUi()
     // the extra result columns
     Named(clbFields, "clbFields");
     clbFields->SetColumns(3);
-    for (const QString& e : SearchFieldEntries())
-        clbFields->AddItem(e.section(QLatin1Char('='), 0, 0));
+    ListExtraFields(clbFields, SearchFieldEntries());
     // Three columns wide enough for the longest caption, and every row in sight.
     clbFields->ShowEveryItem();
     Named(bgbFields, "bgbFields");

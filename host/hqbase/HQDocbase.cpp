@@ -152,6 +152,19 @@ QString tHQDocbase::nextNumber(int year)
     return prefix + QString::number(n);
 }
 
+namespace {
+// The advisory lock class of document numbers (the state log's is 1003731).
+constexpr int kNumberLockClass = 1003732;
+
+// A statement that begins with this holds the lock of a number's search key
+// (its placeholder given) until the transaction ends; its row is "numlock".
+QString numberLockWith(const QString& keyPlaceholder)
+{
+    return FormatSql(QStringLiteral("with numlock as (select pg_advisory_xact_lock(%d, hashtext("), {kNumberLockClass})
+        + keyPlaceholder + QStringLiteral("))) ");
+}
+} // namespace
+
 int tHQDocbase::register_()
 {
     if (PlugId <= 0 && DiiText.isEmpty())
@@ -173,9 +186,6 @@ int tHQDocbase::register_()
         number = Trim(TypedIdTXT);
     else
         number = nextNumber(year);
-
-    // Whoever checks this number for duplicates waits until this registration ends.
-    lockNumber(ANum4Search(number));
 
     TParams prm;
     QString cols = QStringLiteral("doc_idtxt,doc_numsrc,doc_regind,doc_year,doc_dtzav,doc_plugid,doc_req");
@@ -212,9 +222,15 @@ int tHQDocbase::register_()
         TDBBaseMan::addUpdParams(prm, cols, vals, QStringLiteral("doc_txttype"), ftString, kindText());
     }
 
-    auto ds = db_.GetDS(QString(), QStringLiteral("insert into documents(") + cols + QStringLiteral(") values(") + vals
-                            + QStringLiteral(") returning doc_id"),
-                        &prm);
+    // Whoever checks this number for duplicates waits until this registration
+    // ends: the number's lock is taken by the insert itself, before its row.
+    QString insert = QStringLiteral("insert into documents(") + cols + QStringLiteral(") values(") + vals
+        + QStringLiteral(") returning doc_id");
+    if (db_.InTransaction())
+        insert = numberLockWith(TDBBaseMan::addprmvalPNM(prm, QStringLiteral("numsrc"), ftString, ANum4Search(number)))
+            + QStringLiteral("insert into documents(") + cols + QStringLiteral(") select ") + vals
+            + QStringLiteral(" from numlock returning doc_id");
+    auto ds = db_.GetDS(QString(), insert, &prm);
     const int id = ds->Fields(0).AsInteger();
 
     int order = 0;
@@ -247,10 +263,6 @@ QString tHQDocbase::kindText()
     return text;
 }
 
-namespace {
-// The advisory lock class of document numbers (the state log's is 1003731).
-constexpr int kNumberLockClass = 1003732;
-} // namespace
 
 void tHQDocbase::lockNumber(const QString& searchKey)
 {
@@ -343,10 +355,11 @@ void tHQDocbase::StartDocService(int docId, int serviceId)
 {
     if (serviceId < 1)
         return;
-    db_.ExecSql(FormatSql(QStringLiteral("insert into hq_docservices(ds_docid, ds_service, ds_user) values(%d, %d, %s) "
-                                         "on conflict (ds_docid, ds_service) do nothing"),
-                          {docId, serviceId, UserId > 0 ? QString::number(UserId) : QStringLiteral("null")}));
-    db_.ExecSql(FormatSql(QStringLiteral("update documents set doc_service=%d where doc_id=%d"), {serviceId, docId}));
+    // Both writes in one statement.
+    db_.ExecSql(FormatSql(QStringLiteral("with service as (insert into hq_docservices(ds_docid, ds_service, ds_user) "
+                                         "values(%d, %d, %s) on conflict (ds_docid, ds_service) do nothing) "
+                                         "update documents set doc_service=%d where doc_id=%d"),
+                          {docId, serviceId, UserId > 0 ? QString::number(UserId) : QStringLiteral("null"), serviceId, docId}));
 }
 
 void tHQDocbase::GenFirstRes(int docId, const QString& text)

@@ -623,14 +623,21 @@ std::shared_ptr<TDBBaseMan::Result> TDBBaseMan::run(const QString& sql, TParams*
             return PQsendQueryPrepared(conn_, name.constData(), n, b.values.data(), b.lengths.data(), b.formats.data(), 0);
         });
         const ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
-        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-            // A changed table can make the stored statement unusable: the next
-            // use prepares it anew.
-            const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
-            if (state && (std::strcmp(state, "0A000") == 0 || std::strcmp(state, "26000") == 0))
-                prepared_.remove(key);
+        const char* state = res && st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK
+            ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+        if (state && (std::strcmp(state, "0A000") == 0 || std::strcmp(state, "26000") == 0)) {
+            // A table changed under the stored statement (or the session lost
+            // it): the next use prepares it anew. Outside a transaction nothing
+            // was undone, and the statement runs as it is at once.
+            prepared_.remove(key);
+            if (!inTransaction_) {
+                PQclear(res);
+                res = nullptr;
+                name.clear();
+            }
         }
-    } else {
+    }
+    if (!res && name.isEmpty()) {
         res = exchange([&] {
             return PQsendQueryParams(conn_, utf8.constData(), n, n ? b.types.data() : nullptr,
                                      n ? b.values.data() : nullptr, n ? b.lengths.data() : nullptr,

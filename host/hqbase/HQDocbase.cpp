@@ -235,10 +235,14 @@ int tHQDocbase::register_()
 
     int order = 0;
     for (const TCor& c : Cors) {
+        // The same text for every document, so the server keeps it prepared.
         TParams cp;
+        const QString doc = TDBBaseMan::addprmvalPNM(cp, QStringLiteral("doc"), ftInteger, id);
+        const QString cor = TDBBaseMan::addprmvalPNM(cp, QStringLiteral("cor"), ftInteger, c.Id);
+        const QString ord = TDBBaseMan::addprmvalPNM(cp, QStringLiteral("ord"), ftInteger, ++order);
         const QString ph = TDBBaseMan::addprmvalPNM(cp, QStringLiteral("name"), ftString, c.Name);
-        db_.ExecSql(FormatSql(QStringLiteral("insert into doccor(dc_docid, dc_corid, dc_order, dc_name) values(%d, %d, %d, "), {id, c.Id, ++order})
-                        + ph + QStringLiteral(")"),
+        db_.ExecSql(QStringLiteral("insert into doccor(dc_docid, dc_corid, dc_order, dc_name) values(%1, %2, %3, %4)")
+                        .arg(doc, cor, ord, ph),
                     &cp);
     }
     DocId = id;
@@ -355,11 +359,16 @@ void tHQDocbase::StartDocService(int docId, int serviceId)
 {
     if (serviceId < 1)
         return;
-    // Both writes in one statement.
-    db_.ExecSql(FormatSql(QStringLiteral("with service as (insert into hq_docservices(ds_docid, ds_service, ds_user) "
-                                         "values(%d, %d, %s) on conflict (ds_docid, ds_service) do nothing) "
-                                         "update documents set doc_service=%d where doc_id=%d"),
-                          {docId, serviceId, UserId > 0 ? QString::number(UserId) : QStringLiteral("null"), serviceId, docId}));
+    // Both writes in one statement, of the same text for every document.
+    TParams p;
+    const QString doc = TDBBaseMan::addprmvalPNM(p, QStringLiteral("doc"), ftInteger, docId);
+    const QString service = TDBBaseMan::addprmvalPNM(p, QStringLiteral("service"), ftInteger, serviceId);
+    const QString user = TDBBaseMan::addprmvalPNM(p, QStringLiteral("user"), ftInteger, UserId > 0 ? QVariant(UserId) : QVariant());
+    db_.ExecSql(QStringLiteral("with service as (insert into hq_docservices(ds_docid, ds_service, ds_user) "
+                               "values(%1, %2, %3) on conflict (ds_docid, ds_service) do nothing) "
+                               "update documents set doc_service=%2 where doc_id=%1")
+                    .arg(doc, service, user),
+                &p);
 }
 
 void tHQDocbase::GenFirstRes(int docId, const QString& text)

@@ -3,6 +3,7 @@
 // default result columns, runs through the form's getAddCond and the host's
 // search, and is compared with the same statements run bare through libpq in
 // the same process (goal: at most 1.2 times).
+#include "bench/BenchMain.h"
 #include "tessaro/protocol/ucpholder.h"
 #include "tessaro/uTessaroBP.h"
 
@@ -132,25 +133,15 @@ void BM_ProtocolSearchForm(benchmark::State& state)
 }
 BENCHMARK(BM_ProtocolSearchForm)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+class Summary : public tbxbench::TTimesReporter {
+protected:
+    void Summarize() override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            ms_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
         const double f = ms_["BM_ProtocolSearchForm/min_time:2.000/real_time"];
         const double b = ms_["BM_ProtocolSearchBare/min_time:2.000/real_time"];
         std::printf("\n%d protocols: form %.2f ms, bare %.2f ms, ratio %.2f (goal at most 1.2)\n", kProtocols, f, b,
                     b > 0 ? f / b : 0.0);
     }
-
-private:
-    std::map<std::string, double> ms_;
 };
 
 } // namespace

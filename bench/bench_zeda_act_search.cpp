@@ -2,6 +2,8 @@
 // documents. A search by number prefix and one by a date range, each through
 // the form's getAddCond, are compared with the bare statement of the same
 // conditions run in the same process (goal: at most 1.5 times).
+#include "bench/BenchMain.h"
+#include "bench/BenchSearch.h"
 #include "zeda/act/uAct.h"
 
 #include "host/hqbase/DBBaseMan.h"
@@ -19,6 +21,9 @@
 #include <memory>
 
 using namespace tbx;
+using tbxbench::ClearHits;
+using tbxbench::HitCount;
+using tbxbench::MeasureBothWays;
 
 namespace {
 
@@ -59,14 +64,6 @@ void fillRegistry(TDBBaseMan& db)
 const QString kBareHead = QStringLiteral("insert into tmp_ush select ad.actd_id from actdoc ad left join documents d  on ad.actd_id=d.doc_id  where ");
 const QString kBareTail = QStringLiteral(" and (d.doc_id is not null )and(d.doc_plugid=21)");
 
-// Between two searches the hits go as the host lets them go, but by truncate,
-// so that thousands of iterations leave no dead rows for the next one to scan.
-void clearHits(TDBBaseMan& db)
-{
-    db.ExecSql(QStringLiteral("truncate ") + db._USHName);
-    db._USHUsed = false;
-}
-
 void explain(TDBBaseMan& db, const QString& cond, TParams* p)
 {
     TDataSetPtr ds = db.GetDS(QStringLiteral("plan"), QStringLiteral("explain analyze ") + kBareHead.mid(QStringLiteral("insert into tmp_ush ").size()) + cond + kBareTail, p);
@@ -89,11 +86,6 @@ void runBareDates(TDBBaseMan& db)
     db.ExecSql(kBareHead + QStringLiteral("((ActD_DATETIME between $1 and $2))") + kBareTail, &p);
 }
 
-int hitCount(TDBBaseMan& db)
-{
-    return db.GetDS(QStringLiteral("cnt"), QStringLiteral("select count(*) from tmp_ush"))->Fields(0).AsInteger();
-}
-
 void setNumberSearch()
 {
     g_form->ClearConditions();
@@ -114,71 +106,14 @@ void formSearch()
     g_form->getAddCond(fields, from, ttl);
 }
 
-void BM_NumberPrefixBare(benchmark::State& state)
-{
-    for (auto _ : state) {
-        clearHits(*g_db);
-        runBareNumber(*g_db);
-    }
-    state.counters["hits"] = hitCount(*g_db);
-}
-BENCHMARK(BM_NumberPrefixBare)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-void BM_NumberPrefixForm(benchmark::State& state)
-{
-    setNumberSearch();
-    for (auto _ : state) {
-        clearHits(*g_db);
-        formSearch();
-    }
-    state.counters["hits"] = hitCount(*g_db);
-}
-BENCHMARK(BM_NumberPrefixForm)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-void BM_DateRangeBare(benchmark::State& state)
-{
-    for (auto _ : state) {
-        clearHits(*g_db);
-        runBareDates(*g_db);
-    }
-    state.counters["hits"] = hitCount(*g_db);
-}
-BENCHMARK(BM_DateRangeBare)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-void BM_DateRangeForm(benchmark::State& state)
-{
-    setDateSearch();
-    for (auto _ : state) {
-        clearHits(*g_db);
-        formSearch();
-    }
-    state.counters["hits"] = hitCount(*g_db);
-}
-BENCHMARK(BM_DateRangeForm)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+class Summary : public tbxbench::TTimesReporter {
+protected:
+    void Summarize() override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            ms_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        auto ratio = [&](const char* form, const char* bare) {
-            const double f = ms_[std::string(form) + "/min_time:2.000/real_time"];
-            const double b = ms_[std::string(bare) + "/min_time:2.000/real_time"];
-            std::printf("%-22s form %.2f ms, bare %.2f ms, ratio %.2f (goal at most 1.5)\n", form, f, b, b > 0 ? f / b : 0.0);
-        };
         std::printf("\n%d acts\n", kActs);
-        ratio("BM_NumberPrefixForm", "BM_NumberPrefixBare");
-        ratio("BM_DateRangeForm", "BM_DateRangeBare");
+        PrintRatio("BM_NumberPrefixForm", "BM_NumberPrefixBare", 1.5, 22);
+        PrintRatio("BM_DateRangeForm", "BM_DateRangeBare", 1.5, 22);
     }
-
-private:
-    std::map<std::string, double> ms_;
 };
 
 } // namespace
@@ -197,20 +132,20 @@ int main(int argc, char** argv)
     g_form->Init(g_hqe.get());
     g_form->preparesearchpan();
     // both ways find the same acts
-    clearHits(*g_db);
+    ClearHits(*g_db);
     runBareNumber(*g_db);
-    const int bareNumber = hitCount(*g_db);
-    clearHits(*g_db);
+    const int bareNumber = HitCount(*g_db);
+    ClearHits(*g_db);
     setNumberSearch();
     formSearch();
-    const int formNumber = hitCount(*g_db);
-    clearHits(*g_db);
+    const int formNumber = HitCount(*g_db);
+    ClearHits(*g_db);
     runBareDates(*g_db);
-    const int bareDates = hitCount(*g_db);
-    clearHits(*g_db);
+    const int bareDates = HitCount(*g_db);
+    ClearHits(*g_db);
     setDateSearch();
     formSearch();
-    const int formDates = hitCount(*g_db);
+    const int formDates = HitCount(*g_db);
     std::printf("hits: number prefix %d (bare %d), date range %d (bare %d)\n", formNumber, bareNumber, formDates, bareDates);
     if (formNumber != bareNumber || formDates != bareDates || formNumber == 0 || formDates == 0) {
         std::fprintf(stderr, "the form and the bare statement find different acts\n");
@@ -227,6 +162,8 @@ int main(int argc, char** argv)
         std::printf("plan of the date range:\n");
         explain(*g_db, QStringLiteral("((ActD_DATETIME between $1 and $2))"), &q);
     }
+    MeasureBothWays("NumberPrefix", *g_db, [] { runBareNumber(*g_db); }, setNumberSearch, formSearch);
+    MeasureBothWays("DateRange", *g_db, [] { runBareDates(*g_db); }, setDateSearch, formSearch);
     Summary reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -238,17 +238,10 @@ void BM_CascadeStreet(benchmark::State& state)
 }
 BENCHMARK(BM_CascadeStreet)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+class Summary : public tbxbench::TTimesReporter {
+protected:
+    void Summarize() override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            ms_[r.benchmark_name()] = r.GetAdjustedRealTime();   // in the benchmark's unit, ms
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
         const double bare = ms_["BM_InitBareQueries/min_time:2.000"];
         const double init = ms_["BM_Init/min_time:2.000"];
         std::printf("\ninit apart: %.1f ms, its eight queries bare: %.1f ms, ratio %.2f\n", init, bare,
@@ -256,15 +249,13 @@ public:
         std::printf("init side by side with its bare queries: %.1f ms against %.1f ms, ratio %.2f (goal below 2)\n",
                     g_init, g_bare, g_ratio);
         double worst = 0;
-        for (const auto& [name, ms] : ms_)
+        for (const auto& [name, ms] : runs_)
             if (name.rfind("BM_Cascade", 0) == 0 || name.rfind("BM_Clear", 0) == 0) {
                 std::printf("%-40s %.2f ms\n", name.c_str(), ms);
                 worst = std::max(worst, ms);
             }
         std::printf("cascade, slowest: %.2f ms (goal below 50)\n", worst);
     }
-private:
-    std::map<std::string, double> ms_;
 };
 
 } // namespace

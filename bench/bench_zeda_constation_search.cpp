@@ -2,6 +2,8 @@
 // documents among 260,000. A search by number and one by "Съставен м/у", each
 // through the form's GetAddCond, are compared with the same statements run
 // bare in the same process (goal: at most 1.5 times).
+#include "bench/BenchMain.h"
+#include "bench/BenchSearch.h"
 #include "zeda/constation/uConstationDoc.h"
 
 #include "host/context/HQExpBase.h"
@@ -19,6 +21,9 @@
 #include <memory>
 
 using namespace tbx;
+using tbxbench::ClearHits;
+using tbxbench::HitCount;
+using tbxbench::MeasureBothWays;
 
 namespace {
 
@@ -53,12 +58,6 @@ void fillRegistry(TDBBaseMan& db)
     };
     for (const QString& s : script)
         db.ExecSql(s);
-}
-
-void clearHits(TDBBaseMan& db)
-{
-    db.ExecSql(QStringLiteral("truncate ") + db._USHName);
-    db._USHUsed = false;
 }
 
 int hitCount(TDBBaseMan& db)
@@ -108,71 +107,14 @@ void formSearch()
     g_form->GetAddCond(fields, from, ttl);
 }
 
-void BM_NumberBare(benchmark::State& state)
-{
-    for (auto _ : state) {
-        clearHits(*g_db);
-        runBareNumber(*g_db);
-    }
-    state.counters["hits"] = hitCount(*g_db);
-}
-BENCHMARK(BM_NumberBare)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-void BM_NumberForm(benchmark::State& state)
-{
-    setNumberSearch();
-    for (auto _ : state) {
-        clearHits(*g_db);
-        formSearch();
-    }
-    state.counters["hits"] = hitCount(*g_db);
-}
-BENCHMARK(BM_NumberForm)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-void BM_MadeBetweenBare(benchmark::State& state)
-{
-    for (auto _ : state) {
-        clearHits(*g_db);
-        runBareDates(*g_db);
-    }
-    state.counters["hits"] = hitCount(*g_db);
-}
-BENCHMARK(BM_MadeBetweenBare)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-void BM_MadeBetweenForm(benchmark::State& state)
-{
-    setDateSearch();
-    for (auto _ : state) {
-        clearHits(*g_db);
-        formSearch();
-    }
-    state.counters["hits"] = hitCount(*g_db);
-}
-BENCHMARK(BM_MadeBetweenForm)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+class Summary : public tbxbench::TTimesReporter {
+protected:
+    void Summarize() override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            ms_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        auto ratio = [&](const char* form, const char* bare) {
-            const double f = ms_[std::string(form) + "/min_time:2.000/real_time"];
-            const double b = ms_[std::string(bare) + "/min_time:2.000/real_time"];
-            std::printf("%-22s form %.2f ms, bare %.2f ms, ratio %.2f (goal at most 1.5)\n", form, f, b, b > 0 ? f / b : 0.0);
-        };
         std::printf("\n%d constatation documents\n", kDocs);
-        ratio("BM_NumberForm", "BM_NumberBare");
-        ratio("BM_MadeBetweenForm", "BM_MadeBetweenBare");
+        PrintRatio("BM_NumberForm", "BM_NumberBare", 1.5, 22);
+        PrintRatio("BM_MadeBetweenForm", "BM_MadeBetweenBare", 1.5, 22);
     }
-
-private:
-    std::map<std::string, double> ms_;
 };
 
 } // namespace
@@ -191,25 +133,27 @@ int main(int argc, char** argv)
     g_form->Init(g_hqe.get());
     g_form->PrepareSearchPan();
     // both ways find the same documents
-    clearHits(*g_db);
+    ClearHits(*g_db);
     runBareNumber(*g_db);
-    const int bareNumber = hitCount(*g_db);
-    clearHits(*g_db);
+    const int bareNumber = HitCount(*g_db);
+    ClearHits(*g_db);
     setNumberSearch();
     formSearch();
-    const int formNumber = hitCount(*g_db);
-    clearHits(*g_db);
+    const int formNumber = HitCount(*g_db);
+    ClearHits(*g_db);
     runBareDates(*g_db);
-    const int bareDates = hitCount(*g_db);
-    clearHits(*g_db);
+    const int bareDates = HitCount(*g_db);
+    ClearHits(*g_db);
     setDateSearch();
     formSearch();
-    const int formDates = hitCount(*g_db);
+    const int formDates = HitCount(*g_db);
     std::printf("hits: number %d (bare %d), made between %d (bare %d)\n", formNumber, bareNumber, formDates, bareDates);
     if (formNumber != bareNumber || formDates != bareDates || formNumber == 0 || formDates == 0) {
         std::fprintf(stderr, "the form and the bare statements find different documents\n");
         return 1;
     }
+    MeasureBothWays("Number", *g_db, [] { runBareNumber(*g_db); }, setNumberSearch, formSearch);
+    MeasureBothWays("MadeBetween", *g_db, [] { runBareDates(*g_db); }, setDateSearch, formSearch);
     Summary reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

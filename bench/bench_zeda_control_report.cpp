@@ -3,6 +3,7 @@
 // (50 employees, 10 ordinances, 6 districts, 4 object kinds). "Справка" up to
 // the built cross-tab, with no limit and with a district, against the same
 // statement run bare through libpq with every cell read (goal: at most 1.2).
+#include "bench/BenchMain.h"
 #include "zeda/registers/uZEDAControl.h"
 
 #include "host/comps/TComboBoxNew.h"
@@ -117,17 +118,10 @@ void BM_DistrictForm(benchmark::State& state)
 }
 BENCHMARK(BM_DistrictForm)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+class Summary : public tbxbench::TTimesReporter {
+protected:
+    void Summarize() override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            ms_[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
         auto ratio = [&](const char* form, const char* bareName) {
             const double f = ms_[form], b = ms_[bareName];
             std::printf("%-16s form %.1f ms, bare %.1f ms, ratio %.2f (goal at most 1.2)\n", form, f, b, b > 0 ? f / b : 0.0);
@@ -137,8 +131,6 @@ public:
         ratio("BM_DistrictForm", "BM_DistrictBare");
     }
 
-private:
-    std::map<std::string, double> ms_;
 };
 
 } // namespace

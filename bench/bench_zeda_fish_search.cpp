@@ -2,6 +2,8 @@
 // among 260,000 documents. A search by number prefix and one by a period with
 // two districts, each through the form's GetAddCond, are compared with the
 // same statements run bare in the same process (goal: at most 1.2 times).
+#include "bench/BenchMain.h"
+#include "bench/BenchSearch.h"
 #include "zeda/fish/uFishDoc.h"
 
 #include "host/comps/TComboBoxNew.h"
@@ -20,6 +22,9 @@
 #include <memory>
 
 using namespace tbx;
+using tbxbench::ClearHits;
+using tbxbench::HitCount;
+using tbxbench::MeasureBothWays;
 
 namespace {
 
@@ -56,12 +61,6 @@ void fillRegistry(TDBBaseMan& db)
         db.ExecSql(s);
 }
 
-void clearHits(TDBBaseMan& db)
-{
-    db.ExecSql(QStringLiteral("truncate ") + db._USHName);
-    db._USHUsed = false;
-}
-
 // The statements the form runs, written out by hand.
 const QString kKind = QStringLiteral("insert into tmp_ush  Select distinct doc_id from documents   where  doc_plugid = 25 ");
 
@@ -81,11 +80,6 @@ void runBarePeriod(TDBBaseMan& db)
     db.ExecSql(QStringLiteral("delete from tmp_ush where did not in ( Select distinct fd_id from fishdoc  where "
                               "(fd_subdevid in (2,3))and((fd_date between $1 and $2)))"),
                &p);
-}
-
-int hitCount(TDBBaseMan& db)
-{
-    return db.GetDS(QStringLiteral("cnt"), QStringLiteral("select count(*) from tmp_ush"))->Fields(0).AsInteger();
 }
 
 void setNumberSearch()
@@ -110,71 +104,14 @@ void formSearch()
     g_form->GetAddCond(fields, from, ttl);
 }
 
-void BM_NumberPrefixBare(benchmark::State& state)
-{
-    for (auto _ : state) {
-        clearHits(*g_db);
-        runBareNumber(*g_db);
-    }
-    state.counters["hits"] = hitCount(*g_db);
-}
-BENCHMARK(BM_NumberPrefixBare)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-void BM_NumberPrefixForm(benchmark::State& state)
-{
-    setNumberSearch();
-    for (auto _ : state) {
-        clearHits(*g_db);
-        formSearch();
-    }
-    state.counters["hits"] = hitCount(*g_db);
-}
-BENCHMARK(BM_NumberPrefixForm)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-void BM_PeriodDistrictsBare(benchmark::State& state)
-{
-    for (auto _ : state) {
-        clearHits(*g_db);
-        runBarePeriod(*g_db);
-    }
-    state.counters["hits"] = hitCount(*g_db);
-}
-BENCHMARK(BM_PeriodDistrictsBare)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-void BM_PeriodDistrictsForm(benchmark::State& state)
-{
-    setPeriodSearch();
-    for (auto _ : state) {
-        clearHits(*g_db);
-        formSearch();
-    }
-    state.counters["hits"] = hitCount(*g_db);
-}
-BENCHMARK(BM_PeriodDistrictsForm)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+class Summary : public tbxbench::TTimesReporter {
+protected:
+    void Summarize() override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            ms_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        auto ratio = [&](const char* form, const char* bare) {
-            const double f = ms_[std::string(form) + "/min_time:2.000/real_time"];
-            const double b = ms_[std::string(bare) + "/min_time:2.000/real_time"];
-            std::printf("%-24s form %.2f ms, bare %.2f ms, ratio %.2f (goal at most 1.2)\n", form, f, b, b > 0 ? f / b : 0.0);
-        };
         std::printf("\n%d tickets\n", kTickets);
-        ratio("BM_NumberPrefixForm", "BM_NumberPrefixBare");
-        ratio("BM_PeriodDistrictsForm", "BM_PeriodDistrictsBare");
+        PrintRatio("BM_NumberPrefixForm", "BM_NumberPrefixBare", 1.2, 24);
+        PrintRatio("BM_PeriodDistrictsForm", "BM_PeriodDistrictsBare", 1.2, 24);
     }
-
-private:
-    std::map<std::string, double> ms_;
 };
 
 } // namespace
@@ -194,25 +131,27 @@ int main(int argc, char** argv)
     g_form->Init(g_hqe.get());
     g_form->PrepareSearchPan();
     // both ways find the same tickets
-    clearHits(*g_db);
+    ClearHits(*g_db);
     runBareNumber(*g_db);
-    const int bareNumber = hitCount(*g_db);
-    clearHits(*g_db);
+    const int bareNumber = HitCount(*g_db);
+    ClearHits(*g_db);
     setNumberSearch();
     formSearch();
-    const int formNumber = hitCount(*g_db);
-    clearHits(*g_db);
+    const int formNumber = HitCount(*g_db);
+    ClearHits(*g_db);
     runBarePeriod(*g_db);
-    const int barePeriod = hitCount(*g_db);
-    clearHits(*g_db);
+    const int barePeriod = HitCount(*g_db);
+    ClearHits(*g_db);
     setPeriodSearch();
     formSearch();
-    const int formPeriod = hitCount(*g_db);
+    const int formPeriod = HitCount(*g_db);
     std::printf("hits: number prefix %d (bare %d), period with districts %d (bare %d)\n", formNumber, bareNumber, formPeriod, barePeriod);
     if (formNumber != bareNumber || formPeriod != barePeriod || formNumber == 0 || formPeriod == 0) {
         std::fprintf(stderr, "the form and the bare statements find different tickets\n");
         return 1;
     }
+    MeasureBothWays("NumberPrefix", *g_db, [] { runBareNumber(*g_db); }, setNumberSearch, formSearch);
+    MeasureBothWays("PeriodDistricts", *g_db, [] { runBarePeriod(*g_db); }, setPeriodSearch, formSearch);
     Summary reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -3,6 +3,7 @@
 // 200,000 movements, each up to its filled grid, against the same statement
 // run bare through libpq with every cell read (goal: at most 1.5 times); and a
 // hand-out of 100,000 numbers against the bare insert (goal: at most 1.2).
+#include "bench/BenchMain.h"
 #include "zeda/registers/frmZEDAVoucher.h"
 #include "zeda/registers/uZEDABlanks.h"
 
@@ -183,17 +184,10 @@ void BM_HandOutForm(benchmark::State& state)
 }
 BENCHMARK(BM_HandOutForm)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+class Summary : public tbxbench::TTimesReporter {
+protected:
+    void Summarize() override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            ms_[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
         auto ratio = [&](const char* form, const char* bareName, double goal) {
             const double f = ms_[form], b = ms_[bareName];
             std::printf("%-20s form %.1f ms, bare %.1f ms, ratio %.2f (goal at most %.1f)\n", form, f, b, b > 0 ? f / b : 0.0, goal);
@@ -205,8 +199,6 @@ public:
         ratio("BM_HandOutForm", "BM_HandOutBare", 1.2);
     }
 
-private:
-    std::map<std::string, double> ms_;
 };
 
 } // namespace

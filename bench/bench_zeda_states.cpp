@@ -3,6 +3,7 @@
 // its algorithms and the tree, against the same five statements filling a
 // bare tree of the same nodes in the same process (goal: at most 2 times).
 // The resident memory each way adds is printed too.
+#include "bench/BenchMain.h"
 #include "zeda/states/uPDecStates.h"
 
 #include "host/hqbase/DBBaseMan.h"
@@ -152,26 +153,16 @@ void BM_EditorWindowOnly(benchmark::State& state)
 }
 BENCHMARK(BM_EditorWindowOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+class Summary : public tbxbench::TTimesReporter {
+protected:
+    void Summarize() override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            ms_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
         const double f = ms_["BM_OpenEditor/min_time:2.000/real_time"];
         const double b = ms_["BM_OpenBare/min_time:2.000/real_time"];
         std::printf("\n%d nodes in the editor, %d in the bare tree\n", g_formNodes, g_bareNodes);
         std::printf("editor %.2f ms, bare %.2f ms, ratio %.2f (goal at most 2)\n", f, b, b > 0 ? f / b : 0.0);
         std::printf("resident memory added: editor %ld kB, bare %ld kB\n", g_formKb, g_bareKb);
     }
-
-private:
-    std::map<std::string, double> ms_;
 };
 
 } // namespace

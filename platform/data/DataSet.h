@@ -117,6 +117,8 @@ public:
     bool IsNullAt(int row, int col) const { return cellIsNull(row, col); }
     QString StringAt(int row, int col) const;
     QVariant ValueAt(int row, int col) const;
+    // A date field's day count straight from storage (no calendar object made).
+    TDateTime DateTimeAt(int row, int col) const { return cellIsNull(row, col) ? TDateTime(0.0) : cellDateTime(row, col); }
 
 protected:
     friend class TField;

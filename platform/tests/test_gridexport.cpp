@@ -8,6 +8,7 @@
 #include "tests/support/TestShots.h"
 
 #include <QApplication>
+#include <ctime>
 #include <QDate>
 #include <QMap>
 #include <QProcess>
@@ -170,6 +171,46 @@ TEST(GridExportReadBack, YesNoSumsDatesAndCyrillicAsASpreadsheetReadsThem)
     EXPECT_EQ(wb.cells["E2"].format, "dd.mm.yyyy");
     // Five columns fit a portrait page.
     EXPECT_FALSE(wb.sheetXml.contains("landscape"));
+}
+
+// A date with its time of day goes out as it is stored, whatever the
+// workstation's zone: also a time that the zone's clock skips (the spring
+// change) or shows twice (the autumn one).
+TEST(GridExportReadBack, DateTimesKeepTheirTimeOfDayAsStored)
+{
+    const QByteArray keepTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Sofia");
+    tzset();
+    QTemporaryDir dir;
+    TMemTable t;
+    t.AddField("fd_when", ftDateTime);
+    t.Open();
+    const QDateTime stored[] = {QDateTime(QDate(2024, 5, 6), QTime(14, 30, 15)), QDateTime(QDate(2024, 3, 31), QTime(3, 30)),
+                                QDateTime(QDate(2025, 10, 26), QTime(3, 30)), QDateTime(QDate(1980, 1, 1), QTime(23, 59, 59))};
+    for (const QDateTime& d : stored) {
+        t.Append();
+        // the day count as the database manager gives it, with no zone in it
+        t.FieldByName("fd_when").SetAsDateTime(
+            TDateTime(QDate(1899, 12, 30).daysTo(d.date()) + d.time().msecsSinceStartOfDay() / 86400000.0));
+        t.Post();
+    }
+    const QString file = dir.filePath("часове.xlsx");
+    ExportDataSetToExcel(t, file, "Часове");
+    const Workbook wb(file);
+    if (keepTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", keepTz);
+    tzset();
+    ASSERT_FALSE(wb.cells.isEmpty()) << "unzip could not read the workbook";
+    for (int i = 0; i < 4; ++i) {
+        const QString ref = QStringLiteral("A%1").arg(i + 2);
+        SCOPED_TRACE(ref.toStdString());
+        const double want = QDate(1899, 12, 30).daysTo(stored[i].date()) + stored[i].time().msecsSinceStartOfDay() / 86400000.0;
+        EXPECT_TRUE(wb.cells[ref].number);
+        EXPECT_NEAR(wb.cells[ref].text.toDouble(), want, 0.5 / 86400.0);
+        EXPECT_EQ(wb.cells[ref].format, "dd.mm.yyyy hh:mm");
+    }
 }
 
 TEST(GridExportReadBack, AWideExportPrintsLandscapeOnePageWide)

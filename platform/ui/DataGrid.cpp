@@ -9,6 +9,9 @@
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 
+#include <algorithm>
+#include <array>
+
 namespace tbx {
 
 // The rows the grid shows: the sorted rows as they are, or, grouped, a group
@@ -459,6 +462,48 @@ void TDataGrid::SetColumnWidthByField(const QString& fieldName, int width)
     const int c = model_->ColumnOfField(ds->FieldIndex(fieldName));
     if (c >= 0)
         setColumnWidth(c, width);
+}
+
+int TDataGrid::sizeHintForColumn(int column) const
+{
+    if (!quickFit_)
+        return QTableView::sizeHintForColumn(column);
+    ensurePolished();
+    const QAbstractItemModel* m = model();
+    const int rows = m ? m->rowCount() : 0;
+    // The rows Qt measures: from the first one in sight on, as many as the
+    // precision asks (below 1: every row), then those above it.
+    const int precision = verticalHeader()->resizeContentsPrecision();
+    const int wanted = precision > 0 ? std::min(precision, rows) : rows;
+    const int top = std::max(0, verticalHeader()->visualIndexAt(0));
+    // The longest texts among them, longest first.
+    constexpr int kMeasured = 3;
+    std::array<std::pair<qsizetype, int>, kMeasured> longest;
+    longest.fill({-1, -1});
+    int seen = 0;
+    auto consider = [&](int row) {
+        if (isRowHidden(row))
+            return;
+        ++seen;
+        const qsizetype len = m->index(row, column).data(Qt::DisplayRole).toString().size();
+        if (len <= longest.back().first)
+            return;
+        longest.back() = {len, row};
+        std::sort(longest.begin(), longest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    };
+    for (int r = top; r < rows && seen < wanted; ++r)
+        consider(r);
+    for (int r = top - 1; r >= 0 && seen < wanted; --r)
+        consider(r);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int hint = 0;
+    for (const auto& [len, row] : longest)
+        if (row >= 0) {
+            const QModelIndex ix = m->index(row, column);
+            hint = std::max(hint, itemDelegateForIndex(ix)->sizeHint(option, ix).width());
+        }
+    return showGrid() ? hint + 1 : hint;
 }
 
 void TDataGrid::SortByField(const QString& fieldName, Qt::SortOrder order)

@@ -66,6 +66,13 @@ public:
     void SetPinnedLastRow(int dataRow);
 
     void SetColumnWidthByField(const QString& fieldName, int width);
+    // A column fitted to its content measures, of the rows Qt would measure,
+    // only the few with the longest texts: a result of thousands of rows fits
+    // its columns in a fraction of the time, to the same widths wherever the
+    // longest text is the widest.
+    void SetQuickColumnFit(bool on) { quickFit_ = on; }
+    bool QuickColumnFit() const { return quickFit_; }
+    int sizeHintForColumn(int column) const override;
     void SortByField(const QString& fieldName, Qt::SortOrder order = Qt::AscendingOrder);
 
 signals:
@@ -85,6 +92,7 @@ private:
     void placeFooter();
     TDataSetModel* model_;
     QSortFilterProxyModel* proxy_;
+    bool quickFit_ = false;
     TGroupRows* group_;
     TGridFooter* footer_;
     QString groupField_;

@@ -74,24 +74,25 @@ Table fromDataSet(TDataSet& ds)
     return t;
 }
 
-double dayValue(TDataSet& ds, int row, int f)
-{
-    const QVariant v = ds.ValueAt(row, f);
-    if (v.typeId() == QMetaType::QDateTime)
-        return TDateTime::FromQDateTime(v.toDateTime()).Value;
-    if (v.typeId() == QMetaType::QDate)
-        return TDateTime::FromQDate(v.toDate()).Value;
-    return v.toDouble();
-}
-
 // The calendar date and the time of day as the spreadsheet keeps them; its own
-// call turns them into its day count, so no epoch is reckoned here.
+// call turns them into its day count, so no epoch is reckoned there. The day
+// count is split by hand: a calendar date-time of the process's zone would
+// look its offset up for every cell, and could move a time that falls into a
+// daylight-saving gap.
 lxw_datetime spreadsheetDate(TDateTime d)
 {
-    const QDateTime qd = d.ToQDateTime();
-    const QTime tm = qd.time();
-    return lxw_datetime{qd.date().year(), qd.date().month(), qd.date().day(), tm.hour(), tm.minute(),
-                        double(tm.second()) + tm.msec() / 1000.0};
+    static const QDate epoch(1899, 12, 30);
+    constexpr long long msPerDay = 86400000LL;
+    const double whole = std::trunc(d.Value);
+    long long ms = std::llround(std::fabs(d.Value - whole) * double(msPerDay));
+    long long day = (long long)whole;
+    if (ms >= msPerDay) {
+        ms -= msPerDay;
+        day += d.Value >= 0 ? 1 : -1;
+    }
+    const QDate date = epoch.addDays(day);
+    const int secs = int(ms / 1000);
+    return lxw_datetime{date.year(), date.month(), date.day(), secs / 3600, (secs / 60) % 60, double(secs % 60) + double(ms % 1000) / 1000.0};
 }
 
 // About as many characters as a portrait A4 page holds across.
@@ -188,7 +189,7 @@ void writeXlsx(const Table& t, const QString& path, const QString& sheetName)
             } else if (IsFloatType(type)) {
                 worksheet_write_number(ws, out, col, ds.ValueAt(r, f).toDouble(), sum);
             } else if (IsDateType(type)) {
-                const double d = dayValue(ds, r, f);
+                const double d = ds.DateTimeAt(r, f).Value;
                 lxw_datetime when = spreadsheetDate(TDateTime(d));
                 worksheet_write_datetime(ws, out, col, &when, type == ftDate || d == std::floor(d) ? date : dateTime);
             } else if (type == ftBoolean) {

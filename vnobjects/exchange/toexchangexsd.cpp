@@ -402,7 +402,10 @@ void TXMLDocExchange::SaveToFile(const QString& fileName) const
     if (::lstat(path.constData(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()))
         fail(EPERM);
     // Written under a temporary name in the same folder and renamed into
-    // place: the name never holds part of a file. mkstemp makes it 0600.
+    // place: the name never holds part of a file. mkstemp makes it 0600. The
+    // file is handed to the register program at once and lives in the
+    // temporary folder: it is not forced to the disk (that made every
+    // hand-over wait on the disk for nothing a reader could see).
     QByteArray temp = QFile::encodeName(QFileInfo(fileName).absolutePath() + QStringLiteral("/.")
                                         + QFileInfo(fileName).fileName() + QStringLiteral(".XXXXXX"));
     const int fd = ::mkstemp(temp.data());
@@ -423,8 +426,6 @@ void TXMLDocExchange::SaveToFile(const QString& fileName) const
         }
         done += n;
     }
-    if (::fsync(fd) != 0)
-        abandon(errno);
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(temp.constData());

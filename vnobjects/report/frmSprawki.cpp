@@ -109,6 +109,8 @@ void TfrmObjReport::buildUi()
     btnCancelNew->setText(QStringLiteral("Отказ - Във. нов обект"));
     btnClearCriteria->setText(QStringLiteral("Изчисти критерии"));
     clbFields->SetColumns(3);
+    // Thousands of objects: the columns fit by the longest texts.
+    grdResult->SetQuickColumnFit(true);
     resize(1200, 820);
 
     connect(btnToReports, &QPushButton::clicked, this, [this] { btnToReportsClick(); });

@@ -148,7 +148,7 @@ private:
     void undockCriteria();
     QString criteriaCondition(tbx::TParams& params);
     void readyMadeReport(const TStatusIdList& ids, const QString& notSetText, const QString& settingName);
-    std::shared_ptr<tbx::TMemTable> shownRows(tbx::TDataSet& result, bool lastProtocol);
+    tbx::TDataSetPtr shownRows(tbx::TDataSetPtr result, bool lastProtocol);
     void exportTo(const QString& ext);
     int focusedObjId() const;
 

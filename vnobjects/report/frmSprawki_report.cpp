@@ -66,19 +66,25 @@ void TfrmObjReport::MakeSprawka(const QString& condition, const tbx::TParams& pa
     const bool lastProtocol = chkLastProt->isChecked();
     tbx::TDataSetPtr ds;
     {
+        // Unnamed: the grid holds the only copy of the rows.
         tbx::TLongStatement report(*fDBMan);
-        ds = fDBMan->GetDS(QStringLiteral("wqObjSpr"), ObjReportSql(where, lastProtocol), &prm);
+        ds = fDBMan->GetDS(QString(), ObjReportSql(where, lastProtocol), &prm);
     }
     // The grid fits its columns to their content as it takes the rows.
-    grdResult->SetDataSet(shownRows(*ds, lastProtocol));
+    grdResult->SetDataSet(shownRows(std::move(ds), lastProtocol));
 }
 
-std::shared_ptr<tbx::TMemTable> TfrmObjReport::shownRows(tbx::TDataSet& result, bool lastProtocol)
+tbx::TDataSetPtr TfrmObjReport::shownRows(tbx::TDataSetPtr result, bool lastProtocol)
 {
-    auto rows = std::make_shared<tbx::TMemTable>();
-    rows->LoadFromDataSet(result);
-    if (lastProtocol) {
-        // The protocol's yes/no marks read as words.
+    tbx::TDataSetPtr shown;
+    if (!lastProtocol) {
+        shown = std::move(result);
+    } else {
+        // The protocol's yes/no marks read as words: these rows go to an
+        // editable table, and the statement's result is let go.
+        auto rows = std::make_shared<tbx::TMemTable>();
+        rows->LoadFromDataSet(*result);
+        result.reset();
         std::vector<int> marks;
         for (int f = 0; f < rows->FieldCount(); ++f)
             if (isYesNoField(rows->FieldDef(f).Name) && tbx::IsTextType(rows->FieldDef(f).DataType))
@@ -97,15 +103,16 @@ std::shared_ptr<tbx::TMemTable> TfrmObjReport::shownRows(tbx::TDataSet& result, 
                 rows->Post();
             }
         rows->First();
+        shown = rows;
     }
-    fColumns.SetGridColumVisibily(*rows);
+    fColumns.SetGridColumVisibily(*shown);
     if (lastProtocol)
         for (const TReportColumn& c : LastProtocolColumns())
-            if (tbx::TField* f = rows->FindField(QString::fromUtf8(c.Field))) {
+            if (tbx::TField* f = shown->FindField(QString::fromUtf8(c.Field))) {
                 f->SetDisplayLabel(QString::fromUtf8(c.Caption));
                 f->SetVisible(true);
             }
-    return rows;
+    return shown;
 }
 
 void TfrmObjReport::btnMakeReportClick()

@@ -287,7 +287,16 @@ void TfrmPunDec::connectSearchHandlers()
     connect(sbSelectAll, &QToolButton::clicked, this, [this] { guarded(QString(), [this] { sbSelectAllClick(); }); });
     connect(sbDeselectAll, &QToolButton::clicked, this, [this] { guarded(QString(), [this] { sbDeselectAllClick(); }); });
     connect(sbReverseSelect, &QToolButton::clicked, this, [this] { guarded(QString(), [this] { sbReverseSelectClick(); }); });
-    connect(cbSIssDate, &QCheckBox::clicked, this, [this] { guarded(QString(), [this] { cbSIssDateClick(); }); });
+    connect(cbSIssDate, &QCheckBox::clicked, this, [this] {
+        guarded(QString(), [this] {
+            // The period starts no earlier than the day before the first
+            // registration, read again as the clerk ticks it (a decree typed
+            // in later may be earlier).
+            if (cbSIssDate->isChecked() && fDBMan)
+                dtpSIssfrom->SetMinDate(searchLowerBound());
+            cbSIssDateClick();
+        });
+    });
     connect(cbADates, &QCheckBox::clicked, this, [this] { guarded(QString(), [this] { cbADatesClick(); }); });
     connect(cbPastState, &QCheckBox::clicked, this, [this] { guarded(QString(), [this] { cbPastStateClick(); }); });
     connect(cbSPDates, &QCheckBox::clicked, this, [this] { guarded(QString(), [this] { cbSPDatesClick(); }); });
@@ -512,11 +521,11 @@ bool TfrmPunDec::GetAddCond(QString& addfields, QString& addfrom, QString& ttl)
         C += QStringLiteral(" AND (") + range("doc_dtzav", "MinDTZAV", "MaxDTZAV", dtpSIssfrom, dtpSIssTo) + QStringLiteral(")");
         S += Format(QStringLiteral("; НП издадено м/у %s и %s"), {strdt(DateOf(dtpSIssfrom->Date())), strdt(DateOf(dtpSIssTo->Date()))});
     } else {
-        // Read again at each search: a decree typed in later with an earlier
-        // date is found without a restart.
-        const TDateTime low = searchLowerBound();
-        dtpSIssfrom->SetMinDate(low);
-        C += QStringLiteral(" and (doc_dtzav > ") + date("doc_dtzavMin", low.Value) + QStringLiteral(")");
+        // Every decree with a registration date: the same decrees as "after
+        // the day before the first registration", without reading that day
+        // over the whole register first, and a decree typed in later with an
+        // earlier date is found as well.
+        C += QStringLiteral(" and (doc_dtzav is not null)");
     }
     // Who issued them
     if (const QString ids = cbnSIssued->GetCheckedIds(); !ids.isEmpty()) {

@@ -357,6 +357,82 @@ TEST_F(PDSearch, ADecreeTypedInLaterWithAnEarlierDateIsFound)
     EXPECT_EQ(Ids(Search({plug})), all);
 }
 
+// A decree without a registration date is never a hit, with a period or
+// without one, and the hits are those of the former bound (after the day
+// before the first registration, read over the whole register), also when no
+// decree has a date at all.
+TEST_F(PDSearch, ADecreeWithoutRegistrationDateIsNeverFound)
+{
+    const int undated = StoreDecree({.Number = "НП-105", .RegDate = "2026-03-04 10:00", .Type = typeOrder, .Price = 10});
+    Exec(QString("update documents set doc_dtzav = null where doc_id = %1").arg(undated));
+    // the decrees the former bound let through, with a further condition
+    auto formerHits = [this](const QString& more) {
+        QList<int> out;
+        auto ds = Db().GetDS("q", "select pdec_id from punitivedecree join documents on pdec_id = doc_id where doc_dtzav > "
+                                  "coalesce((select date_trunc('day', min(doc_dtzav)) - interval '1 day' from punitivedecree "
+                                  "left join documents on pdec_id = doc_id), date_trunc('year', current_date)) "
+                                  + more + " order by 1");
+        for (ds->First(); !ds->Eof(); ds->Next())
+            out << ds->Fields(0).AsInteger();
+        return out;
+    };
+    using F = TfrmPunDec;
+    struct Case {
+        const char* name;
+        std::function<void(F&)> set;
+        QString former;   // the same criterion as the former statement's condition
+    };
+    const std::vector<Case> cases = {
+        {"nothing filled", [](F&) {}, ""},
+        {"number begins", [](F& f) { Type(f.edSPDNum, "НП-10"); }, "and doc_numsrc like 'НП10%'"},
+        {"type", [this](F& f) { Tick(f.cbnSPDType, typeOrder); }, QString("and pdec_type = %1").arg(typeOrder)},
+        {"issue period around the undated one's day",
+         [](F& f) {
+             f.cbSIssDate->click();
+             f.dtpSIssfrom->UserSetDate(tbx::EncodeDate(2026, 3, 1));
+             f.dtpSIssTo->UserSetDate(tbx::EncodeDate(2026, 3, 10));
+         },
+         "and doc_dtzav between '2026-03-01' and '2026-03-10 23:59:59.999'"},
+    };
+    auto run = [&](const char* stage) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(stage) + ": " + c.name);
+            tbx::tPlugBase* plug = SearchPlug();
+            ASSERT_NE(plug, nullptr);
+            c.set(FormOf(plug));
+            const QList<int> hits = Ids(Search({plug}));
+            EXPECT_FALSE(hits.contains(undated));
+            EXPECT_EQ(hits, formerHits(c.former));
+        }
+    };
+    run("dated decrees besides");
+    EXPECT_EQ(formerHits(""), Decrees({0, 1, 2}));
+    EXPECT_EQ(formerHits("and doc_numsrc like 'НП10%'"), Decrees({0, 1}));
+    // no decree has a registration date: nothing is found
+    Exec("update documents set doc_dtzav = null where doc_plugid = 3");
+    run("no decree dated");
+    EXPECT_TRUE(formerHits("").isEmpty());
+    EXPECT_TRUE(dialogs->Calls().empty()) << dialogs->Texts().join(" | ").toStdString();
+}
+
+// Ticking the period takes the earliest registration as the first day it
+// offers, as it stands then.
+TEST_F(PDSearch, ThePeriodStartsAtTheFirstRegistrationAsItStandsWhenTicked)
+{
+    tbx::tPlugBase* plug = SearchPlug();
+    TfrmPunDec& f = FormOf(plug);
+    EXPECT_EQ(f.dtpSIssfrom->property("earliestDay").toDate(), QDate(2026, 3, 1));
+    StoreDecree({.Number = "НП-1", .RegDate = "2025-06-30 09:00", .Type = typeOrder, .Price = 10});
+    f.cbSIssDate->click();
+    EXPECT_EQ(f.dtpSIssfrom->property("earliestDay").toDate(), QDate(2025, 6, 29));
+    // unticked, nothing is read
+    Exec("update documents set doc_dtzav = '2024-01-02' where doc_idtxt = 'НП-1'");
+    f.cbSIssDate->click();
+    EXPECT_EQ(f.dtpSIssfrom->property("earliestDay").toDate(), QDate(2025, 6, 29));
+    f.cbSIssDate->click();
+    EXPECT_EQ(f.dtpSIssfrom->property("earliestDay").toDate(), QDate(2024, 1, 1));
+}
+
 TEST_F(PDSearch, ClearingKeepsWhatTheBoxKeeps)
 {
     tbx::tPlugBase* plug = SearchPlug();

@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int kFiles = 10000;
+constexpr int kHolderBase = 1000000;
 std::unique_ptr<tbxtest::TestDatabase> gDatabase;
 std::unique_ptr<QTemporaryDir> gFolder;
 int gState = 0;
@@ -54,10 +55,12 @@ void prepare()
     // Two sets of 10,000 objects with a holder each: one for the import, one for the bare run.
     db->ExecSql("insert into vnobjects (vnobj_id, vnobj_name, vnobj_type, vnobj_currstatut) "
                 "select g, 'Обект ' || g, 880001, 880003 from generate_series(1, 20000) g");
-    db->ExecSql("insert into coresp (cor_id, cor_name, cor_egn) select g, 'Държател ' || g, (100000000 + g)::text "
-                "from generate_series(1, 20000) g");
-    db->ExecSql("select setval('gen_coresp_id', 20000)");
-    db->ExecSql("insert into vnocorsrelation (vnocr_vnoid, vnocr_corid) select g, g from generate_series(1, 20000) g");
+    // The holders' ids stand above the correspondents the schema seeds.
+    db->ExecSql("insert into coresp (cor_id, cor_name, cor_egn) select " + QString::number(kHolderBase)
+                + " + g, 'Държател ' || g, (100000000 + g)::text from generate_series(1, 20000) g");
+    db->ExecSql("select setval('gen_coresp_id', " + QString::number(kHolderBase + 20000) + ")");
+    db->ExecSql("insert into vnocorsrelation (vnocr_vnoid, vnocr_corid) select g, " + QString::number(kHolderBase)
+                + " + g from generate_series(1, 20000) g");
     gUser = db->GetDS(QString(), "insert into resolutors_nom (res_txt, res_class) values ('Внос', 1) returning res_id")
                 ->Fields(0).AsInteger();
     db->ExecSql("analyze");
@@ -100,7 +103,7 @@ void bareFile(PGconn* c, int i)
                                2, nullptr, values, nullptr, nullptr, 0);
     const QByteArray doc = PQgetvalue(r, 0, 0);
     PQclear(r);
-    exec(c, "insert into doccor (dc_docid, dc_corid, dc_order, dc_name) values ($1, $2, 1, $3)", {doc, obj, "Държател " + obj});
+    exec(c, "insert into doccor (dc_docid, dc_corid, dc_order, dc_name) values ($1, $2, 1, $3)", {doc, QByteArray::number(kHolderBase + i), "Държател " + obj});
     exec(c, "insert into vnodocs (vnod_id, vnod_type, vnod_objid) values ($1, 880006, $2)", {doc, obj});
     exec(c, "insert into hq_docservices (ds_docid, ds_service) values ($1, 41)", {doc});
     exec(c, "update documents set doc_service = 41 where doc_id = $1", {doc});

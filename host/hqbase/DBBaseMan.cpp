@@ -377,6 +377,9 @@ void TDBBaseMan::connect()
     // Never blocked on the socket: the wait for the server has a limit and a busy sign.
     PQsetnonblocking(c, 1);
     conn_ = c;
+    // A new session knows none of the statements prepared by the old one.
+    prepared_.clear();
+    preparedCount_ = 0;
     try {
         auto ds = GetDS(QString(), QStringLiteral(
             "select session_user::text as who, set_config('datestyle', 'ISO, YMD', false), "
@@ -483,6 +486,29 @@ bool TDBBaseMan::awaitSocket(bool forWrite, long long startMs, bool& busyShown)
     }
 }
 
+namespace {
+
+// Statements with typed parameters that a session runs again and again (the
+// same text, the same parameter types) are prepared on the server on their
+// second use and executed by name afterwards: the server parses and plans
+// them once instead of every time. Only plain data statements are prepared.
+constexpr int kMaxPrepared = 200;      // named statements per session
+constexpr int kMaxCounted = 4000;      // texts counted towards their second use
+
+bool preparable(const QByteArray& sql)
+{
+    int i = 0;
+    while (i < sql.size() && (sql[i] == ' ' || sql[i] == '\n' || sql[i] == '\r' || sql[i] == '\t' || sql[i] == '('))
+        ++i;
+    const QByteArray word = sql.mid(i, 7).toLower();
+    for (const char* w : {"select ", "insert ", "update ", "delete ", "with "})
+        if (word.startsWith(w))
+            return true;
+    return false;
+}
+
+} // namespace
+
 std::shared_ptr<TDBBaseMan::Result> TDBBaseMan::run(const QString& sql, TParams* params)
 {
     ensureConnected();
@@ -493,7 +519,7 @@ std::shared_ptr<TDBBaseMan::Result> TDBBaseMan::run(const QString& sql, TParams*
     if (n > 0)
         bind(*params, b);
 
-    const long long start = nowMs();
+    long long start = nowMs();
     bool busyShown = false;
     struct BusyEnd {
         bool& shown;
@@ -507,46 +533,116 @@ std::shared_ptr<TDBBaseMan::Result> TDBBaseMan::run(const QString& sql, TParams*
                                .arg(secondsOf(statementLimitMs_ + limits_.ServerGraceMs));
     auto brokenText = [this] { return QString::fromUtf8(PQerrorMessage(conn_)).trimmed(); };
 
-    if (!PQsendQueryParams(conn_, utf8.constData(), n, n ? b.types.data() : nullptr, n ? b.values.data() : nullptr,
-                           n ? b.lengths.data() : nullptr, n ? b.formats.data() : nullptr, 0)) {
-        if (PQstatus(conn_) == CONNECTION_BAD)
-            connectionLost(brokenText(), sql);
-        failStatement(brokenText(), brokenText(), sql);
-    }
-    for (;;) {
-        const int f = PQflush(conn_);
-        if (f == 0)
-            break;
-        if (f < 0)
-            connectionLost(brokenText(), sql);
-        if (!awaitSocket(true, start, busyShown))
-            connectionLost(silent, sql);
-        if (!PQconsumeInput(conn_))
-            connectionLost(brokenText(), sql);
-    }
-
-    PGresult* res = nullptr;
-    for (;;) {
-        while (PQisBusy(conn_)) {
-            if (!awaitSocket(false, start, busyShown)) {
-                PQclear(res);
-                connectionLost(silent, sql);
-            }
-            if (!PQconsumeInput(conn_)) {
-                PQclear(res);
+    // Sends one message and waits for its results within the limits.
+    auto exchange = [&](const std::function<int()>& send) -> PGresult* {
+        start = nowMs();
+        if (!send()) {
+            if (PQstatus(conn_) == CONNECTION_BAD)
                 connectionLost(brokenText(), sql);
+            failStatement(brokenText(), brokenText(), sql);
+        }
+        for (;;) {
+            const int f = PQflush(conn_);
+            if (f == 0)
+                break;
+            if (f < 0)
+                connectionLost(brokenText(), sql);
+            if (!awaitSocket(true, start, busyShown))
+                connectionLost(silent, sql);
+            if (!PQconsumeInput(conn_))
+                connectionLost(brokenText(), sql);
+        }
+        PGresult* res = nullptr;
+        for (;;) {
+            while (PQisBusy(conn_)) {
+                if (!awaitSocket(false, start, busyShown)) {
+                    PQclear(res);
+                    connectionLost(silent, sql);
+                }
+                if (!PQconsumeInput(conn_)) {
+                    PQclear(res);
+                    connectionLost(brokenText(), sql);
+                }
+            }
+            PGresult* r = PQgetResult(conn_);
+            if (!r)
+                break;
+            // The first failure is the one to tell; otherwise the last result.
+            if (!res || (PQresultStatus(res) != PGRES_FATAL_ERROR)) {
+                PQclear(res);
+                res = r;
+            } else {
+                PQclear(r);
             }
         }
-        PGresult* r = PQgetResult(conn_);
-        if (!r)
-            break;
-        // The first failure is the one to tell; otherwise the last result.
-        if (!res || (PQresultStatus(res) != PGRES_FATAL_ERROR)) {
-            PQclear(res);
-            res = r;
-        } else {
-            PQclear(r);
+        return res;
+    };
+
+    // The statement's name on the server, once it is prepared.
+    QByteArray key, name;
+    PGresult* failedPrepare = nullptr;
+    if (n > 0 && preparable(utf8)) {
+        key = utf8;
+        key.append('\0');
+        key.append(reinterpret_cast<const char*>(b.types.data()), qsizetype(b.types.size() * sizeof(Oid)));
+        auto known = prepared_.find(key);
+        if (known == prepared_.end()) {
+            if (prepared_.size() >= kMaxCounted) {
+                // Forget the texts counted once; the prepared ones stay.
+                for (auto it = prepared_.begin(); it != prepared_.end();)
+                    it = it->name.isEmpty() ? prepared_.erase(it) : std::next(it);
+            }
+            known = prepared_.insert(key, PreparedStatement{});
         }
+        if (!known->name.isEmpty()) {
+            name = known->name;
+        } else if (++known->uses >= 2 && preparedCount_ < kMaxPrepared) {
+            const QByteArray candidate = "tbx_s" + QByteArray::number(++prepareSerial_);
+            PGresult* made = exchange([&] {
+                return PQsendPrepare(conn_, candidate.constData(), utf8.constData(), n, b.types.data());
+            });
+            if (made && PQresultStatus(made) == PGRES_COMMAND_OK) {
+                PQclear(made);
+                known->name = candidate;
+                ++preparedCount_;
+                name = candidate;
+            } else if (made) {
+                // The statement itself is at fault: it fails as it would have run.
+                prepared_.erase(known);
+                failedPrepare = made;
+            } else {
+                prepared_.erase(known);
+            }
+        }
+    }
+    PGresult* res = nullptr;
+    if (failedPrepare) {
+        res = failedPrepare;
+    } else if (!name.isEmpty()) {
+        res = exchange([&] {
+            return PQsendQueryPrepared(conn_, name.constData(), n, b.values.data(), b.lengths.data(), b.formats.data(), 0);
+        });
+        const ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+        const char* state = res && st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK
+            ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+        if (state && (std::strcmp(state, "0A000") == 0 || std::strcmp(state, "26000") == 0)) {
+            // A table changed under the stored statement (or the session lost
+            // it): the next use prepares it anew. Outside a transaction nothing
+            // was undone, and the statement runs as it is at once.
+            prepared_.remove(key);
+            if (!inTransaction_) {
+                PQclear(res);
+                res = nullptr;
+                name.clear();
+            }
+        }
+    }
+    if (!res && name.isEmpty()) {
+        res = exchange([&] {
+            return PQsendQueryParams(conn_, utf8.constData(), n, n ? b.types.data() : nullptr,
+                                     n ? b.values.data() : nullptr, n ? b.lengths.data() : nullptr,
+                                     n ? b.formats.data() : nullptr, 0);
+        });
     }
     auto result = std::make_shared<Result>(res);
     const ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;

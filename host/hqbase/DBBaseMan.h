@@ -17,6 +17,7 @@
 struct pg_conn;
 typedef struct pg_conn PGconn;
 
+
 namespace tbx {
 
 // Match modes of addprmval and of the three-state match button.
@@ -182,6 +183,13 @@ private:
     bool transactionLost_ = false;   // the connection went while a transaction was open
     bool committing_ = false;
     int paramSerial_ = 0;
+    struct PreparedStatement {
+        int uses = 0;
+        QByteArray name;   // empty until prepared
+    };
+    QHash<QByteArray, PreparedStatement> prepared_;   // by text and parameter types
+    int preparedCount_ = 0;
+    int prepareSerial_ = 0;
 };
 
 // While it lives, the statements of its manager run under the longer limit of

@@ -152,6 +152,19 @@ QString tHQDocbase::nextNumber(int year)
     return prefix + QString::number(n);
 }
 
+namespace {
+// The advisory lock class of document numbers (the state log's is 1003731).
+constexpr int kNumberLockClass = 1003732;
+
+// A statement that begins with this holds the lock of a number's search key
+// (its placeholder given) until the transaction ends; its row is "numlock".
+QString numberLockWith(const QString& keyPlaceholder)
+{
+    return FormatSql(QStringLiteral("with numlock as (select pg_advisory_xact_lock(%d, hashtext("), {kNumberLockClass})
+        + keyPlaceholder + QStringLiteral("))) ");
+}
+} // namespace
+
 int tHQDocbase::register_()
 {
     if (PlugId <= 0 && DiiText.isEmpty())
@@ -173,9 +186,6 @@ int tHQDocbase::register_()
         number = Trim(TypedIdTXT);
     else
         number = nextNumber(year);
-
-    // Whoever checks this number for duplicates waits until this registration ends.
-    lockNumber(ANum4Search(number));
 
     TParams prm;
     QString cols = QStringLiteral("doc_idtxt,doc_numsrc,doc_regind,doc_year,doc_dtzav,doc_plugid,doc_req");
@@ -212,17 +222,27 @@ int tHQDocbase::register_()
         TDBBaseMan::addUpdParams(prm, cols, vals, QStringLiteral("doc_txttype"), ftString, kindText());
     }
 
-    auto ds = db_.GetDS(QString(), QStringLiteral("insert into documents(") + cols + QStringLiteral(") values(") + vals
-                            + QStringLiteral(") returning doc_id"),
-                        &prm);
+    // Whoever checks this number for duplicates waits until this registration
+    // ends: the number's lock is taken by the insert itself, before its row.
+    QString insert = QStringLiteral("insert into documents(") + cols + QStringLiteral(") values(") + vals
+        + QStringLiteral(") returning doc_id");
+    if (db_.InTransaction())
+        insert = numberLockWith(TDBBaseMan::addprmvalPNM(prm, QStringLiteral("numsrc"), ftString, ANum4Search(number)))
+            + QStringLiteral("insert into documents(") + cols + QStringLiteral(") select ") + vals
+            + QStringLiteral(" from numlock returning doc_id");
+    auto ds = db_.GetDS(QString(), insert, &prm);
     const int id = ds->Fields(0).AsInteger();
 
     int order = 0;
     for (const TCor& c : Cors) {
+        // The same text for every document, so the server keeps it prepared.
         TParams cp;
+        const QString doc = TDBBaseMan::addprmvalPNM(cp, QStringLiteral("doc"), ftInteger, id);
+        const QString cor = TDBBaseMan::addprmvalPNM(cp, QStringLiteral("cor"), ftInteger, c.Id);
+        const QString ord = TDBBaseMan::addprmvalPNM(cp, QStringLiteral("ord"), ftInteger, ++order);
         const QString ph = TDBBaseMan::addprmvalPNM(cp, QStringLiteral("name"), ftString, c.Name);
-        db_.ExecSql(FormatSql(QStringLiteral("insert into doccor(dc_docid, dc_corid, dc_order, dc_name) values(%d, %d, %d, "), {id, c.Id, ++order})
-                        + ph + QStringLiteral(")"),
+        db_.ExecSql(QStringLiteral("insert into doccor(dc_docid, dc_corid, dc_order, dc_name) values(%1, %2, %3, %4)")
+                        .arg(doc, cor, ord, ph),
                     &cp);
     }
     DocId = id;
@@ -247,10 +267,6 @@ QString tHQDocbase::kindText()
     return text;
 }
 
-namespace {
-// The advisory lock class of document numbers (the state log's is 1003731).
-constexpr int kNumberLockClass = 1003732;
-} // namespace
 
 void tHQDocbase::lockNumber(const QString& searchKey)
 {
@@ -343,10 +359,16 @@ void tHQDocbase::StartDocService(int docId, int serviceId)
 {
     if (serviceId < 1)
         return;
-    db_.ExecSql(FormatSql(QStringLiteral("insert into hq_docservices(ds_docid, ds_service, ds_user) values(%d, %d, %s) "
-                                         "on conflict (ds_docid, ds_service) do nothing"),
-                          {docId, serviceId, UserId > 0 ? QString::number(UserId) : QStringLiteral("null")}));
-    db_.ExecSql(FormatSql(QStringLiteral("update documents set doc_service=%d where doc_id=%d"), {serviceId, docId}));
+    // Both writes in one statement, of the same text for every document.
+    TParams p;
+    const QString doc = TDBBaseMan::addprmvalPNM(p, QStringLiteral("doc"), ftInteger, docId);
+    const QString service = TDBBaseMan::addprmvalPNM(p, QStringLiteral("service"), ftInteger, serviceId);
+    const QString user = TDBBaseMan::addprmvalPNM(p, QStringLiteral("user"), ftInteger, UserId > 0 ? QVariant(UserId) : QVariant());
+    db_.ExecSql(QStringLiteral("with service as (insert into hq_docservices(ds_docid, ds_service, ds_user) "
+                               "values(%1, %2, %3) on conflict (ds_docid, ds_service) do nothing) "
+                               "update documents set doc_service=%2 where doc_id=%1")
+                    .arg(doc, service, user),
+                &p);
 }
 
 void tHQDocbase::GenFirstRes(int docId, const QString& text)

@@ -146,3 +146,110 @@ TEST_F(DBBaseManTest, SequencesAndSearchHitTable)
     EXPECT_EQ(other->GetDS("", "select count(*) from " + other->_USHName)->Fields(0).AsInteger(), 0);
     EXPECT_EQ(Count(Db()._USHName), 1);
 }
+
+namespace {
+// The statements the session holds prepared whose text starts so.
+long long preparedLike(TDBBaseMan& db, const QString& start)
+{
+    TParams p;
+    const QString ph = TDBBaseMan::addprmvalPNM(p, "start", ftString, start + "%");
+    return db.GetDS("", "select count(*) from pg_prepared_statements where statement like " + ph, &p)
+        ->Fields(0).AsLargeInt();
+}
+
+QString nameOf(TDBBaseMan& db, int id)
+{
+    TParams p;
+    const QString ph = TDBBaseMan::addprmvalPNM(p, "id", ftInteger, id);
+    return db.GetDS("", "select * from t_people where id = " + ph, &p)->FieldByName("name").AsString();
+}
+} // namespace
+
+TEST_F(DBBaseManTest, AStatementRunAgainIsPreparedOnceAndGivesEachRunsRows)
+{
+    const QString sql = "select name from t_people where id = :id";
+    auto nameBy = [&](int id) {
+        TParams p;
+        p.Add("id", ftInteger, id);
+        auto ds = Db().GetDS("", sql, &p);
+        return ds->IsEmpty() ? QString("-") : ds->Fields(0).AsString();
+    };
+    EXPECT_EQ(nameBy(1), "Иванов");
+    EXPECT_EQ(preparedLike(Db(), "select name from t_people"), 0);   // once is not yet again
+    EXPECT_EQ(nameBy(3), "Петър Иванов");
+    EXPECT_EQ(preparedLike(Db(), "select name from t_people"), 1);
+    for (int id : {2, 4, 9})
+        EXPECT_EQ(nameBy(id), id == 2 ? "ИВАНОВ" : id == 4 ? "O'Brien; drop table t_people" : "-");
+    EXPECT_EQ(preparedLike(Db(), "select name from t_people"), 1);
+
+    // A null and a value of the same text, and writes inside a transaction
+    // that rolls back: the prepared statement serves them all.
+    const QString upd = "update t_people set sum = :s where id = :id";
+    for (int round = 0; round < 3; ++round) {
+        TTransactionGuard tr(Db());
+        TParams p;
+        p.Add("s", ftFloat, round == 1 ? QVariant() : QVariant(7.25 + round));
+        p.Add("id", ftInteger, 1);
+        EXPECT_EQ(Db().ExecSql(upd, &p), 1);
+        EXPECT_EQ(Scalar("select coalesce(sum::text, 'null') from t_people where id = 1"),
+                  round == 1 ? "null" : QString::number(7.25 + round, 'f', 2));
+    }   // rolled back
+    EXPECT_EQ(Scalar("select sum::text from t_people where id = 1"), "12.50");
+    EXPECT_EQ(preparedLike(Db(), "update t_people"), 1);
+}
+
+TEST_F(DBBaseManTest, APreparedStatementThatFailsRaisesAndTheNextRunWorks)
+{
+    const QString ins = "insert into t_people (id, name) values (:id, :name)";
+    auto insert = [&](int id) {
+        TParams p;
+        p.Add("id", ftInteger, id);
+        p.Add("name", ftString, QString("Лице %1").arg(id));
+        return Db().ExecSql(ins, &p);
+    };
+    EXPECT_EQ(insert(10), 1);
+    EXPECT_EQ(insert(11), 1);   // prepared now
+    EXPECT_THROW(insert(11), EDatabaseError);
+    EXPECT_TRUE(Db().FLastErr.contains("t_people_pkey")) << Db().FLastErr.toStdString();
+    {
+        TTransactionGuard tr(Db());
+        EXPECT_THROW(insert(10), EDatabaseError);
+    }
+    EXPECT_EQ(insert(12), 1);
+    EXPECT_EQ(Count("t_people", "id >= 10"), 3);
+
+    // A statement that cannot run fails the same the first time and later.
+    for (int i = 0; i < 3; ++i) {
+        TParams p;
+        p.Add("id", ftInteger, i);
+        EXPECT_THROW(Db().GetDS("", "select no_such_column from t_people where id = :id", &p), EDatabaseError);
+        EXPECT_TRUE(Db().FLastErr.contains("no_such_column")) << Db().FLastErr.toStdString();
+    }
+}
+
+TEST_F(DBBaseManTest, AChangedTableOrALostSessionNeverLeavesAStaleStatement)
+{
+    EXPECT_EQ(nameOf(Db(), 1), "Иванов");
+    EXPECT_EQ(nameOf(Db(), 3), "Петър Иванов");   // prepared, with the table's columns as they were
+    Db().ExecSql("alter table t_people add column nick varchar(20)");
+    // Outside a transaction the changed statement runs at once.
+    EXPECT_EQ(nameOf(Db(), 1), "Иванов");
+    EXPECT_EQ(nameOf(Db(), 2), "ИВАНОВ");
+    EXPECT_EQ(nameOf(Db(), 3), "Петър Иванов");   // prepared again, with the new column
+    Db().ExecSql("alter table t_people drop column nick");
+    {
+        // Inside one the transaction is undone with it; the next run works.
+        TTransactionGuard tr(Db());
+        EXPECT_THROW(nameOf(Db(), 1), EDatabaseError);
+    }
+    EXPECT_EQ(nameOf(Db(), 3), "Петър Иванов");
+
+    // A new session prepares anew.
+    const int pid = Db().BackendPid();
+    auto admin = database_->Connect();
+    admin->ExecSql(QString("select pg_terminate_backend(%1)").arg(pid));
+    EXPECT_THROW(Db().ExecSql("select 1"), EConnectionLost);
+    EXPECT_EQ(nameOf(Db(), 1), "Иванов");
+    EXPECT_EQ(nameOf(Db(), 4), "O'Brien; drop table t_people");
+    EXPECT_NE(Db().BackendPid(), pid);
+}

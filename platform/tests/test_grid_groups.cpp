@@ -144,15 +144,15 @@ TEST(CrossTabRoutine, KeysDownValuesAcrossAndTotals)
         src.FieldByName("s").SetAsFloat(s);
         src.Post();
     }
-    TCrossTabSpec spec;
-    spec.RowFields = {"who"};
-    spec.RowCaptions = {"Служител"};
-    spec.ColumnField = "month";
-    spec.ColumnCaption = [](const QVariant& v) { return QString("м.%1").arg(v.toInt()); };
-    spec.Measures = {"n", "s"};
-    spec.MeasureCaptions = {"Брой", "Сума"};
-    spec.TotalsFirst = true;
-    TCrossTab ct = CrossTab(src, spec);
+    TCrossTabShape shape;
+    shape.RowFields = {"who"};
+    shape.RowCaptions = {"Служител"};
+    shape.ColumnField = "month";
+    shape.ColumnCaption = [](const QVariant& v) { return QString("м.%1").arg(v.toInt()); };
+    shape.Measures = {"n", "s"};
+    shape.MeasureCaptions = {"Брой", "Сума"};
+    shape.TotalsFirst = true;
+    TCrossTab ct = CrossTab(src, shape);
     TMemTable& t = *ct.Table;
     ASSERT_EQ(ct.Bands.size(), 3u);
     EXPECT_EQ(ct.Bands[0].Caption, "Общо");
@@ -171,8 +171,8 @@ TEST(CrossTabRoutine, KeysDownValuesAcrossAndTotals)
     EXPECT_EQ(t.FieldByName("total_n").AsInteger(), 8);
     EXPECT_DOUBLE_EQ(t.FieldByName("total_s").AsFloat(), 1.5);
     // rows left out by the predicate count nowhere
-    spec.Include = [&](int r) { return src.StringAt(r, 0) != "Иван"; };
-    TCrossTab only = CrossTab(src, spec);
+    shape.Include = [&](int r) { return src.StringAt(r, 0) != "Иван"; };
+    TCrossTab only = CrossTab(src, shape);
     EXPECT_EQ(only.Table->RecordCount(), 2);
     only.Table->Last();
     EXPECT_EQ(only.Table->FieldByName("total_n").AsInteger(), 6);

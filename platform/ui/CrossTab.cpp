@@ -27,20 +27,20 @@ bool lessValue(const QVariant& a, const QVariant& b)
 }
 } // namespace
 
-TCrossTab CrossTab(TDataSet& rows, const TCrossTabSpec& spec)
+TCrossTab CrossTab(TDataSet& rows, const TCrossTabShape& shape)
 {
     std::vector<int> keyCols;
-    for (const QString& f : spec.RowFields)
+    for (const QString& f : shape.RowFields)
         keyCols.push_back(rows.FieldByName(f).Index());
-    const int colCol = rows.FieldByName(spec.ColumnField).Index();
+    const int colCol = rows.FieldByName(shape.ColumnField).Index();
     std::vector<int> measureCols;
-    for (const QString& m : spec.Measures)
+    for (const QString& m : shape.Measures)
         measureCols.push_back(rows.FieldByName(m).Index());
 
     // the column values, in order
     std::vector<QVariant> colValues;
     for (int r = 0; r < rows.RecordCount(); ++r) {
-        if (spec.Include && !spec.Include(r))
+        if (shape.Include && !shape.Include(r))
             continue;
         const QVariant v = rows.IsNullAt(r, colCol) ? QVariant() : rows.ValueAt(r, colCol);
         if (std::none_of(colValues.begin(), colValues.end(), [&](const QVariant& x) { return x == v && x.isNull() == v.isNull(); }))
@@ -60,7 +60,7 @@ TCrossTab CrossTab(TDataSet& rows, const TCrossTabSpec& spec)
     std::vector<std::vector<long long>> sums;
     QHash<QString, int> rowOf;
     for (int r = 0; r < rows.RecordCount(); ++r) {
-        if (spec.Include && !spec.Include(r))
+        if (shape.Include && !shape.Include(r))
             continue;
         QVariantList k;
         for (int c : keyCols)
@@ -81,33 +81,33 @@ TCrossTab CrossTab(TDataSet& rows, const TCrossTabSpec& spec)
     TCrossTab out;
     out.Table = std::make_unique<TMemTable>();
     TMemTable& t = *out.Table;
-    for (int i = 0; i < spec.RowFields.size(); ++i)
-        t.AddField(spec.RowFields[i], rows.FieldDef(keyCols[size_t(i)]).DataType == ftInteger ? ftInteger : ftString);
+    for (int i = 0; i < shape.RowFields.size(); ++i)
+        t.AddField(shape.RowFields[i], rows.FieldDef(keyCols[size_t(i)]).DataType == ftInteger ? ftInteger : ftString);
     auto caption = [&](const QVariant& v) {
-        return spec.ColumnCaption ? spec.ColumnCaption(v) : v.toString();
+        return shape.ColumnCaption ? shape.ColumnCaption(v) : v.toString();
     };
     auto addGroup = [&](const QString& prefix, const QString& bandCaption) {
         TColumnBand band;
         band.Caption = bandCaption;
         for (size_t m = 0; m < nm; ++m) {
-            const QString name = prefix + QStringLiteral("_") + spec.Measures[int(m)];
+            const QString name = prefix + QStringLiteral("_") + shape.Measures[int(m)];
             t.AddField(name, ftFloat);
             band.Fields << name;
         }
         out.Bands.push_back(band);
     };
-    if (spec.TotalsFirst)
-        addGroup(QStringLiteral("total"), spec.TotalCaption);
+    if (shape.TotalsFirst)
+        addGroup(QStringLiteral("total"), shape.TotalCaption);
     for (size_t c = 0; c < nc; ++c)
         addGroup(QStringLiteral("c%1").arg(c), caption(colValues[c]));
-    if (!spec.TotalsFirst)
-        addGroup(QStringLiteral("total"), spec.TotalCaption);
+    if (!shape.TotalsFirst)
+        addGroup(QStringLiteral("total"), shape.TotalCaption);
     t.Open();
-    for (int i = 0; i < spec.RowFields.size(); ++i)
-        t.Fields(i).SetDisplayLabel(i < spec.RowCaptions.size() ? spec.RowCaptions[i] : spec.RowFields[i]);
+    for (int i = 0; i < shape.RowFields.size(); ++i)
+        t.Fields(i).SetDisplayLabel(i < shape.RowCaptions.size() ? shape.RowCaptions[i] : shape.RowFields[i]);
     for (const TColumnBand& b : out.Bands)
         for (int m = 0; m < b.Fields.size(); ++m)
-            t.FieldByName(b.Fields[m]).SetDisplayLabel(nm == 1 ? b.Caption : (m < spec.MeasureCaptions.size() ? spec.MeasureCaptions[m] : spec.Measures[m]));
+            t.FieldByName(b.Fields[m]).SetDisplayLabel(nm == 1 ? b.Caption : (m < shape.MeasureCaptions.size() ? shape.MeasureCaptions[m] : shape.Measures[m]));
 
     std::vector<long long> grand(nc * nm, 0);
     auto writeRow = [&](const std::vector<long long>& s) {
@@ -115,10 +115,10 @@ TCrossTab CrossTab(TDataSet& rows, const TCrossTabSpec& spec)
         for (size_t c = 0; c < nc; ++c)
             for (size_t m = 0; m < nm; ++m) {
                 tot[m] += s[c * nm + m];
-                t.FieldByName(QStringLiteral("c%1_").arg(c) + spec.Measures[int(m)]).SetAsFloat(double(s[c * nm + m]) / 100);
+                t.FieldByName(QStringLiteral("c%1_").arg(c) + shape.Measures[int(m)]).SetAsFloat(double(s[c * nm + m]) / 100);
             }
         for (size_t m = 0; m < nm; ++m)
-            t.FieldByName(QStringLiteral("total_") + spec.Measures[int(m)]).SetAsFloat(double(tot[m]) / 100);
+            t.FieldByName(QStringLiteral("total_") + shape.Measures[int(m)]).SetAsFloat(double(tot[m]) / 100);
     };
     for (size_t r = 0; r < keys.size(); ++r) {
         t.Append();
@@ -130,12 +130,12 @@ TCrossTab CrossTab(TDataSet& rows, const TCrossTabSpec& spec)
         for (size_t i = 0; i < grand.size(); ++i)
             grand[i] += sums[r][i];
     }
-    if (spec.TotalRow) {
+    if (shape.TotalRow) {
         t.Append();
         // the caption in the first key that is a text
-        for (int i = 0; i < spec.RowFields.size(); ++i)
+        for (int i = 0; i < shape.RowFields.size(); ++i)
             if (t.FieldDef(i).DataType == ftString) {
-                t.Fields(i).SetAsString(spec.TotalCaption);
+                t.Fields(i).SetAsString(shape.TotalCaption);
                 break;
             }
         writeRow(grand);

@@ -17,7 +17,7 @@
 
 namespace tbx {
 
-struct TCrossTabSpec {
+struct TCrossTabShape {
     QStringList RowFields;          // keys down, in order; they are the first columns
     QStringList RowCaptions;        // their captions
     QString ColumnField;            // the value across
@@ -34,12 +34,12 @@ struct TCrossTabSpec {
 
 struct TCrossTab {
     std::unique_ptr<TMemTable> Table;
-    std::vector<TColumnBand> Bands;   // the totals first or last, as the spec says
+    std::vector<TColumnBand> Bands;   // the totals first or last, as the caller asks
     int TotalRowIndex = -1;           // the row of the totals (-1 none)
 };
 
 // Column values in ascending order of their values; rows in the order their
 // keys first come. Sums are added in whole hundredths, so money adds exactly.
-TCrossTab CrossTab(TDataSet& rows, const TCrossTabSpec& spec);
+TCrossTab CrossTab(TDataSet& rows, const TCrossTabShape& shape);
 
 } // namespace tbx

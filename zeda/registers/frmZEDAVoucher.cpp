@@ -622,13 +622,13 @@ void TVoucherForm::MonthReport()
                        "from zedavouchers left join subdev on sd_id = zv_subdev left join resolutors_nom on zv_subdevperson = res_id\n")
             + cond + QStringLiteral("group by sd_text, zv_subdev, res_txt, date_trunc('month', zv_regdate) order by sd_text, res_txt"),
         &p);
-    TCrossTabSpec spec;
-    spec.RowFields = {QStringLiteral("sd_text"), QStringLiteral("res_txt")};
-    spec.RowCaptions = {QStringLiteral("Район/Сектор"), QStringLiteral("Служител")};
-    spec.ColumnField = QStringLiteral("monthname");
-    spec.ColumnCaption = [](const QVariant& v) { return v.toDate().toString(QStringLiteral("MM.yyyy")); };
-    spec.Measures = {QStringLiteral("monthincome")};
-    TCrossTab ct = CrossTab(*ds, spec);
+    TCrossTabShape shape;
+    shape.RowFields = {QStringLiteral("sd_text"), QStringLiteral("res_txt")};
+    shape.RowCaptions = {QStringLiteral("Район/Сектор"), QStringLiteral("Служител")};
+    shape.ColumnField = QStringLiteral("monthname");
+    shape.ColumnCaption = [](const QVariant& v) { return v.toDate().toString(QStringLiteral("MM.yyyy")); };
+    shape.Measures = {QStringLiteral("monthincome")};
+    TCrossTab ct = CrossTab(*ds, shape);
     fDBMan->freeDS(QStringLiteral("yearRepByMonth"));
     monthRows_ = std::move(ct.Table);
     cxGridMonth->SetDataSet(TDataSetPtr(monthRows_));

@@ -600,22 +600,22 @@ void TfrmZEDAControl::BuildPivot()
     std::map<long long, QString> ordinances;
     for (int r = 0; r < ds.RecordCount(); ++r)
         ordinances[ds.ValueAt(r, ds.FieldIndex(QStringLiteral("vnaredba"))).toLongLong()] = ds.StringAt(r, ds.FieldIndex(QStringLiteral("fcval_text")));
-    TCrossTabSpec spec;
-    spec.RowFields = {QStringLiteral("vcreator"), QStringLiteral("res_txt")};
-    spec.RowCaptions = {QStringLiteral("Служител"), QStringLiteral("Служител")};
-    spec.ColumnField = QStringLiteral("vnaredba");
-    spec.ColumnCaption = [&](const QVariant& v) { return ordinances[v.toLongLong()]; };
+    TCrossTabShape shape;
+    shape.RowFields = {QStringLiteral("vcreator"), QStringLiteral("res_txt")};
+    shape.RowCaptions = {QStringLiteral("Служител"), QStringLiteral("Служител")};
+    shape.ColumnField = QStringLiteral("vnaredba");
+    shape.ColumnCaption = [&](const QVariant& v) { return ordinances[v.toLongLong()]; };
     for (const auto& m : Measures) {
-        spec.Measures << QString::fromLatin1(m.first);
-        spec.MeasureCaptions << QString::fromUtf8(m.second);
+        shape.Measures << QString::fromLatin1(m.first);
+        shape.MeasureCaptions << QString::fromUtf8(m.second);
     }
-    spec.TotalsFirst = true;
+    shape.TotalsFirst = true;
     if (!dates.isEmpty() || !subds.isEmpty() || !kinds.isEmpty())
-        spec.Include = [&](int r) {
+        shape.Include = [&](int r) {
             return (dates.isEmpty() || dates.contains(dayText(ds, r, fDate))) && (subds.isEmpty() || subds.contains(ds.StringAt(r, fSubd)))
                    && (kinds.isEmpty() || kinds.contains(ds.StringAt(r, fKind)));
         };
-    TCrossTab ct = CrossTab(ds, spec);
+    TCrossTab ct = CrossTab(ds, shape);
     ct.Table->FieldByName(QStringLiteral("vcreator")).SetVisible(false);
     pivotRows_ = std::move(ct.Table);
     cxDBPivotGrid1->SetDataSet(TDataSetPtr(pivotRows_));

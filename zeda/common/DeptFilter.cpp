@@ -24,6 +24,8 @@ std::vector<int> ParseDeptList(const QString& text)
     return ids;
 }
 
+QString CleanIdList(const QString& text) { return IdsToCommaText(ParseDeptList(text)); }
+
 void EditFilterDepts(tHQExpBase& hqe, TDBBaseMan& db, tdbputget& settings)
 {
     const std::vector<int> ids = ParseDeptList(settings.dbgetvalues(1));
@@ -39,7 +41,7 @@ void EditFilterDepts(tHQExpBase& hqe, TDBBaseMan& db, tdbputget& settings)
     if (!hqe.GetDestlist(items, QStringLiteral("Изберете отдели, на които да се филтрират служителите"), list))
         return;
     // Only ids go back into the store.
-    const QString clean = IdsToCommaText(ParseDeptList(list));
+    const QString clean = CleanIdList(list);
     if (!items.empty() && clean.isEmpty()
         && MessageDlg(QStringLiteral("Ще бъдат премахнати всички избрани отдели от списъка за филтриране!"), mtConfirmation, mbYesNo, 0, mbNo) != mrYes)
         return;

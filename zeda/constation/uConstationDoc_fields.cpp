@@ -36,19 +36,6 @@ using namespace tbx;
 
 namespace zeda {
 
-namespace {
-
-// The ids of a stored comma list, as integers; anything else is dropped.
-QString idListText(const QString& text)
-{
-    QStringList parts;
-    for (int id : ParseDeptList(text))
-        parts << QString::number(id);
-    return parts.join(QLatin1Char(','));
-}
-
-} // namespace
-
 // ------------------------------------------------------------------ type and author
 
 void TfrmConstationDoc::cbnFPTypeChange()
@@ -106,12 +93,12 @@ void TfrmConstationDoc::fillOrdinancesOfType()
     if (typeId < 0 || pos < 0)
         return;
     fTypeLists->ReadfromDB(cbnFPType->Count(), pos);
-    const QString ids = idListText(fTypeLists->Getaddinfo(pos).Text);
+    const QString ids = CleanIdList(fTypeLists->Getaddinfo(pos).Text);
     const int keep = fArticles->cbnNaredba->Get_ID();
     TDataSetPtr ds;
     if (!ids.isEmpty()) {
         ds = fDBMan->GetDS(QStringLiteral("wq"),
-                           QStringLiteral("select FCVal_id,FCVal_TEXT from  fclfvalues where fcval_id in (%1)").arg(ids));
+                           FormatSql(QStringLiteral("select FCVal_id,FCVal_TEXT from  fclfvalues where fcval_id in (%s)"), {ids}));
         fDBMan->freeDS(QStringLiteral("wq"));
     } else {
         ds = fNoms->GetCommonFCLFValues(108, typeId);
@@ -364,26 +351,7 @@ void TfrmConstationDoc::miRegParamsClick()
 
 void TfrmConstationDoc::miFilterDestsClick()
 {
-    guarded(QString(), [&] {
-        const QString stored = idListText(fSettings->dbgetvalues(1));
-        TIdTextList items;
-        if (!stored.isEmpty()) {
-            TDataSetPtr ds = fDBMan->GetDS(QStringLiteral("wqCD_"),
-                                           QStringLiteral("Select dest_id, dest_txt from destination_nom where dest_id in (%1)").arg(stored));
-            for (ds->First(); !ds->Eof(); ds->Next())
-                items.push_back({ds->Fields(0).AsInteger(), ds->Fields(1).AsString()});
-            fDBMan->freeDS(QStringLiteral("wqCD_"));
-        }
-        QString list;
-        // A cancelled chooser stores nothing.
-        if (!fHQE->GetDestlist(items, QStringLiteral("Изберете отдели, на които да се филтрират служителите"), list))
-            return;
-        const QString clean = idListText(list);
-        if (!items.empty() && clean.isEmpty()
-            && MessageDlg(QStringLiteral("Ще бъдат премахнати всички избрани отдели от списъка за филтриране!"), mtConfirmation, mbYesNo, 0, mbNo) != mrYes)
-            return;
-        fSettings->dbputvalues(1, clean);
-    });
+    guarded(QString(), [&] { EditFilterDepts(*fHQE, *fDBMan, *fSettings); });
 }
 
 void TfrmConstationDoc::miNaredbiClick()
@@ -395,9 +363,9 @@ void TfrmConstationDoc::miNaredbiClick()
         TDataSetPtr all = fDBMan->GetDS(QStringLiteral("wq"), QStringLiteral("select fcval_id, fcval_text from fclfvalues where fcval_cid = 108"));
         fDBMan->freeDS(QStringLiteral("wq"));
         fTypeLists->ReadfromDB(cbnFPType->Count(), pos);
-        QString ids = idListText(fTypeLists->Getaddinfo(pos).Text);
+        QString ids = CleanIdList(fTypeLists->Getaddinfo(pos).Text);
         if (InputNomChck(Format(QStringLiteral("Избор на наредби за %s"), {cbnFPType->Text()}), QStringLiteral("Наредби"), *all, ids)) {
-            fTypeLists->setaddinfo(pos, tCDAddInfo{idListText(ids)});
+            fTypeLists->setaddinfo(pos, tCDAddInfo{CleanIdList(ids)});
             fTypeLists->SavetoDB(pos);
         }
         cbnFPTypeChange();

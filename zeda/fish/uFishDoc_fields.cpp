@@ -70,7 +70,7 @@ QString TfrmFishDoc::KindOrdinances(int position)
         return QString();
     fCDAIMan->ReadfromDB(cbnFDType->Count(), position);
     // only ids reach the SQL text, whatever the store holds
-    return IdsToCommaText(ParseDeptList(fCDAIMan->Getaddinfo(position).Text));
+    return CleanIdList(fCDAIMan->Getaddinfo(position).Text);
 }
 
 void TfrmFishDoc::fillOrdinances(TComboBoxNew* first, TComboBoxNew* second, int position)
@@ -79,7 +79,7 @@ void TfrmFishDoc::fillOrdinances(TComboBoxNew* first, TComboBoxNew* second, int 
     TDataSetPtr ds = ids.isEmpty()
                          ? fNoms->GetFCLFValues(1)
                          : fDBMan->GetDS(QStringLiteral("wq"),
-                                         QStringLiteral("select FCVal_id,FCVal_TEXT from  fclfvalues where fcval_id in (%1)").arg(ids));
+                                         FormatSql(QStringLiteral("select FCVal_id,FCVal_TEXT from  fclfvalues where fcval_id in (%s)"), {ids}));
     for (TComboBoxNew* c : {first, second}) {
         const QSignalBlocker block(c);
         c->Init(*ds, 0, 1);
@@ -293,7 +293,7 @@ void TfrmFishDoc::miNaredbaClick()
             fDBMan->freeDS(QStringLiteral("wq"));
             QString ids = KindOrdinances(pos);
             if (InputNomChck(Format(QStringLiteral("Избор на наредби за %s"), {cbnFDType->Text()}), QStringLiteral("Наредби"), items, ids)) {
-                fCDAIMan->setaddinfo(pos, tCDAddInfo{IdsToCommaText(ParseDeptList(ids))});
+                fCDAIMan->setaddinfo(pos, tCDAddInfo{CleanIdList(ids)});
                 fCDAIMan->SavetoDB(pos);
             }
         }

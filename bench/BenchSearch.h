@@ -6,6 +6,7 @@
 #include "host/hqbase/DBBaseMan.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -26,9 +27,19 @@ inline int HitCount(tbx::TDBBaseMan& db)
 
 // BM_<name>Bare runs bare, BM_<name>Form sets the form's criteria once and
 // runs the form's search; each counts its hits. Registered in this order.
-inline void MeasureBothWays(const std::string& name, tbx::TDBBaseMan& db, std::function<void()> bare,
+// Before anything is measured both ways run once: true when they find the
+// same rows, and some.
+inline bool MeasureBothWays(const std::string& name, tbx::TDBBaseMan& db, std::function<void()> bare,
                             std::function<void()> setUp, std::function<void()> form)
 {
+    ClearHits(db);
+    bare();
+    const int bareHits = HitCount(db);
+    ClearHits(db);
+    setUp();
+    form();
+    const int formHits = HitCount(db);
+    std::printf("hits: %s %d (bare %d)\n", name.c_str(), formHits, bareHits);
     benchmark::RegisterBenchmark(("BM_" + name + "Bare").c_str(), [&db, bare](benchmark::State& state) {
         for (auto _ : state) {
             ClearHits(db);
@@ -44,6 +55,7 @@ inline void MeasureBothWays(const std::string& name, tbx::TDBBaseMan& db, std::f
         }
         state.counters["hits"] = HitCount(db);
     })->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+    return formHits == bareHits && formHits > 0;
 }
 
 } // namespace tbxbench

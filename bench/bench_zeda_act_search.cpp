@@ -21,8 +21,6 @@
 #include <memory>
 
 using namespace tbx;
-using tbxbench::ClearHits;
-using tbxbench::HitCount;
 using tbxbench::MeasureBothWays;
 
 namespace {
@@ -131,24 +129,11 @@ int main(int argc, char** argv)
     g_form = std::make_unique<zeda::TfrmAct>();
     g_form->Init(g_hqe.get());
     g_form->preparesearchpan();
-    // both ways find the same acts
-    ClearHits(*g_db);
-    runBareNumber(*g_db);
-    const int bareNumber = HitCount(*g_db);
-    ClearHits(*g_db);
-    setNumberSearch();
-    formSearch();
-    const int formNumber = HitCount(*g_db);
-    ClearHits(*g_db);
-    runBareDates(*g_db);
-    const int bareDates = HitCount(*g_db);
-    ClearHits(*g_db);
-    setDateSearch();
-    formSearch();
-    const int formDates = HitCount(*g_db);
-    std::printf("hits: number prefix %d (bare %d), date range %d (bare %d)\n", formNumber, bareNumber, formDates, bareDates);
-    if (formNumber != bareNumber || formDates != bareDates || formNumber == 0 || formDates == 0) {
-        std::fprintf(stderr, "the form and the bare statement find different acts\n");
+    // both ways find the same acts, and some
+    const bool same = MeasureBothWays("NumberPrefix", *g_db, [] { runBareNumber(*g_db); }, setNumberSearch, formSearch)
+                      & MeasureBothWays("DateRange", *g_db, [] { runBareDates(*g_db); }, setDateSearch, formSearch);
+    if (!same) {
+        std::fprintf(stderr, "the form and the bare statements find different acts\n");
         return 1;
     }
     {
@@ -162,8 +147,6 @@ int main(int argc, char** argv)
         std::printf("plan of the date range:\n");
         explain(*g_db, QStringLiteral("((ActD_DATETIME between $1 and $2))"), &q);
     }
-    MeasureBothWays("NumberPrefix", *g_db, [] { runBareNumber(*g_db); }, setNumberSearch, formSearch);
-    MeasureBothWays("DateRange", *g_db, [] { runBareDates(*g_db); }, setDateSearch, formSearch);
     Summary reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

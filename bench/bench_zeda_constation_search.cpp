@@ -21,8 +21,6 @@
 #include <memory>
 
 using namespace tbx;
-using tbxbench::ClearHits;
-using tbxbench::HitCount;
 using tbxbench::MeasureBothWays;
 
 namespace {
@@ -58,11 +56,6 @@ void fillRegistry(TDBBaseMan& db)
     };
     for (const QString& s : script)
         db.ExecSql(s);
-}
-
-int hitCount(TDBBaseMan& db)
-{
-    return db.GetDS(QStringLiteral("cnt"), QStringLiteral("select count(*) from ") + db._USHName)->Fields(0).AsInteger();
 }
 
 // The statements the form runs, written out by hand.
@@ -132,28 +125,13 @@ int main(int argc, char** argv)
     g_form = std::make_unique<zeda::TfrmConstationDoc>();
     g_form->Init(g_hqe.get());
     g_form->PrepareSearchPan();
-    // both ways find the same documents
-    ClearHits(*g_db);
-    runBareNumber(*g_db);
-    const int bareNumber = HitCount(*g_db);
-    ClearHits(*g_db);
-    setNumberSearch();
-    formSearch();
-    const int formNumber = HitCount(*g_db);
-    ClearHits(*g_db);
-    runBareDates(*g_db);
-    const int bareDates = HitCount(*g_db);
-    ClearHits(*g_db);
-    setDateSearch();
-    formSearch();
-    const int formDates = HitCount(*g_db);
-    std::printf("hits: number %d (bare %d), made between %d (bare %d)\n", formNumber, bareNumber, formDates, bareDates);
-    if (formNumber != bareNumber || formDates != bareDates || formNumber == 0 || formDates == 0) {
+    // both ways find the same documents, and some
+    const bool same = MeasureBothWays("Number", *g_db, [] { runBareNumber(*g_db); }, setNumberSearch, formSearch)
+                      & MeasureBothWays("MadeBetween", *g_db, [] { runBareDates(*g_db); }, setDateSearch, formSearch);
+    if (!same) {
         std::fprintf(stderr, "the form and the bare statements find different documents\n");
         return 1;
     }
-    MeasureBothWays("Number", *g_db, [] { runBareNumber(*g_db); }, setNumberSearch, formSearch);
-    MeasureBothWays("MadeBetween", *g_db, [] { runBareDates(*g_db); }, setDateSearch, formSearch);
     Summary reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -22,8 +22,6 @@
 #include <memory>
 
 using namespace tbx;
-using tbxbench::ClearHits;
-using tbxbench::HitCount;
 using tbxbench::MeasureBothWays;
 
 namespace {
@@ -130,28 +128,13 @@ int main(int argc, char** argv)
     g_form->SetPlugID(25);
     g_form->Init(g_hqe.get());
     g_form->PrepareSearchPan();
-    // both ways find the same tickets
-    ClearHits(*g_db);
-    runBareNumber(*g_db);
-    const int bareNumber = HitCount(*g_db);
-    ClearHits(*g_db);
-    setNumberSearch();
-    formSearch();
-    const int formNumber = HitCount(*g_db);
-    ClearHits(*g_db);
-    runBarePeriod(*g_db);
-    const int barePeriod = HitCount(*g_db);
-    ClearHits(*g_db);
-    setPeriodSearch();
-    formSearch();
-    const int formPeriod = HitCount(*g_db);
-    std::printf("hits: number prefix %d (bare %d), period with districts %d (bare %d)\n", formNumber, bareNumber, formPeriod, barePeriod);
-    if (formNumber != bareNumber || formPeriod != barePeriod || formNumber == 0 || formPeriod == 0) {
+    // both ways find the same tickets, and some
+    const bool same = MeasureBothWays("NumberPrefix", *g_db, [] { runBareNumber(*g_db); }, setNumberSearch, formSearch)
+                      & MeasureBothWays("PeriodDistricts", *g_db, [] { runBarePeriod(*g_db); }, setPeriodSearch, formSearch);
+    if (!same) {
         std::fprintf(stderr, "the form and the bare statements find different tickets\n");
         return 1;
     }
-    MeasureBothWays("NumberPrefix", *g_db, [] { runBareNumber(*g_db); }, setNumberSearch, formSearch);
-    MeasureBothWays("PeriodDistricts", *g_db, [] { runBarePeriod(*g_db); }, setPeriodSearch, formSearch);
     Summary reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

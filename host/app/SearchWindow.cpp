@@ -83,11 +83,8 @@ void TSearchWindow::buildUi()
     lay->addWidget(grpHost);
 
     auto* split = new QSplitter(Qt::Vertical, this);
-    pcPlugs = new QTabWidget(split);
+    pcPlugs = new tbx::TPageControl(split);   // every kind's tab readable
     pcPlugs->setObjectName(QStringLiteral("pcPlugs"));
-    // Every kind's tab readable: no scroll arrows, no shortened captions.
-    pcPlugs->setUsesScrollButtons(false);
-    pcPlugs->setElideMode(Qt::ElideNone);
     auto* bottom = new QWidget(split);
     auto* bl = new QVBoxLayout(bottom);
     bl->setContentsMargins(0, 0, 0, 0);

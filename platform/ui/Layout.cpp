@@ -330,4 +330,12 @@ void ScrollsDownOnly(QScrollArea* area)
     follower->follow();
 }
 
+void HoldInSheetScroll(QScrollArea* area, QWidget* content)
+{
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    ScrollsDownOnly(area);
+}
+
 } // namespace tbx::ui

@@ -105,6 +105,9 @@ void KeepLabelColours(QWidget* box);
 // scroll bar; the window around it asks for that width. Called once the
 // area holds its content (setWidget).
 void ScrollsDownOnly(QScrollArea* area);
+// A sheet's scroll box as every sheet has it: it holds and widens its
+// content, has no frame and scrolls down only.
+void HoldInSheetScroll(QScrollArea* area, QWidget* content);
 // The layout of an item, for a widget that lays out its own way.
 QLayout* Build(const Item& root);
 

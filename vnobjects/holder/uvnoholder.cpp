@@ -108,10 +108,7 @@ void TfrmVNOHolder::buildUi()
     pnlObjectBoxes->setObjectName(QStringLiteral("pnlObjectBoxes"));
     auto* boxes = new QVBoxLayout(pnlObjectBoxes);
     boxes->setContentsMargins(0, 0, 0, 0);
-    sbxObject->setWidget(pnlObjectBoxes);
-    sbxObject->setWidgetResizable(true);
-    sbxObject->setFrameShape(QFrame::NoFrame);
-    ScrollsDownOnly(sbxObject);
+    HoldInSheetScroll(sbxObject, pnlObjectBoxes);
     sbxObject->setMinimumHeight(260);
     btnShowObj->setText(QStringLiteral("Виж обект"));
     btnCancelObj->setText(QStringLiteral("Откажи обект"));

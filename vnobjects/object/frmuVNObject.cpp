@@ -262,10 +262,7 @@ void TfrmVNObject::buildUi()
     btnCorClear->hide();
 
     Named(sbxMain, "sbxMain");
-    sbxMain->setWidgetResizable(true);
-    sbxMain->setFrameShape(QFrame::NoFrame);
-    sbxMain->setWidget(pnlMain);
-    ScrollsDownOnly(sbxMain);
+    HoldInSheetScroll(sbxMain, pnlMain);
     Apply(this, Column({Item(sbxMain).Stretch(1), Item(pnlButtons)}));
     layout()->setContentsMargins(0, 0, 0, 0);
 }

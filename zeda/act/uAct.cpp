@@ -287,10 +287,7 @@ void TfrmAct::buildUi()
     Apply(content, Column({Item(pnRegInfo), Item(grpRegData), Item(pcActPages)}));
     content->layout()->setContentsMargins(4, 4, 4, 4);
     Named(sbxAct, "sbxAct");
-    sbxAct->setWidget(content);
-    sbxAct->setWidgetResizable(true);
-    sbxAct->setFrameShape(QFrame::NoFrame);
-    ScrollsDownOnly(sbxAct);
+    HoldInSheetScroll(sbxAct, content);
     Named(orgvAct, "orgvAct");
     orgvAct->setMinimumWidth(190);
     orgvAct->setMaximumWidth(240);

@@ -253,10 +253,7 @@ void TfrmConstationDoc::buildUi()
                            Item(grpbPerscribtions), Item(grpVazrajenie), Stretch()}));
     content->layout()->setContentsMargins(4, 4, 4, 4);
     Named(sbxCDoc, "sbxCDoc");
-    sbxCDoc->setWidget(content);
-    sbxCDoc->setWidgetResizable(true);
-    sbxCDoc->setFrameShape(QFrame::NoFrame);
-    ScrollsDownOnly(sbxCDoc);
+    HoldInSheetScroll(sbxCDoc, content);
     Named(orgvCDoc, "orgvCDoc");
     orgvCDoc->setMinimumWidth(190);
     orgvCDoc->setMaximumWidth(240);

@@ -163,10 +163,7 @@ void TfrmConstationDoc::buildSearchUi()
     Apply(content, Column({Item(GroupBox1), Item(GroupBox3), Item(srcgrbAddDocs), Item(srcgrbArticles), Item(srcgrbCheckData),
                            Item(srcgrpAddress), Item(bgbFields), Stretch()}));
     Named(sbxSearch, "sbxSearch");
-    sbxSearch->setWidget(content);
-    sbxSearch->setWidgetResizable(true);
-    sbxSearch->setFrameShape(QFrame::NoFrame);
-    ScrollsDownOnly(sbxSearch);
+    HoldInSheetScroll(sbxSearch, content);
     Named(grpSearch, "grpSearch");
     grpSearch->setTitle(QStringLiteral("Търсене на КП"));
     Apply(grpSearch, Item(sbxSearch));

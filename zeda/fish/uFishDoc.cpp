@@ -204,10 +204,7 @@ void TfrmFishDoc::buildUi()
     Apply(content, Column({Item(bgbRegData), Item(bgbAddress), Item(gbDescr), Item(pnlArticles), Item(pnlArticles2), Stretch()}));
     content->layout()->setContentsMargins(4, 4, 4, 4);
     Named(sbxFDoc, "sbxFDoc");
-    sbxFDoc->setWidget(content);
-    sbxFDoc->setWidgetResizable(true);
-    sbxFDoc->setFrameShape(QFrame::NoFrame);
-    ScrollsDownOnly(sbxFDoc);
+    HoldInSheetScroll(sbxFDoc, content);
     Named(orgvFDoc, "orgvFDoc");
     orgvFDoc->setMaximumHeight(130);
     orgvFDoc->setToolTip(QStringLiteral("Прикачени оригинали"));

@@ -333,10 +333,7 @@ void TfrmPunDec::buildUi()
     Apply(content, Column({Item(GroupBox1), Item(bgbAct), Item(gbPun), Item(bgbAdddata), Stretch()}));
     content->layout()->setContentsMargins(4, 4, 4, 4);
     Named(sbxPunDec, "sbxPunDec");
-    sbxPunDec->setWidget(content);
-    sbxPunDec->setWidgetResizable(true);
-    sbxPunDec->setFrameShape(QFrame::NoFrame);
-    ScrollsDownOnly(sbxPunDec);
+    HoldInSheetScroll(sbxPunDec, content);
     Named(tsPunDecree, "tsPunDecree");
     Apply(tsPunDecree, Item(sbxPunDec));
     tsPunDecree->layout()->setContentsMargins(0, 0, 0, 0);
